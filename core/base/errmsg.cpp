@@ -1,0 +1,79 @@
+#include "core/base/errmsg.h"
+
+#include "core/base/program.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+const char* const LOGFILE = "debug.log";
+bool FP_Ready = false;
+
+namespace {
+std::FILE* FP = nullptr;
+LogLineProc g_line_proc = nullptr;
+
+void WriteTo(std::FILE* f, const std::string& msg) {
+  std::fwrite(msg.data(), 1, msg.size(), f);
+  std::fputc('\n', f);
+  std::fflush(f);
+}
+
+// Writes one line where the configuration sends it. True when the line went
+// to standard error, where an error box would only repeat it.
+bool WriteLogLine(const std::string& msg) {
+  plat::DebuggerOutput(msg);
+  if (Build_Debug) {
+    if (FP_Ready) {
+      std::fwrite(msg.data(), 1, msg.size(), FP);
+      std::fputc('\n', FP);
+      // The log must never stop the game: a log that cannot be written is
+      // closed and further lines go where they went before it was opened.
+      if (std::fflush(FP) != 0 || std::ferror(FP)) {
+        std::fclose(FP);
+        FP = nullptr;
+        FP_Ready = false;
+      }
+      return false;
+    }
+  }
+  if (g_line_proc) {
+    g_line_proc(msg);
+    return false;
+  }
+  if (!Build_Debug && IsWindowedProgram()) {
+    plat::InitializeConsole();
+    WriteTo(stderr, msg);
+    return true;
+  }
+  WriteTo(stdout, msg);
+  return false;
+}
+}  // namespace
+
+void SetLogLineProc(LogLineProc proc) { g_line_proc = proc; }
+
+void ErrorMessage_Fork(const std::string& msg) { WriteLogLine(msg); }
+
+void ErrorMessage(const std::string& msg) {
+  bool on_stderr = WriteLogLine(msg);
+  if (!IsWindowedProgram()) return;
+  // Until a front-end can draw the box, standard error stands in for it.
+  if (on_stderr && !plat::GetErrorBoxProc()) return;
+  plat::ShowErrorBox("ERROR", msg);
+}
+
+void InitErrmsg() {
+  if (Build_Debug && !FP_Ready) {
+    FP = plat::OpenFile(LOGFILE, "a");
+    if (FP) FP_Ready = true;
+  }
+  if (Build_Debug) ErrorMessage_Fork("DEBUG: errmsg.pp");
+}
+
+void DoneErrmsg() {
+  if (Build_Debug) ErrorMessage_Fork("DEBUG: errmsg.pp(finalization)");
+  FP_Ready = false;
+  if (FP) {
+    std::fclose(FP);
+    FP = nullptr;
+  }
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The start-up check of the data directories, run against the real programs.
+set -u
+bin=$1
+fail=0
+check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Design and GameData missing: both messages, exit code 1.
+mkdir -p "$tmp/a/Series" "$tmp/a/Image" "$tmp/a/SaveGame"
+for prog in zorva-sdl zorva-win zorva-con; do
+  out=$(cd "$tmp/a" && SDL_VIDEODRIVER=dummy "$bin/$prog" 2>&1 </dev/null)
+  code=$?
+  check '[ $code -eq 1 ]' "$prog exits 1 without Design and GameData (got $code)"
+  if [ "$prog" != zorva-con ] || [ "${3:-}" != debug ]; then
+    check 'grep -qxF "Directory \"Design\" is not found." <<<"$out"' "$prog reports Design"
+    check 'grep -qxF "Directory \"GameData\" is not found." <<<"$out"' "$prog reports GameData"
+  fi
+done
+
+# SaveGame missing: both SaveGame messages, the directory is made, start-up goes on.
+mkdir -p "$tmp/b/Design" "$tmp/b/Series" "$tmp/b/GameData" "$tmp/b/Image"
+out=$(cd "$tmp/b" && SDL_VIDEODRIVER=dummy "$bin/zorva-sdl" 2>&1 </dev/null)
+code=$?
+check '[ $code -eq 0 ]' "zorva-sdl goes on when SaveGame is missing (got $code)"
+check 'grep -qxF "Directory \"SaveGame\" is not found." <<<"$out"' "SaveGame reported"
+check 'grep -qxF "Making a directory \"SaveGame\" ..." <<<"$out"' "SaveGame being made"
+check '[ -d "$tmp/b/SaveGame" ]' "SaveGame created"
+
+# The text programs do not need Image.
+mkdir -p "$tmp/c/Design" "$tmp/c/Series" "$tmp/c/GameData" "$tmp/c/SaveGame"
+for prog in zorva-win zorva-con; do
+  (cd "$tmp/c" && SDL_VIDEODRIVER=dummy "$bin/$prog" >/dev/null 2>&1 </dev/null)
+  code=$?
+  check '[ $code -eq 0 ]' "$prog starts without Image (got $code)"
+done
+exit $fail

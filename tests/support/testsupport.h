@@ -1,0 +1,33 @@
+// Small helpers shared by the test programs.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// A fresh empty directory under the system's temporary directory, removed
+// with everything in it when the object goes away. ChangeInto() makes it the
+// working directory until then.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  void ChangeInto();
+
+private:
+  std::string path_;
+  std::string old_cwd_;
+};
+
+std::string FixturePath(const std::string& name);
+std::string DataPath(const std::string& name);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+
+}  // namespace testsupport
