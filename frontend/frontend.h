@@ -1,10 +1,123 @@
 // The front-end interface: the display and input routines the game logic
 // calls. The graphical front-end (frontend/sdl) and the text front-end
 // (frontend/text) each define all of them; every program links exactly one.
+//
+// The rule that keeps the game logic compiled once: every declaration here
+// is the same for both front-ends. Where the two screens really differ, the
+// difference is hidden behind a small value the logic only passes along:
+//   - ZoneId: a symbolic screen zone. The text front-end reads it as its
+//     zone number (the values below are its table's), the graphical one maps
+//     each id to its pixel rectangle.
+//   - FrontColor: an opaque colour value. The text front-end stores a
+//     palette index 0..15 in it, the graphical one 0xRRGGBB. The logic uses
+//     the named colours below (and TeamColor) and never builds one itself.
+//   - RedrawProcedureType: the graphical front-end's modal loops call it to
+//     repaint what lies behind them; the text front-end ignores it, so the
+//     logic always passes what the graphical side needs (or nullptr).
+// A routine that only one screen needs is still declared here and defined by
+// both; the other one makes it do nothing (or the nearest sensible thing).
+// Menus share one record and its list routines: frontend/rpgmenu.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "frontend/rpgmenu.h"
+
+struct SAtt;  // a string list (core/base)
+
+// Screen zones. ZONE_MEMOTEXT and ZONE_MEMOMENU reuse the yes/no zones.
+enum ZoneId : int {
+  ZONE_MAP = 1,
+  ZONE_CLOCK = 2,
+  ZONE_INFO = 3,
+  ZONE_MENU = 4,
+  ZONE_MENU1 = 5,
+  ZONE_MENU2 = 6,
+  ZONE_DIALOG = 7,
+  ZONE_HQPILOTS = 8,
+  ZONE_HQMECHA = 9,
+  ZONE_CHARGENMENU = 10,
+  ZONE_CHARGENDESC = 11,
+  ZONE_INTERACTSTATUS = 12,
+  ZONE_INTERACTMENU = 13,
+  ZONE_INTERACTMSG = 14,
+  ZONE_INTERACTTOTAL = 15,
+  ZONE_TEXTINPUT = 16,
+  ZONE_EQPMENU = 17,
+  ZONE_INVMENU = 18,
+  ZONE_CHARGENPROMPT = 19,
+  ZONE_BIOGRAPHY = 20,
+  ZONE_SKILLGENMENU = 21,
+  ZONE_SKILLGENDESC = 22,
+  ZONE_SUBINFO = 23,
+  ZONE_FACTORY_CAPTION = 24,
+  ZONE_FACTORY_PARTS = 25,
+  ZONE_YESNOTOTAL = 26,
+  ZONE_YESNOPROMPT = 27,
+  ZONE_YESNOMENU = 28,
+  ZONE_USAGEPROMPT = 29,
+  ZONE_USAGEMENU = 30,
+  ZONE_MORETEXT = 31,
+  ZONE_MEMOTEXT = 27,
+  ZONE_MEMOMENU = 28,
+  // Ids above 31 are zones only the graphical screen has; the text
+  // front-end shows them in the whole screen.
+  ZONE_CHARGENCAPTION = 32,
+};
+
+// The named interface colours (palette indexes in the text programs, RGB in
+// the graphical one).
+extern FrontColor StdBlack, StdWhite, MenuItem, MenuSelect, TerrainGreen, PlayerBlue,
+    BorderBlue, AllyPurple, EnemyRed, NeutralGrey, InfoGreen, InfoHiLight, NeutralBrown;
+
+// ---- keys -----------------------------------------------------------------
+
+// Waits for and returns the next key. Direction keys arrive as the key map's
+// codes; Enter arrives as a blank, Escape (and Backspace) as 27.
+char RPGKey();
+
+// Shows "Hit space bar" in the dialog console and waits for a blank or
+// Escape, which it returns.
+char EndOfGameMoreKey();
+
+// ---- messages -------------------------------------------------------------
+
 // Shows one message in the dialog area: leading blanks removed, word-wrapped
-// to the area's width, a carriage return forcing a line break.
+// to the area's width, a carriage return forcing a line break. The lines are
+// kept in Console_History (at most CONSOLE_HISTORY_LENGTH).
 void DialogMsg(const std::string& msg);
+constexpr int CONSOLE_HISTORY_LENGTH = 240;
+extern SAtt* Console_History;
+void RedrawConsole();
+
+// Clears the zone and writes the message centred in it.
+void CMessage(const std::string& msg, ZoneId zone, FrontColor color);
+// Clears the zone and writes the message word-wrapped, left-aligned; a
+// carriage return at the end of a word forces a line break.
+void GameMsg(const std::string& msg, ZoneId zone, FrontColor color);
+
+// The text stored under the key in "GameData\messages.txt"; empty when
+// missing.
+std::string MsgString(const std::string& key);
+
+// Full-screen viewer of a string list from line `first` (1-based).
+void MoreText(SAtt* list, int first);
+// The first line that shows the end of the list.
+int MoreHighFirstLine(SAtt* list);
+
+// One-line text entry under a prompt, starting with `initial`. Returns the
+// typed text (at most 255 bytes, whole characters), empty when cancelled.
+std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType redraw = nullptr,
+                              const std::string& initial = "");
+
+// ---- screen ---------------------------------------------------------------
+
+void ClrScreen();
+void ClrZone(ZoneId zone);
+void SetupHQDisplay();
+void SetupMemoDisplay();
+void SetupYesNoDisplay();
+void SetupInteractDisplay(FrontColor team_color);
+void DrawBPBorder();
+void DrawCharGenBorder();
