@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/base/errmsg.h"
+#include "core/base/pseudosmartpointer.h"
 #include "core/base/version.h"
 #include "core/base/vrenns_base.h"
 #include "game/mainprogram.h"
@@ -11,6 +12,7 @@ namespace {
 const UnitEntry kUnits[] = {
     {"errmsg", InitErrmsg, DoneErrmsg},
     {"version", InitVersion, DoneVersion},
+    {"pseudosmartpointer", InitPseudoSmartPointer, DonePseudoSmartPointer},
     {"vrenns_base", InitVrennsBase, DoneVrennsBase},
 };
 }  // namespace

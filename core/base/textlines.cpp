@@ -1,0 +1,55 @@
+#include "core/base/textlines.h"
+
+#include "platform/files.h"
+
+bool TextIn::ReadLine(std::string& line) {
+  if (!RawLine(line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++line_no_;
+  return true;
+}
+
+bool FileTextIn::RawLine(std::string& line) {
+  line.clear();
+  if (!f_) return false;
+  int c = std::getc(f_);
+  if (c == EOF) {
+    if (std::ferror(f_)) failed_ = true;
+    return false;
+  }
+  while (c != EOF && c != '\n') {
+    line.push_back(static_cast<char>(c));
+    c = std::getc(f_);
+  }
+  if (c == EOF && std::ferror(f_)) failed_ = true;
+  return true;
+}
+
+bool StringTextIn::RawLine(std::string& line) {
+  line.clear();
+  if (pos_ >= text_.size()) return false;
+  std::size_t end = text_.find('\n', pos_);
+  if (end == std::string_view::npos) end = text_.size();
+  line.assign(text_.substr(pos_, end - pos_));
+  pos_ = end + 1;
+  return true;
+}
+
+bool FileTextOut::WriteLine(std::string_view line) {
+  if (failed_ || !f_) return false;
+  if (!line.empty() && std::fwrite(line.data(), 1, line.size(), f_) != line.size()) failed_ = true;
+  if (!failed_ && std::fputc('\n', f_) == EOF) failed_ = true;
+  return !failed_;
+}
+
+bool StringTextOut::WriteLine(std::string_view line) {
+  out_.append(line);
+  out_.push_back('\n');
+  return true;
+}
+
+bool SafeFileTextOut::WriteLine(std::string_view line) {
+  if (failed_) return false;
+  if (!f_.WriteLine(std::string(line))) failed_ = true;
+  return !failed_;
+}

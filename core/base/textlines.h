@@ -1,0 +1,94 @@
+// Line-by-line text input and output for the game's text formats (save
+// text, map records, string lists). Readers see each line without its end
+// ("\n" or "\r\n") and know which line they are on; writers report a failed
+// write. A format is written once against these and works on plain files,
+// safely written files, strings and, in the campaign code, compressed files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace plat {
+class SafeFile;
+}
+
+class TextIn {
+public:
+  virtual ~TextIn() = default;
+  // The next line without its "\n" and a trailing "\r"; false at the end of
+  // the input (or when it cannot be read).
+  bool ReadLine(std::string& line);
+  int64_t LineNumber() const { return line_no_; }  // of the line last read
+  bool Failed() const { return failed_; }          // a read error, not the end
+
+protected:
+  // Reads the raw next line (without "\n"); false at the end.
+  virtual bool RawLine(std::string& line) = 0;
+  bool failed_ = false;
+
+private:
+  int64_t line_no_ = 0;
+};
+
+class TextOut {
+public:
+  virtual ~TextOut() = default;
+  // Writes the text and "\n"; false once any write has failed.
+  virtual bool WriteLine(std::string_view line) = 0;
+  bool Failed() const { return failed_; }
+
+protected:
+  bool failed_ = false;
+};
+
+class FileTextIn : public TextIn {
+public:
+  explicit FileTextIn(std::FILE* f) : f_(f) {}
+
+protected:
+  bool RawLine(std::string& line) override;
+
+private:
+  std::FILE* f_;
+};
+
+class StringTextIn : public TextIn {
+public:
+  explicit StringTextIn(std::string_view text) : text_(text) {}
+
+protected:
+  bool RawLine(std::string& line) override;
+
+private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+class FileTextOut : public TextOut {
+public:
+  explicit FileTextOut(std::FILE* f) : f_(f) {}
+  bool WriteLine(std::string_view line) override;
+
+private:
+  std::FILE* f_;
+};
+
+class StringTextOut : public TextOut {
+public:
+  explicit StringTextOut(std::string& out) : out_(out) {}
+  bool WriteLine(std::string_view line) override;
+
+private:
+  std::string& out_;
+};
+
+class SafeFileTextOut : public TextOut {
+public:
+  explicit SafeFileTextOut(plat::SafeFile& f) : f_(f) {}
+  bool WriteLine(std::string_view line) override;
+
+private:
+  plat::SafeFile& f_;
+};

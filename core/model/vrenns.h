@@ -1,0 +1,309 @@
+// The vrenn: the one record everything in the game world is made of, a
+// node of a tree with kind codes, a scale, eight stats, string and numeric
+// attributes, sub-components and an inventory. This unit holds the record,
+// the numeric attributes and every operation on lists and trees of vrenns.
+//
+// Vrenns and attribute nodes are plain structs, allocated and freed only
+// through the routines here: every allocation and release is reported to
+// the pointer registry, and freed nodes are overwritten first so that a
+// stale pointer shows itself at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/base/vrenns_base.h"
+
+// ---------------------------------------------------------------------------
+// Kind codes: the values of a vrenn's G.
+
+inline constexpr int16_t VG_DISPOSEVRENN = -32767;  // marked for purging
+inline constexpr int16_t VG_STORY = -10;
+inline constexpr int16_t VG_PLOT = -9;
+inline constexpr int16_t VG_MAPFEATURE = -8;
+inline constexpr int16_t VG_ADVENTURE = -7;
+inline constexpr int16_t VG_FACTION = -6;
+inline constexpr int16_t VG_PERSONA = -5;
+inline constexpr int16_t VG_TEAM = -4;
+inline constexpr int16_t VG_SCENE = -3;
+inline constexpr int16_t VG_UNIT = -2;
+inline constexpr int16_t VG_ABSOLUTELYNOTHING = -1;  // also the second purge mark
+inline constexpr int16_t VG_MECHA = 0;
+inline constexpr int16_t VG_MODULE = 1;
+inline constexpr int16_t VG_CHARACTER = 2;
+inline constexpr int16_t VG_COCKPIT = 3;
+inline constexpr int16_t VG_WEAPON = 4;
+inline constexpr int16_t VG_AMMO = 5;
+inline constexpr int16_t VG_MOVESYS = 6;
+inline constexpr int16_t VG_HOLDER = 7;
+inline constexpr int16_t VG_SENSOR = 8;
+inline constexpr int16_t VG_SUPPORT = 9;
+inline constexpr int16_t VG_SHIELD = 10;
+inline constexpr int16_t VG_EXARMOR = 11;
+inline constexpr int16_t VG_SWAG = 12;
+inline constexpr int16_t VG_PROP = 13;
+inline constexpr int16_t VG_ELECTRONICS = 14;
+inline constexpr int16_t VG_METATERRAIN = 15;
+inline constexpr int16_t VG_USABLE = 16;
+inline constexpr int16_t VG_REPAIRFUEL = 17;
+inline constexpr int16_t VG_CONSUMABLE = 18;
+inline constexpr int16_t VG_MODIFIER = 19;
+inline constexpr int16_t VG_WEAPONADDON = 20;
+
+// ---------------------------------------------------------------------------
+// Numeric-attribute groups (NAtt.G) and the slots declared with the record.
+
+inline constexpr int16_t NAG_DISPOSENA = -32767;  // removal mark
+inline constexpr int16_t NAS_DISPOSENA = -32767;
+inline constexpr int16_t NAG_PARALOCATION = -6;
+inline constexpr int16_t NAG_VISIBILITY = -5;
+inline constexpr int16_t NAG_EPISODEDATA = -4;
+inline constexpr int16_t NAG_WEAPONMODIFIER = -3;
+inline constexpr int16_t NAG_ACTION = -2;
+inline constexpr int16_t NAG_LOCATION = -1;
+inline constexpr int16_t NAG_SIDEREACTION = -1;  // same group number as NAG_LOCATION
+inline constexpr int16_t NAG_SCRIPTVAR = 0;
+inline constexpr int16_t NAG_SKILL = 1;
+inline constexpr int16_t NAG_VRENNOPS = 2;
+inline constexpr int16_t NAG_CHARDESCRIPTION = 3;
+inline constexpr int16_t NAG_EXPERIENCE = 4;
+inline constexpr int16_t NAG_PERSONAL = 5;
+inline constexpr int16_t NAG_REACTIONSCORE = 6;
+inline constexpr int16_t NAG_NARRATIVE = 7;
+inline constexpr int16_t NAG_FACTIONSCORE = 8;
+inline constexpr int16_t NAG_CONDITION = 9;
+inline constexpr int16_t NAG_RELATIONSHIP = 10;
+inline constexpr int16_t NAG_STATIMPROVEMENTLEVEL = 11;
+inline constexpr int16_t NAG_DAMAGE = 12;
+inline constexpr int16_t NAG_DISPLAY = 13;
+inline constexpr int16_t NAG_STATUSEFFECT = 14;
+inline constexpr int16_t NAG_PREFRENCES = 15;
+inline constexpr int16_t NAG_TALENT = 16;
+inline constexpr int16_t NAG_SCENEDATA = 17;
+
+// NAG_VRENNOPS: physical properties.
+inline constexpr int16_t NAS_MATERIAL = 0;
+inline constexpr int16_t NAV_METAL = 0;
+inline constexpr int16_t NAV_MEAT = 1;
+inline constexpr int16_t NAV_BIOTECH = 2;
+inline constexpr int16_t NUMMATERIAL = 2;  // the highest material code
+inline constexpr int16_t NAS_MASSADJUST = 1;
+inline constexpr int16_t NAS_DOMINATIONTARGET = 2;
+inline constexpr int16_t NAS_EVOLVEAT = 3;
+inline constexpr int16_t NAS_FUDGE = 4;
+
+// Whether a material heals by itself, indexed by material 0..NUMMATERIAL.
+inline constexpr bool Mat_Regenerate[NUMMATERIAL + 1] = {false, true, true};
+// Checked lookup for a material code that comes from data: false outside
+// the table.
+inline bool MaterialRegenerates(int32_t material) {
+  return material >= 0 && material <= NUMMATERIAL && Mat_Regenerate[material];
+}
+
+// NAG_NARRATIVE.
+inline constexpr int16_t NAS_NID = 0;
+inline constexpr int16_t NAS_MAXCID = 3;
+inline constexpr int16_t NAS_MAXNID = 4;
+inline constexpr int16_t NAS_XRMYSTERY = 10;
+inline constexpr int16_t NAS_XRENEMY = 11;
+inline constexpr int16_t NAS_XRBADTHING = 12;
+inline constexpr int16_t NAS_LOCKEDDOORCHANCE = 101;
+inline constexpr int16_t NAS_SECRETDOORCHANCE = 102;
+inline constexpr int16_t NAS_VICTIMSRECOVERED = 201;
+
+// NAG_DISPLAY.
+inline constexpr int16_t NAS_PRIMARYFRAME = 0;
+
+// NAG_PREFRENCES.
+inline constexpr int16_t NAS_DEFATOP = 0;
+
+// Limits of a numeric attribute's value.
+inline constexpr int32_t V_MAX = 2147483647;
+inline constexpr int32_t V_MIN = -2147483647 - 1;
+
+// ---------------------------------------------------------------------------
+// Records.
+
+struct NAtt {
+  int16_t G;  // group (NAG_ code)
+  int16_t S;  // slot within the group
+  int32_t V;  // value
+  NAtt* Next;
+};
+using NAttPtr = NAtt*;
+
+inline constexpr int NumVrennStats = 8;
+
+// The eight stats, indexed 1..NumVrennStats. An index outside that range
+// reads 0 and writes nowhere; an index that comes from data is checked with
+// InRange first.
+struct VrennStats {
+  int16_t v[NumVrennStats];
+
+  static constexpr bool InRange(int i) { return i >= 1 && i <= NumVrennStats; }
+  int16_t operator[](int i) const { return InRange(i) ? v[i - 1] : 0; }
+  int16_t& operator[](int i) {
+    if (InRange(i)) return v[i - 1];
+    sink_ = 0;
+    return sink_;
+  }
+
+private:
+  static inline int16_t sink_ = 0;
+};
+
+struct Vrenn {
+  int16_t G;      // kind code; VG_DISPOSEVRENN marks it for purging
+  int16_t S;      // subtype within the kind
+  int16_t V;      // value or size, as the kind says
+  int16_t Scale;  // size class: 0 a person, mecha at 2
+  VrennStats Stat;
+  SAttPtr SA;     // string attributes
+  NAttPtr NA;     // numeric attributes
+  Vrenn* Next;    // next sibling in the list that holds this one
+  Vrenn* SubCom;  // parts built into it
+  Vrenn* InvCom;  // things it carries or has mounted
+  Vrenn* Parent;  // the vrenn whose SubCom or InvCom list holds it; nil at the top
+};
+using VrennPtr = Vrenn*;
+
+// A vrenn is live when it is not nil and not marked for disposal.
+inline bool VrennIsLive(const Vrenn* v) { return v != nullptr && v->G >= -32766; }
+
+// ---------------------------------------------------------------------------
+// String attributes of a vrenn.
+
+// SAttValue on the vrenn's SA; empty when the vrenn is nil.
+std::string VrennSAttValue(const Vrenn* v, std::string_view label);
+
+// ---------------------------------------------------------------------------
+// Numeric attributes. "var list" arguments are list heads the operation may
+// change.
+
+// Allocates a node and puts it in front of the list (it becomes the head);
+// the caller sets its fields.
+NAttPtr CreateNAtt(NAttPtr& list);
+
+// The first node with that group and slot; nil when none.
+NAttPtr FindNAtt(NAttPtr list, int16_t G, int16_t S);
+
+// The value of the LAST node in list order with that group and slot; 0 when
+// none.
+int32_t NAttValue(NAttPtr list, int16_t G, int16_t S);
+
+// Sets one value: a missing attribute with V <> 0 is created in front; V = 0
+// marks an existing one removed. Returns the node; nil when none was found
+// and V = 0.
+NAttPtr SetNAtt(NAttPtr& list, int16_t G, int16_t S, int32_t V);
+
+// Adds delta, saturating at V_MIN..V_MAX; a result of 0 marks the node
+// removed (adding 0 to a missing attribute creates a node and marks it).
+NAttPtr AddNAtt(NAttPtr& list, int16_t G, int16_t S, int32_t delta);
+
+// Writes the removal mark into the node.
+void RemoveNAtt(NAttPtr& list, NAttPtr node);
+
+// Unlinks and frees every node with G < -32766, keeping the order of the
+// others.
+void PurgeNAtt(NAttPtr& list);
+
+// Frees the whole list; the head is nil first.
+void DisposeNAtt(NAttPtr& list);
+
+// Marks removed every numeric attribute of group G of the vrenn, then of
+// every vrenn of its InvCom and then its SubCom trees (the vrenn's own
+// siblings excluded).
+void StripNAtt(VrennPtr part, int16_t G);
+
+// PurgeSAtt and PurgeNAtt on every vrenn of the list and of every tree
+// below them.
+void Purge_Att(VrennPtr list);
+
+// ---------------------------------------------------------------------------
+// Trees.
+
+// Report switches of the debug configuration: when one is on, the routine
+// named does not report to the pointer registry. The configuration file
+// sets them; the other configurations ignore them.
+extern bool Debug_DoNot_Nil_Grabbed_Vrenn_When_NewVrenn;
+extern bool Debug_DoNot_Nil_Grabbed_Vrenn_When_DisposeVrenn;
+extern bool Debug_DoNot_Nil_Grabbed_Vrenn_When_Mark_VG_DisposeVrenn;
+extern bool Debug_DoNot_Nil_Grabbed_Vrenn_When_Purge_VG_DisposeVrenn;
+extern bool Debug_DoNot_Nil_Grabbed_Vrenn_When_Purge_VG_AbsolutelyNothing;
+
+// A vrenn with every number 0 and every link nil except Parent := parent;
+// linked into no list, not initialised for its kind (that is InitVrenn).
+VrennPtr NewVrenn(VrennPtr parent);
+
+VrennPtr LastVrenn(VrennPtr list);
+
+// Puts it (with any siblings already behind it) at the end of the list;
+// Parent links are not touched. Appending a vrenn that is already in the
+// list is refused with an error line (it would make a loop).
+void AppendVrenn(VrennPtr& list, VrennPtr it);
+
+// NewVrenn(parent) appended at the end of the list.
+VrennPtr AddVrenn(VrennPtr& list, VrennPtr parent);
+
+// Appends the member (and the siblings behind it) to the parent's SubCom /
+// InvCom list and sets their Parent to parent.
+void InsertSubCom(VrennPtr parent, VrennPtr member);
+void InsertInvCom(VrennPtr parent, VrennPtr member);
+
+// Unlinks the member without freeing it; its Next and Parent become nil.
+// A member not in the list is logged and the list is left unchanged.
+void DelinkVrenn(VrennPtr& list, VrennPtr member);
+
+// Unlinks the member and disposes it with its whole subtree. The caller's
+// pointer to it must not be used again. A member not in the list is
+// logged and nothing is freed.
+void RemoveVrenn(VrennPtr& list, VrennPtr member);
+
+// Disposes the whole sibling list from the head given, with every subtree
+// and attribute list; the head becomes nil. To free one vrenn inside a
+// list use RemoveVrenn.
+void DisposeVrenn(VrennPtr& list);
+
+int16_t NumSiblingVrenns(VrennPtr list);               // live siblings
+VrennPtr RetrieveVrennSib(VrennPtr list, int32_t n);   // n-th live, from 1
+VrennPtr SelectRandomVrenn(VrennPtr list);             // nil when none is live
+VrennPtr SelectRndXVrenn(VrennPtr list);
+
+// The top of the tree that holds part; nil when part is nil or the top is
+// marked for disposal.
+VrennPtr FindRoot(VrennPtr part);
+
+bool IsFoundAlongTrack(VrennPtr track, VrennPtr part);  // live member of the list
+bool IsSubCom(VrennPtr part);  // live member of its parent's SubCom list
+bool IsInvCom(VrennPtr part);  // live member of its parent's InvCom list
+
+// Sets Scale of part and of everything below it (not its siblings).
+void Rescale(VrennPtr part, int16_t scale);
+
+// A new list built by SetSAtt of each entry in order.
+SAttPtr CloneSAtt(SAttPtr list);
+
+// A deep copy of ONE vrenn with its SubCom and InvCom trees; the copy has
+// Parent nil and Next nil. nil for nil.
+VrennPtr CloneVrenn(VrennPtr part);
+
+// Marks part and everything below it for disposal (G := VG_DISPOSEVRENN);
+// its siblings are not marked.
+void Mark_VG_DisposeVrenn(VrennPtr part);
+// Marks every vrenn of the list and everything below them.
+void Mark_VG_DisposeVrenn_WithNext(VrennPtr list);
+// Frees every marked vrenn of the forest (children first) and purges the
+// removed attributes of every survivor.
+void Purge_VG_DisposeVrenn(VrennPtr& list);
+
+// The second, independent mark: G := VG_ABSOLUTELYNOTHING on part and
+// everything below it; its purge frees every vrenn of the forest with G = -1.
+void Mark_VG_AbsolutelyNothing(VrennPtr part);
+void Purge_VG_AbsolutelyNothing(VrennPtr& list);
+
+// Number of vrenns allocated and not yet freed (leak checks and tests).
+int64_t NumLiveVrennAllocations();
+
+void InitVrenns();
+void DoneVrenns();
