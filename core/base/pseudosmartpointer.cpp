@@ -10,8 +10,6 @@
 #include "core/base/program.h"
 #include "core/base/startup.h"
 
-bool Debug_MemoryLeak = false;
-
 namespace psp {
 
 struct Entry {

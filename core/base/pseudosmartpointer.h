@@ -18,8 +18,9 @@
 #include <string>
 #include <string_view>
 
-// The memory trace (configuration keyword DEBUG_MEMORYLEAK; the debug
-// configuration only).
+// The memory trace switch (configuration keyword DEBUG_MEMORYLEAK; the
+// debug configuration only). Defined with the other option variables in
+// core/base/ui4qm.cpp, so the configuration reader needs nothing else.
 extern bool Debug_MemoryLeak;
 
 namespace psp {

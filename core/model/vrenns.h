@@ -225,7 +225,8 @@ void Purge_Att(VrennPtr list);
 
 // Report switches of the debug configuration: when one is on, the routine
 // named does not report to the pointer registry. The configuration file
-// sets them; the other configurations ignore them.
+// sets them; the other configurations ignore them. They are defined with
+// the other option variables in core/base/ui4qm.cpp.
 extern bool Debug_DoNot_Nil_Grabbed_Vrenn_When_NewVrenn;
 extern bool Debug_DoNot_Nil_Grabbed_Vrenn_When_DisposeVrenn;
 extern bool Debug_DoNot_Nil_Grabbed_Vrenn_When_Mark_VG_DisposeVrenn;
