@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "tests/frontend_text/textsupport.h"
+
+using texttest::ScreenTest;
+
+namespace {
+
+// A write into a small clip window; the rows it leaves and the cursor.
+struct WriteCase {
+  const char* name;
+  int x1, y1, x2, y2;    // clip window, 1-based absolute
+  int gx, gy;            // cursor before, relative
+  std::string text;
+  bool writeln;
+  std::vector<std::string> rows;  // rows y1.. of the window, columns x1..x2
+  int wx, wy;            // cursor after, relative
+};
+
+class WriteTable : public ScreenTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteTable, Cells) {
+  const WriteCase& c = GetParam();
+  crt::Window(c.x1, c.y1, c.x2, c.y2);
+  crt::ClrScr();
+  crt::GotoXY(c.gx, c.gy);
+  if (c.writeln)
+    crt::W32Writeln(c.text);
+  else
+    crt::W32Write(c.text);
+  for (std::size_t i = 0; i < c.rows.size(); ++i) {
+    std::string got = Row(c.y1 + static_cast<int>(i));
+    EXPECT_EQ(got, c.rows[i]) << "row " << i + 1;
+  }
+  EXPECT_EQ(crt::WhereX(), c.wx);
+  EXPECT_EQ(crt::WhereY(), c.wy);
+}
+
+const std::string kWide = "\xE6\x97\xA5";  // one CJK character, 3 bytes, two cells
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, WriteTable,
+    ::testing::Values(
+        // "abc" two cells before the right edge: "ab", then "c" on the next row.
+        WriteCase{"wrap", 1, 1, 5, 3, 4, 1, "abc", false, {"   ab", "c"}, 2, 2},
+        // Ending exactly at the edge leaves the cursor at the next row's start.
+        WriteCase{"exact", 1, 1, 5, 3, 1, 1, "abcde", false, {"abcde", ""}, 1, 2},
+        // Past the end of the bottom row: the bottom row is written over.
+        WriteCase{"bottom", 1, 1, 5, 2, 4, 2, "abcd", false, {"", "cd ab"}, 3, 2},
+        // Writeln on the bottom row scrolls the window and clears the new row.
+        WriteCase{"scroll", 1, 1, 5, 2, 1, 2, "xy", true, {"xy", ""}, 1, 2},
+        // A wide character that would start on the last column moves down.
+        WriteCase{"wide-edge", 1, 1, 5, 2, 5, 1, kWide, false, {"", kWide}, 3, 2},
+        WriteCase{"wide", 1, 1, 5, 2, 1, 1, "a" + kWide + "b", false, {"a" + kWide + "b"}, 5, 1},
+        // An incomplete character at the end: everything before it is written.
+        WriteCase{"incomplete", 1, 1, 5, 2, 1, 1, "ab\xE6\x97", false, {"ab"}, 3, 1},
+        // A control byte is stored as a cell, not obeyed.
+        WriteCase{"control", 1, 1, 5, 2, 1, 1, "a\nb", false, {"a\nb"}, 4, 1},
+        // Clip: nothing is written outside the window.
+        WriteCase{"clip", 3, 2, 4, 3, 1, 1, "wxyz!", false, {"  wx", "  !z"}, 2, 2}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (ch == '-') ch = '_';
+      return n;
+    });
+
+TEST_F(ScreenTest, WideCharacterTakesTwoCells) {
+  crt::W32Write(kWide);
+  EXPECT_EQ(std::string(crt::CellAt(0, 0).b, 3), kWide);
+  EXPECT_EQ(crt::CellAt(1, 0).b[0], 0);
+  EXPECT_EQ(crt::CursorX(), 2);
+}
+
+TEST_F(ScreenTest, ClearsKeepCursorWindowHomes) {
+  crt::TextBackground(crt::BLUE);
+  crt::Window(10, 5, 20, 8);
+  EXPECT_EQ(crt::CursorX(), 9);
+  EXPECT_EQ(crt::CursorY(), 4);
+  crt::GotoXY(3, 2);
+  crt::ClrScr();
+  EXPECT_EQ(crt::WhereX(), 3);
+  EXPECT_EQ(crt::WhereY(), 2);
+  EXPECT_EQ(crt::CellAt(9, 4).bg, crt::BLUE);
+  EXPECT_EQ(crt::CellAt(20, 4).bg, 0);  // outside the window
+  crt::W32Write("abc");
+  crt::GotoXY(4, 2);
+  crt::ClrEol();
+  EXPECT_EQ(Row(6), std::string(11, ' ') + "a");
+}
+
+TEST_F(ScreenTest, GotoXYClampsIntoWindow) {
+  crt::Window(10, 5, 20, 8);
+  const int cases[][4] = {{0, 0, 1, 1}, {300, 300, 11, 4}, {5, 0, 5, 1}, {0, 9, 1, 4}};
+  for (const auto& c : cases) {
+    crt::GotoXY(c[0], c[1]);
+    EXPECT_EQ(crt::WhereX(), c[2]) << c[0] << "," << c[1];
+    EXPECT_EQ(crt::WhereY(), c[3]) << c[0] << "," << c[1];
+  }
+}
+
+TEST_F(ScreenTest, WindowCornersSwappedAndClamped) {
+  crt::Window(90, 30, 70, 20);
+  crt::GotoXY(255, 255);
+  EXPECT_EQ(crt::CursorX(), 79);
+  EXPECT_EQ(crt::CursorY(), 24);
+  crt::GotoXY(1, 1);
+  EXPECT_EQ(crt::CursorX(), 69);
+  EXPECT_EQ(crt::CursorY(), 19);
+}
+
+TEST_F(ScreenTest, KeyRingHoldsSixtyThree) {
+  for (int i = 0; i < 70; ++i) crt::KeyBufPut(static_cast<unsigned char>('0' + i % 10));
+  int n = 0;
+  while (crt::KeyBufGet() >= 0) ++n;
+  EXPECT_EQ(n, 63);
+}
+
+TEST_F(ScreenTest, CharacterQueuedWholeOrNotAtAll) {
+  for (int i = 0; i < 61; ++i) crt::KeyBufPut('a');
+  EXPECT_FALSE(crt::KeyBufPutSeq(kWide));  // 3 bytes, 2 places left
+  EXPECT_TRUE(crt::KeyBufPutSeq("xy"));
+  int n = 0, last = 0;
+  for (int k; (k = crt::KeyBufGet()) >= 0; last = k) ++n;
+  EXPECT_EQ(n, 63);
+  EXPECT_EQ(last, 'y');
+}
+
+TEST_F(ScreenTest, WindowKeyRemapping) {
+  const int cases[][2] = {{3, 27}, {5, '8'}, {8, '['}, {10, '-'}, {11, '='},
+                          {12, ']'}, {24, '2'}, {13, 13}, {'a', 'a'}};
+  for (const auto& c : cases)
+    EXPECT_EQ(crt::RemapWindowKey(static_cast<unsigned char>(c[0])), c[1]) << c[0];
+  crt::SetRemapKeys(true);
+  presenter.Type("\b");
+  EXPECT_EQ(crt::ReadKey(), '[');
+  presenter.Type("\b");
+  EXPECT_EQ(crt::ReadKeyOrig(), 8);
+}
+
+TEST_F(ScreenTest, NormVideoResets) {
+  crt::Window(5, 5, 10, 10);
+  crt::TextColor(12);
+  crt::NormVideo();
+  EXPECT_EQ(crt::CurrFgC(), 7);
+  EXPECT_EQ(crt::CurrBgC(), 0);
+  crt::GotoXY(80, 25);
+  EXPECT_EQ(crt::CursorX(), 79);
+}
+
+TEST_F(ScreenTest, NothingDrawnWhileClosed) {
+  crt::CloseScreen();
+  crt::W32Write("abc");
+  crt::ClrScr();
+  EXPECT_EQ(crt::RowText(0), "");
+  crt::OpenScreen(80, 25);
+}
+
+// Line input: each case types keys after the initial text and expects the
+// returned line.
+struct LineCase {
+  const char* name;
+  bool euc;
+  std::string initial, keys, result;
+};
+
+class GetLineTable : public ScreenTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(GetLineTable, Edits) {
+  const LineCase& c = GetParam();
+  if (c.euc) crt::SetByteClass(texttest::EucClass, texttest::EucTrail);
+  crt::Window(1, 1, 20, 3);
+  presenter.Type(c.keys);
+  EXPECT_EQ(crt::W32GetLine(c.initial), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen, GetLineTable,
+    ::testing::Values(
+        LineCase{"typed", false, "", "abc\r", "abc"},
+        LineCase{"initial", false, "ab", "c\n", "abc"},
+        LineCase{"escape", false, "ab", "cd\x1b", ""},
+        LineCase{"ctrl_u", false, "abc", "\x15x\r", "x"},
+        LineCase{"refused", false, "", "a%<>\x01\x7f" "b\r", "ab"},
+        LineCase{"utf8_backspace", false, "a\xC3\xA9", "\b\r", "a"},
+        LineCase{"utf8_typed", false, "", "\xE6\x97\xA5" "a\r", "\xE6\x97\xA5" "a"},
+        LineCase{"utf8_broken", false, "", "\xE6" "a" "b\r", "b"},
+        LineCase{"euc_backspace", true, "x\xA4\xA2", "\b\r", "x"},
+        LineCase{"euc_typed", true, "", "\xA4\xA2\r", "\xA4\xA2"},
+        // 19 cells to the edge less the caret: 18 bytes fit, a wide
+        // character needing the 18th and 19th is dropped whole.
+        LineCase{"full", false, "", "12345678901234567" "\xC3\xA9" "x\r", "12345678901234567x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenTest, GetLineShowsCaret) {
+  crt::Window(1, 1, 20, 3);
+  presenter.Type("hi\r");
+  crt::W32GetLine("");
+  EXPECT_EQ(Row(1), "hi_");
+}
+
+}  // namespace
