@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "frontend/text/conkeys.h"
+#include "frontend/text/conscreen.h"
+#include "tests/frontend_text/textsupport.h"
+
+namespace {
+
+std::string S(unsigned char scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+struct KeyCase {
+  const char* name;
+  std::string bytes;
+  bool more;  // more bytes may still come
+  std::vector<std::string> keys;
+  std::size_t used;
+};
+
+class DecodeTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(DecodeTable, Keys) {
+  const KeyCase& c = GetParam();
+  std::vector<std::string> keys;
+  EXPECT_EQ(conkeys::Decode(c.bytes, c.more, true, &keys), c.used);
+  EXPECT_EQ(keys, c.keys);
+}
+
+using namespace conkeys;
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, DecodeTable,
+    ::testing::Values(
+        KeyCase{"up", "\x1b[A", false, {S(SC_UP)}, 3},
+        KeyCase{"down", "\x1b[B", false, {S(SC_DOWN)}, 3},
+        KeyCase{"right_ss3", "\x1bOC", false, {S(SC_RIGHT)}, 3},
+        KeyCase{"left", "\x1b[D", false, {S(SC_LEFT)}, 3},
+        KeyCase{"home_end", "\x1b[H\x1b[4~", false, {S(SC_HOME), S(SC_END)}, 7},
+        KeyCase{"pages", "\x1b[5~\x1b[6~", false, {S(SC_PGUP), S(SC_PGDN)}, 8},
+        KeyCase{"ins_del", "\x1b[2~\x1b[3~", false, {S(SC_INS), S(SC_DEL)}, 8},
+        KeyCase{"keypad5", "\x1b[E", false, {S(SC_CENTER)}, 3},
+        KeyCase{"f1_ss3", "\x1bOP", false, {S(SC_F1)}, 3},
+        KeyCase{"f5", "\x1b[15~", false, {S(SC_F1 + 4)}, 5},
+        KeyCase{"f10", "\x1b[21~", false, {S(SC_F1 + 9)}, 5},
+        KeyCase{"f11_f12", "\x1b[23~\x1b[24~", false, {S(SC_F11), S(SC_F12)}, 10},
+        KeyCase{"modified_up", "\x1b[1;5A", false, {S(SC_UP)}, 6},
+        KeyCase{"ctrl_c", "\x03", false, {"\x03"}, 1},
+        KeyCase{"del_is_backspace", "\x7f", false, {"\b"}, 1},
+        KeyCase{"enter", "\r", false, {"\r"}, 1},
+        // A lone ESC after a pause is the Escape key; while bytes may still
+        // come it waits.
+        KeyCase{"lone_esc", "\x1b", false, {"\x1b"}, 1},
+        KeyCase{"esc_waits", "\x1b", true, {}, 0},
+        KeyCase{"csi_waits", "a\x1b[1", true, {"a"}, 1},
+        // Unknown sequences are consumed whole and give nothing.
+        KeyCase{"unknown_csi", "\x1b[99~x", false, {"x"}, 6},
+        KeyCase{"unknown_final", "\x1b[200zq", false, {"q"}, 7},
+        KeyCase{"mouse_report", "\x1b[<0;10;5Mk", false, {"k"}, 11},
+        KeyCase{"unfinished_dropped", "\x1b[12", false, {}, 4},
+        KeyCase{"esc_then_key", "\x1bx", false, {"\x1b", "x"}, 2},
+        // UTF-8: whole characters only.
+        KeyCase{"utf8", "\xC3\xA9" "a", false, {"\xC3\xA9", "a"}, 3},
+        KeyCase{"utf8_waits", "\xE6\x97", true, {}, 0},
+        KeyCase{"utf8_broken", "\xE6\x97" "a", false, {"a"}, 3},
+        KeyCase{"stray_trail", "\x97" "b", false, {"b"}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Decode, SingleByteTerminalPassesHighBytes) {
+  std::vector<std::string> keys;
+  conkeys::Decode("\xE9", false, false, &keys);
+  EXPECT_EQ(keys, std::vector<std::string>{"\xE9"});
+}
+
+class Glyphs : public texttest::ScreenTest {};
+
+crt::Cell Make(const std::string& bytes) {
+  crt::Cell c;
+  std::copy(bytes.begin(), bytes.end(), c.b);
+  return c;
+}
+
+TEST_F(Glyphs, NothingRawReachesTheTerminal) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  struct {
+    std::string cell, shown;
+  } cases[] = {
+      {"a", "a"},
+      {" ", " "},
+      {std::string(1, '\0'), " "},
+      {"\x1b", "?"},
+      {"\n", "?"},
+      {"\x7f", "?"},
+      {"\x97", "?"},                    // a stray trail byte
+      {"\xE6\x97\xA5", "\xE6\x97\xA5"},  // two columns: as it is
+      {"\xC3\xA9", "\xC3\xA9 "},        // one column: padded to its two cells
+      {"\xE6\x97" "a", "? "},           // broken
+      {"\xC2\x9B", "? "},               // a C1 control in disguise
+      {"\xE0\x80\x80", "? "},           // overlong
+  };
+  for (const auto& c : cases) EXPECT_EQ(conscreen::CellGlyph(Make(c.cell), true), c.shown) << c.cell;
+}
+
+TEST_F(Glyphs, RepaintsOnlyChangedCellsInColour) {
+  conscreen::TerminalPresenter p(true);
+  p.Render(0, 0, 79, 24);  // the first picture is everything
+  crt::GotoXY(3, 2);
+  crt::TextColor(crt::LIGHTCYAN);
+  crt::TextBackground(crt::BLUE);
+  crt::W32Write("hi");
+  std::string out = p.Render(0, 0, 79, 24);
+  EXPECT_NE(out.find("\x1b[2;3H\x1b[0;96;44mhi\x1b[0m"), std::string::npos) << out;
+  std::string again = p.Render(0, 0, 79, 24);
+  EXPECT_EQ(again.find("hi"), std::string::npos);
+}
+
+TEST_F(Glyphs, FeedQueuesDecodedKeys) {
+  conscreen::TerminalPresenter p(true);
+  p.Feed("\x1b[A\x1b", true);
+  EXPECT_EQ(crt::KeyBufGet(), 0);
+  EXPECT_EQ(crt::KeyBufGet(), SC_UP);
+  EXPECT_EQ(crt::KeyBufGet(), -1);  // the ESC waits for what follows
+  p.Feed("", false);
+  EXPECT_EQ(crt::KeyBufGet(), 27);
+}
+
+}  // namespace
