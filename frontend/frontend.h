@@ -8,9 +8,11 @@
 //   - ZoneId: a symbolic screen zone. The text front-end reads it as its
 //     zone number (the values below are its table's), the graphical one maps
 //     each id to its pixel rectangle.
-//   - FrontColor: an opaque colour value. The text front-end stores a
-//     palette index 0..15 in it, the graphical one 0xRRGGBB. The logic uses
-//     the named colours below (and TeamColor) and never builds one itself.
+//   - FrontColor: a colour as core/base/ui4qm.h names them (StdWhite,
+//     MenuItem, ..., RGB values). The graphical front-end draws the RGB; in
+//     the text programs the text front-end sets the named colours to its
+//     palette's RGB values at start-up and maps every colour it is given to
+//     the palette entry of that RGB (the nearest one for any other value).
 //   - RedrawProcedureType: the graphical front-end's modal loops call it to
 //     repaint what lies behind them; the text front-end ignores it, so the
 //     logic always passes what the graphical side needs (or nullptr).
@@ -22,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base/ui4qm.h"
 #include "frontend/rpgmenu.h"
 
 struct SAtt;  // a string list (core/base)
@@ -66,20 +69,16 @@ enum ZoneId : int {
   ZONE_CHARGENCAPTION = 32,
 };
 
-// The named interface colours (palette indexes in the text programs, RGB in
-// the graphical one).
-extern FrontColor StdBlack, StdWhite, MenuItem, MenuSelect, TerrainGreen, PlayerBlue,
-    BorderBlue, AllyPurple, EnemyRed, NeutralGrey, InfoGreen, InfoHiLight, NeutralBrown;
-
 // ---- keys -----------------------------------------------------------------
 
 // Waits for and returns the next key. Direction keys arrive as the key map's
-// codes; Enter arrives as a blank, Escape (and Backspace) as 27.
-char RPGKey();
+// codes (RPK_ and the key map of core/base/ui4qm.h, all unsigned char);
+// Enter arrives as a blank, Escape (and Backspace) as 27.
+unsigned char RPGKey();
 
 // Shows "Hit space bar" in the dialog console and waits for a blank or
 // Escape, which it returns.
-char EndOfGameMoreKey();
+unsigned char EndOfGameMoreKey();
 
 // ---- messages -------------------------------------------------------------
 

@@ -101,7 +101,7 @@ RPGMenuItem* PushRPGMenuItemFront(RPGMenu* menu, const std::string& msg, std::in
   return PushFront(menu, msg, value, desc, "PushRPGMenuItemFront() New");
 }
 
-void AddRPGMenuKey(RPGMenu* menu, char key, std::int16_t value) {
+void AddRPGMenuKey(RPGMenu* menu, unsigned char key, std::int16_t value) {
   if (!menu) return;
   auto* k = new RPGMenuKey;
   k->K = key;
@@ -111,13 +111,13 @@ void AddRPGMenuKey(RPGMenu* menu, char key, std::int16_t value) {
   Trace("AddRPGMenuKey() New");
 }
 
-bool MenuKeyValue(const RPGMenu* menu, char key, std::int32_t* value) {
+bool MenuKeyValue(const RPGMenu* menu, unsigned char key, std::int32_t* value) {
   if (!menu) return false;
   // Keys are pushed at the front, so the first-added match is the last one
   // met in the list.
   bool found = false;
   for (const RPGMenuKey* k = menu->FirstKey; k; k = k->Next) {
-    if (static_cast<unsigned char>(k->K) == static_cast<unsigned char>(key)) {
+    if (k->K == key) {
       found = true;
       if (value) *value = k->Value;
     }

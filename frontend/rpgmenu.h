@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base/ui4qm.h"
+
 enum ZoneId : int;
-using FrontColor = std::uint32_t;
+using FrontColor = TSDL_Color;
 using RedrawProcedureType = void (*)();
 
 constexpr std::uint8_t RPMNORMAL = 0;
@@ -25,17 +27,17 @@ struct RPGMenuItem {
 };
 
 struct RPGMenuKey {
-  char K = 0;
+  unsigned char K = 0;
   std::int16_t Value = 0;
   RPGMenuKey* Next = nullptr;
 };
 
 struct RPGMenu {
   bool Active = false;  // true while SelectMenu runs
-  FrontColor ItemColor = 0;
-  FrontColor SelColor = 0;
+  FrontColor ItemColor{};
+  FrontColor SelColor{};
   int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // the menu box
-  FrontColor DTexColor = 0;
+  FrontColor DTexColor{};
   int DX1 = 0, DY1 = 0, DX2 = 0, DY2 = 0;  // the description box; DX1 = 0: none
   std::uint8_t Mode = RPMNORMAL;
   std::int16_t TopItem = 1;
@@ -78,9 +80,9 @@ RPGMenuItem* PushRPGMenuItemFront(RPGMenu* menu, const std::string& msg, std::in
                                   const std::string& desc = "");
 // A hot key; pushed at the front of the key list, but when several keys
 // share a character the one added first wins (see MenuKeyValue).
-void AddRPGMenuKey(RPGMenu* menu, char key, std::int16_t value);
+void AddRPGMenuKey(RPGMenu* menu, unsigned char key, std::int16_t value);
 // The value of the first-added hot key for the character; false when none.
-bool MenuKeyValue(const RPGMenu* menu, char key, std::int32_t* value);
+bool MenuKeyValue(const RPGMenu* menu, unsigned char key, std::int32_t* value);
 // Unlinks and frees the item; an item not in the menu is reported and
 // nothing changes. The pointer is set to nullptr when removed.
 void RemoveRPGMenuItem(RPGMenu* menu, RPGMenuItem*& item);
