@@ -1,0 +1,79 @@
+// Movement rates and move modes: how fast a master walks, rolls, skims or
+// flies from its mass and working movement parts, how fast it turns, its
+// seconds per square, how long a jumper stays up, which actions each mode
+// allows, and the action attributes that carry a master's movement.
+#pragma once
+
+#include <cstdint>
+
+#include "core/model/vrenns.h"
+
+inline constexpr int NUMMOVEMODE = 4;
+inline constexpr int16_t MM_WALK = 1;
+inline constexpr int16_t MM_ROLL = 2;
+inline constexpr int16_t MM_SKIM = 3;
+inline constexpr int16_t MM_FLY = 4;
+extern const char* const MoveModeName[NUMMOVEMODE + 1];  // [0] is ""
+
+inline constexpr int NUMMOVEACTION = 5;
+inline constexpr int32_t NAV_STOP = 0;
+inline constexpr int32_t NAV_NORMSPEED = 1;
+inline constexpr int32_t NAV_FULLSPEED = 2;
+inline constexpr int32_t NAV_TURNLEFT = 3;
+inline constexpr int32_t NAV_TURNRIGHT = 4;
+inline constexpr int32_t NAV_REVERSE = 5;
+inline constexpr int32_t NAV_HOVER = 6;
+
+// NAG_ACTION slots on the root of a master.
+inline constexpr int16_t NAS_MOVEMODE = 0;
+inline constexpr int16_t NAS_MOVEACTION = 1;
+inline constexpr int16_t NAS_MOVEETA = 2;
+inline constexpr int16_t NAS_MOVESTART = 3;
+inline constexpr int16_t NAS_CALLTIME = 4;
+inline constexpr int16_t NAS_TIMELIMIT = 5;
+inline constexpr int16_t NAS_JUMPRECHARGE = 6;
+inline constexpr int16_t NAS_SPEEDOMETER = 7;
+
+inline constexpr int16_t TMWALKSPEED = 240;
+inline constexpr int16_t TMROLLSPEED = 360;
+inline constexpr int16_t ZOAWALKBONUS = 20;
+inline constexpr int16_t MINWALKSPEED = 20;
+inline constexpr int16_t CHARWALKMULTIPLIER = 4;
+inline constexpr int16_t CHARROLLMULTIPLIER = 5;
+inline constexpr int16_t THRUST_PER_WING = 80;
+inline constexpr int16_t CHARATHRUSTPERWING = 90;
+inline constexpr int16_t OVERCHARGE_THRUST = 125;
+inline constexpr int16_t MINJUMPSPEED = 30;
+inline constexpr int16_t MINFLIGHTSPEED = 150;
+inline constexpr int16_t SPEEDLIMIT = 50;
+inline constexpr int16_t OCSPEEDLIMIT = 20;
+inline constexpr int16_t MINCPH = 2;
+inline constexpr int32_t JUMP_RECHARGE_TIME = 100;
+
+// Mecha forms 0..8 and modes 1..4; any other index reads false / 0.
+bool FormXMode(int Form, int MoveMode);
+int16_t FormSpeedLimit(int Form, int MoveMode);
+// Thrust per size point of a movement system subtype 1..6 for mode 3 or 4;
+// 0 for anything else.
+int16_t MSysXMode(int Kind, int MoveMode);
+
+int32_t CountThrustPoints(VrennPtr Master, int MM, int Scale);
+int16_t CalcWalk(VrennPtr Mek);
+int16_t CalcRoll(VrennPtr Mek);
+int16_t CalcSkim(VrennPtr Mek);
+int16_t CalcFly(VrennPtr Mek, bool TrueSpeed);
+int16_t OverchargeBonus(VrennPtr Master);
+int16_t BaseMoveRate(VrennPtr Master, int MoveMode);
+int16_t BaseMoveRate(VrennPtr Master);
+int16_t CalcMaxTurnRate(VrennPtr Mek);
+int16_t AdjustedMoveRate(VrennPtr Master, int MoveMode, int MoveOrder);
+int16_t Speedometer(VrennPtr Master);
+void VrennUp(VrennPtr Mek);
+int16_t CPHMoveRate(VrennPtr Master, int MapScale);
+int16_t JumpTime(VrennPtr Master);
+bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime);
+bool MoveLegal(VrennPtr Mek, int MoveAction, int32_t ComTime);
+bool HasAtLeastOneValidMoveMode(VrennPtr Mek);
+
+void InitMovement();
+void DoneMovement();
