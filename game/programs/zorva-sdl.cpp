@@ -4,6 +4,9 @@
 
 #include "core/base/errmsg.h"
 #include "core/base/pseudosmartpointer.h"
+#include "core/base/rnd.h"
+#include "core/base/rpgdice.h"
+#include "core/base/texutil.h"
 #include "core/base/version.h"
 #include "core/base/vrenns_base.h"
 #include "game/mainprogram.h"
@@ -14,6 +17,9 @@ const UnitEntry kUnits[] = {
     {"version", InitVersion, DoneVersion},
     {"pseudosmartpointer", InitPseudoSmartPointer, DonePseudoSmartPointer},
     {"vrenns_base", InitVrennsBase, DoneVrennsBase},
+    {"texutil", InitTexutil, DoneTexutil},
+    {"rnd", InitRnd, DoneRnd},
+    {"rpgdice", InitRpgdice, DoneRpgdice},
 };
 }  // namespace
 
