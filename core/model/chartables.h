@@ -1,0 +1,117 @@
+// Character tables the model needs: stat and skill names, the numeric
+// attribute slots of characters, and the few character rules that the
+// kind rules call (hit points, pools, legal sub-components, the trait
+// description used to fit armour). The character rules proper build on
+// this file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/model/vrenns.h"
+
+// Stats.
+constexpr int STAT_REFLEXES = 1;
+constexpr int STAT_BODY = 2;
+constexpr int STAT_SPEED = 3;
+constexpr int STAT_PERCEPTION = 4;
+constexpr int STAT_CRAFT = 5;
+constexpr int STAT_EGO = 6;
+constexpr int STAT_KNOWLEDGE = 7;
+constexpr int STAT_CHARM = 8;
+constexpr int NORMALMAXSTATVALUE = 14;
+
+// Skills.
+constexpr int NUMSKILL = 41;
+constexpr int NAS_WEIGHTLIFTING = 33;
+constexpr int NAS_PERFORMANCE = 35;
+constexpr int NAS_RESISTANCE = 36;
+constexpr int NAS_INVESTIGATION = 37;
+constexpr int NAS_LEADERSHIP = 39;
+constexpr int NAS_PICKPOCKETS = 41;
+constexpr int NAS_FREESKILLPOINTS = -1;
+constexpr int NAS_FREESTATPOINTS = -2;
+
+// Mecha ratings a skill draws on, and what it can be used for.
+constexpr int MS_MANEUVER = 1;
+constexpr int MS_TARGETING = 2;
+constexpr int MS_SENSOR = 3;
+constexpr int USAGE_REPAIR = 1;
+constexpr int USAGE_CLUE = 2;
+constexpr int USAGE_PERFORMANCE = 3;
+constexpr int USAGE_ROBOTICS = 4;
+constexpr int USAGE_DOMINATEANIMAL = 5;
+constexpr int USAGE_PICKPOCKETS = 6;
+
+struct SkillDesc {
+  const char* Name;
+  std::uint8_t Stat;
+  std::uint8_t MekSys;
+  std::uint8_t Usage;
+};
+
+// Skill n for n in 1..NUMSKILL; any other n gives the neutral entry (an
+// empty name, no stat).
+const SkillDesc& SkillMan(int n);
+const char* StatName(int n);       // "" outside 1..8
+const char* GenderName(int g);     // 0 male, 1 female; others read as 0
+
+// Personality traits.
+constexpr int NUM_PERSONALITY_TRAITS = 7;
+constexpr int NAS_HEROIC = -1;
+constexpr int NAS_LAWFUL = -2;
+constexpr int NAS_SOCIABLE = -3;
+constexpr int NAS_EASYGOING = -4;
+constexpr int NAS_CHEERFUL = -5;
+constexpr int NAS_RENOWNED = -6;
+constexpr int NAS_PRAGMATIC = -7;
+const char* PTraitName(int trait, int pole);  // trait 1..7, pole 1..2; "" otherwise
+
+// Character description slots (NAG_CHARDESCRIPTION).
+constexpr int NAS_GENDER = 0;
+constexpr int NAV_MALE = 0;
+constexpr int NAV_FEMALE = 1;
+constexpr int NAS_DAGE = 1;
+constexpr int NAS_CHARTYPE = 2;
+constexpr int NAV_CTPRIMARY = 0;
+constexpr int NAV_CTLANCEMATE = 1;
+
+// Experience slots (NAG_EXPERIENCE).
+constexpr int NAS_TOTALXP = 0;
+constexpr int NAS_SPENTXP = 1;
+constexpr int NAS_CREDITS = 2;
+constexpr int NAS_FACXP = 3;
+constexpr int NAS_FACLEVEL = 4;
+constexpr int NAS_SKILL_XP_BASE = 100;
+
+// Condition slots (NAG_CONDITION).
+constexpr int NAS_STAMINADOWN = 0;
+constexpr int NAS_MENTALDOWN = 1;
+constexpr int NAS_HUNGER = 2;
+constexpr int NAS_MORALEDAMAGE = 3;
+constexpr int NAS_OVERLOAD = 4;
+constexpr int NAS_CYBERTRAUMA = 5;
+
+// Talents (NAG_TALENT) the model reads.
+constexpr int NUMTALENT = 28;
+constexpr int NAS_JACKOFALL = 20;
+
+// Personal identity (NAG_PERSONAL).
+constexpr int NAS_CID = 0;
+
+// New character: scale 0, made of meat.
+void InitChar(Vrenn* pc);
+
+// Hit points of a character's body for a given current Body value.
+std::int16_t CharBaseDamage(const Vrenn* pc, int cbod);
+std::int16_t CharStamina(const Vrenn* pc);
+std::int16_t CharMental(const Vrenn* pc);
+std::int16_t CharCurrentStamina(const Vrenn* pc);
+std::int16_t CharCurrentMental(const Vrenn* pc);
+
+// Modules and character modifiers may be built into a character.
+bool IsLegalCharSub(const Vrenn* pc, const Vrenn* part);
+
+// Key words describing a character, matched against guard and armour
+// criteria ("SEX:Male young Heroic ...").
+std::string NPCTraitDesc(const Vrenn* npc);

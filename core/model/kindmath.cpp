@@ -1,0 +1,51 @@
+#include "core/model/kindmath.h"
+
+#include "core/base/texutil.h"
+
+namespace kinds {
+
+std::int16_t StatOf(const Vrenn* v, int n) {
+  if (v == nullptr || n < 1 || n > NumVrennStats) return 0;
+  return v->Stat[n];
+}
+
+void SetStat(Vrenn* v, int n, i64 value) {
+  if (v == nullptr || n < 1 || n > NumVrennStats) return;
+  v->Stat[n] = Sat16(value);
+}
+
+i64 TimesFivePow(i64 v, i64 steps, i64 cap) {
+  if (cap < 0) cap = -cap;
+  for (i64 i = 0; i < steps; ++i) {
+    if (v > cap / 5) return cap;
+    if (v < -(cap / 5)) return -cap;
+    v *= 5;
+  }
+  return v;
+}
+
+std::string SAttText(const Vrenn* v, const std::string& label) {
+  if (v == nullptr) return "";
+  return SAttValue(v->SA, label);
+}
+
+std::int32_t SAttNumber(const Vrenn* v, const std::string& label) {
+  std::string text = SAttText(v, label);
+  if (text.empty()) return 0;
+  return ExtractValue(text);
+}
+
+std::int32_t NAttOf(const Vrenn* v, int g, int s) {
+  if (v == nullptr) return 0;
+  return NAttValue(v->NA, static_cast<std::int16_t>(g), static_cast<std::int16_t>(s));
+}
+
+std::int32_t MaterialOf(const Vrenn* v) { return NAttOf(v, NAG_VRENNOPS, NAS_MATERIAL); }
+
+std::string Upper(const std::string& s) { return UpCase(s); }
+
+bool ContainsNoCase(const std::string& hay, const std::string& needle) {
+  return Upper(hay).find(Upper(needle)) != std::string::npos;
+}
+
+}  // namespace kinds
