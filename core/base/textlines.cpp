@@ -4,7 +4,9 @@
 
 bool TextIn::ReadLine(std::string& line) {
   if (!RawLine(line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  // Files that went through a line-end conversion twice end their lines
+  // in "\r\r\n"; none of the game's texts ends in a carriage return.
+  while (!line.empty() && line.back() == '\r') line.pop_back();
   ++line_no_;
   return true;
 }

@@ -17,7 +17,7 @@ class SafeFile;
 class TextIn {
 public:
   virtual ~TextIn() = default;
-  // The next line without its "\n" and a trailing "\r"; false at the end of
+  // The next line without its "\n" and trailing "\r"s; false at the end of
   // the input (or when it cannot be read).
   bool ReadLine(std::string& line);
   int64_t LineNumber() const { return line_no_; }  // of the line last read

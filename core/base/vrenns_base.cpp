@@ -1,19 +1,332 @@
 #include "core/base/vrenns_base.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
+#include "core/base/pseudosmartpointer.h"
+#include "core/base/rnd.h"
 #include "core/base/startup.h"
+#include "core/base/texutil.h"
 #include "platform/files.h"
 
 bool Startup_OK = true;
 
 namespace {
-std::string NotFound(const char* dir) {
-  return std::string("Directory \"") + dir + "\" is not found.";
+
+int64_t g_live_satts = 0;
+
+// Freed nodes get an all-ones link, so that a stale pointer that follows it
+// fails at once instead of reading reused memory.
+SAtt* const kFreedSAttLink = reinterpret_cast<SAtt*>(~static_cast<std::uintptr_t>(0));
+
+inline char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string UpCaseAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Up(c);
+  return out;
+}
+
+// Every new SAtt goes through here: the registry clears any variable left
+// pointing at this address from an earlier release.
+SAttPtr NewSAttNode() {
+  SAttPtr n = new SAtt{std::string(), nullptr};
+  ++g_live_satts;
+  CheckAndNil_Pointer("CreateSAtt() New", n, true);
+  Trace_MemoryLeak("CreateSAtt() New", n);
+  return n;
+}
+
+void FreeSAttNode(SAttPtr n, std::string_view label) {
+  CheckAndNil_Pointer(label, n, true);
+  Trace_MemoryLeak(label, n);
+  n->Info = "@";
+  n->Next = kFreedSAttLink;
+  delete n;
+  --g_live_satts;
+}
+
+// Appends a node holding text after *tail (or as the head), keeping the
+// tail so that long lists are built in linear time.
+void AppendLine(SAttPtr& head, SAttPtr& tail, std::string_view text) {
+  SAttPtr n = NewSAttNode();
+  n->Info = CutShortString(std::string(text));
+  if (tail)
+    tail->Next = n;
+  else
+    head = n;
+  tail = n;
+}
+
+std::string NotFound(const char* dir) { return std::string("Directory \"") + dir + "\" is not found."; }
+
+}  // namespace
+
+int64_t NumLiveSAttAllocations() { return g_live_satts; }
+
+std::string RetrieveAString(std::string_view line) {
+  std::size_t a = line.find('<');
+  if (a == std::string_view::npos) return std::string();
+  std::size_t b = line.find('>');
+  if (b == std::string_view::npos) return std::string(line.substr(a + 1));
+  if (b < a) return std::string();
+  return std::string(line.substr(a + 1, b - a - 1));
+}
+
+SAttPtr LastSAtt(SAttPtr list) {
+  if (!list) return nullptr;
+  while (list->Next) list = list->Next;
+  return list;
+}
+
+SAttPtr CreateSAtt(SAttPtr& list) {
+  SAttPtr n = NewSAttNode();
+  SAttPtr last = LastSAtt(list);
+  if (last)
+    last->Next = n;
+  else
+    list = n;
+  return n;
+}
+
+SAttPtr StoreSAtt(SAttPtr& list, std::string_view line) {
+  SAttPtr n = CreateSAtt(list);
+  n->Info = CutShortString(std::string(line));
+  return n;
+}
+
+bool LabelsMatch(std::string_view info, std::string_view label) {
+  if (info.empty() || label.empty()) return false;
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < info.size() && IsBlank(info[i])) ++i;
+    while (j < label.size() && IsBlank(label[j])) ++j;
+    if (i < info.size() && j < label.size() && Up(info[i]) == Up(label[j])) {
+      ++i;
+      ++j;
+      continue;
+    }
+    break;
+  }
+  return j >= label.size() && i < info.size() && info[i] == '<';
+}
+
+SAttPtr FindSAtt(SAttPtr list, std::string_view label) {
+  if (label.empty()) return nullptr;
+  std::string up = UpCaseAscii(label);
+  for (SAttPtr n = list; n; n = n->Next)
+    if (LabelsMatch(n->Info, up)) return n;
+  return nullptr;
+}
+
+std::string SAttValue(SAttPtr list, std::string_view label) {
+  SAttPtr n = FindSAtt(list, label);
+  return n ? RetrieveAString(n->Info) : std::string();
+}
+
+int16_t SAttValueToInt(SAttPtr list, std::string_view label) {
+  std::string v = SAttValue(list, label);
+  std::size_t i = 0, end = v.size();
+  while (i < end && IsBlank(v[i])) ++i;
+  while (end > i && IsBlank(v[end - 1])) --end;
+  if (i == end) return 0;
+  bool neg = false;
+  if (v[i] == '-' || v[i] == '+') {
+    neg = v[i] == '-';
+    ++i;
+  }
+  if (i == end) return 0;
+  int64_t n = 0;
+  for (; i < end; ++i) {
+    unsigned char c = static_cast<unsigned char>(v[i]);
+    if (c < '0' || c > '9') return 0;
+    if (n < 100000) n = n * 10 + (c - '0');
+  }
+  if (neg) n = -n;
+  if (n > INT16_MAX) return INT16_MAX;
+  if (n < INT16_MIN) return INT16_MIN;
+  return static_cast<int16_t>(n);
+}
+
+SAttPtr SetSAtt(SAttPtr& list, std::string_view line) {
+  std::string rest(line);
+  std::string label = ExtractWord(rest);
+  SAttPtr found = FindSAtt(list, label);
+  std::string value = RetrieveAString(line);
+  if (!value.empty()) {
+    if (!found) found = CreateSAtt(list);
+    found->Info = CutAttributeLine(std::string(line));
+    return found;
+  }
+  if (found) found->Info = "@";
+  return found;
+}
+
+SAttPtr AddSAtt(SAttPtr& list, std::string_view label, std::string_view value) {
+  std::string up = UpCaseAscii(label);
+  int64_t n = 1;
+  for (SAttPtr a = list; a; a = a->Next) {
+    std::string rest = a->Info;
+    std::string word = UpCaseAscii(ExtractWord(rest));
+    if (word.compare(0, up.size(), up) != 0) continue;
+    std::string num = word.substr(up.size());
+    int64_t k = ExtractValue(num);
+    if (k >= n) n = k + 1;
+  }
+  if (n > INT32_MAX) n = INT32_MAX;
+  std::string line = up + BStr(static_cast<int32_t>(n)) + " <";
+  line.append(value);
+  line += ">";
+  return SetSAtt(list, line);
+}
+
+void RemoveSAtt(SAttPtr& /*list*/, SAttPtr node) {
+  if (node) node->Info = "@";
+}
+
+void PurgeSAtt(SAttPtr& list) {
+  SAttPtr* link = &list;
+  while (*link) {
+    SAttPtr n = *link;
+    if (n->Info == "@") {
+      *link = n->Next;
+      FreeSAttNode(n, "PurgeSAtt() Dispose");
+    } else {
+      link = &n->Next;
+    }
+  }
+}
+
+void DisposeSAtt(SAttPtr& list) {
+  SAttPtr n = list;
+  list = nullptr;
+  while (n) {
+    SAttPtr next = n->Next;
+    FreeSAttNode(n, "DisposeSAtt() Dispose");
+    n = next;
+  }
+}
+
+bool SAttIsLive(const SAtt* node) { return node && !node->Info.empty() && node->Info[0] != '@'; }
+
+int16_t NumSAtts(SAttPtr list) {
+  int32_t count = 0;
+  for (SAttPtr n = list; n; n = n->Next)
+    if (SAttIsLive(n) && count < INT16_MAX) ++count;
+  return static_cast<int16_t>(count);
+}
+
+SAttPtr RetrieveSAtt(SAttPtr list, int32_t n) {
+  if (n <= 0) return nullptr;
+  for (SAttPtr a = list; a; a = a->Next)
+    if (SAttIsLive(a) && --n == 0) return a;
+  return nullptr;
+}
+
+SAttPtr SelectRandomSAtt(SAttPtr list) {
+  int16_t count = NumSAtts(list);
+  if (count <= 0) return list;
+  int32_t r = Random(count);
+  return RetrieveSAtt(list, r + 1);
+}
+
+SAttPtr SelectRndXSAtt(SAttPtr list) {
+  int16_t count = NumSAtts(list);
+  if (count <= 0) return list;
+  int32_t r = RndX(static_cast<uint16_t>(count));
+  return RetrieveSAtt(list, r + 1);
+}
+
+namespace {
+bool HeadMatchesNoCase(std::string_view head, std::string_view text) {
+  if (head.size() > text.size()) return false;
+  for (std::size_t i = 0; i < head.size(); ++i)
+    if (Up(head[i]) != Up(text[i])) return false;
+  return true;
 }
 }  // namespace
+
+int16_t NumHeadMatches(std::string_view head, SAttPtr list) {
+  int32_t count = 0;
+  for (SAttPtr n = list; n; n = n->Next)
+    if (HeadMatchesNoCase(head, n->Info) && count < INT16_MAX) ++count;
+  return static_cast<int16_t>(count);
+}
+
+SAttPtr FindHeadMatch(std::string_view head, SAttPtr list, int32_t n) {
+  if (n <= 0) return nullptr;
+  for (SAttPtr a = list; a; a = a->Next)
+    if (HeadMatchesNoCase(head, a->Info) && --n == 0) return a;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// String-list files.
+
+bool SaveStringList(const std::string& name, SAttPtr list) {
+  plat::SafeFile f;
+  bool ok = f.Open(name);
+  if (ok) ok = f.WriteLine(STRING_LIST_HEADER);
+  for (SAttPtr n = list; ok && n; n = n->Next) ok = f.WriteLine(n->Info);
+  if (ok) ok = f.Commit();
+  if (!ok) {
+    f.Abort();
+    ErrorMessage("ERROR: SaveStringList(): can not write \"" + name + "\"; the old file is kept.");
+  }
+  return ok;
+}
+
+SAttPtr LoadStringList(const std::string& name) {
+  if (!plat::FileExists(name)) return nullptr;
+  std::FILE* f = plat::OpenFile(name, "rb");
+  if (!f) {
+    ErrorMessage_Fork("ERROR: LoadStringList(): can not open \"" + name + "\".");
+    return nullptr;
+  }
+  SAttPtr head = nullptr, tail = nullptr;
+  std::string line;
+  bool first = true;
+  for (;;) {
+    line.clear();
+    int c = std::getc(f);
+    if (c == EOF) break;
+    while (c != EOF && c != '\n') {
+      line.push_back(static_cast<char>(c));
+      c = std::getc(f);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (first) {
+      first = false;
+      continue;
+    }
+    if (!line.empty()) AppendLine(head, tail, line);
+  }
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
+    ErrorMessage_Fork("ERROR: LoadStringList(): can not read \"" + name + "\".");
+    DisposeSAtt(head);
+    return nullptr;
+  }
+  return head;
+}
+
+void ExpandFileList(SAttPtr& list, const std::string& pattern) {
+  SAttPtr tail = LastSAtt(list);
+  for (const std::string& name : plat::ListFiles(pattern)) AppendLine(list, tail, TextDecode(name));
+}
+
+SAttPtr CreateFileList(const std::string& pattern) {
+  SAttPtr list = nullptr;
+  ExpandFileList(list, pattern);
+  return list;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up.
 
 void CheckDirectoryPresent() {
   const char* required[] = {"Design", "Series", "GameData", "Image"};

@@ -158,6 +158,9 @@ SAttPtr RetrieveSAtt(SAttPtr list, int32_t n);
 SAttPtr SelectRandomSAtt(SAttPtr list);
 SAttPtr SelectRndXSAtt(SAttPtr list);
 
+// SAtt nodes allocated and not yet freed (leak checks and tests).
+int64_t NumLiveSAttAllocations();
+
 // Nodes (live or not) whose text begins with head, compared ASCII
 // case-insensitively.
 int16_t NumHeadMatches(std::string_view head, SAttPtr list);

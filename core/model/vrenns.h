@@ -303,8 +303,9 @@ void Purge_VG_DisposeVrenn(VrennPtr& list);
 void Mark_VG_AbsolutelyNothing(VrennPtr part);
 void Purge_VG_AbsolutelyNothing(VrennPtr& list);
 
-// Number of vrenns allocated and not yet freed (leak checks and tests).
+// Vrenns and NAtt nodes allocated and not yet freed (leak checks and tests).
 int64_t NumLiveVrennAllocations();
+int64_t NumLiveNAttAllocations();
 
 void InitVrenns();
 void DoneVrenns();

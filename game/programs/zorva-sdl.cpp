@@ -9,6 +9,7 @@
 #include "core/base/texutil.h"
 #include "core/base/version.h"
 #include "core/base/vrenns_base.h"
+#include "core/model/vrenns.h"
 #include "game/mainprogram.h"
 
 namespace {
@@ -19,6 +20,7 @@ const UnitEntry kUnits[] = {
     {"vrenns_base", InitVrennsBase, DoneVrennsBase},
     {"texutil", InitTexutil, DoneTexutil},
     {"rnd", InitRnd, DoneRnd},
+    {"vrenns", InitVrenns, DoneVrenns},
     {"rpgdice", InitRpgdice, DoneRpgdice},
 };
 }  // namespace

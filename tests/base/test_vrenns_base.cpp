@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/base/iconv.h"
+#include "core/base/program.h"
+#include "core/base/pseudosmartpointer.h"
+#include "core/base/vrenns_base.h"
+#include "platform/files.h"
+#include "tests/support/testsupport.h"
+
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+namespace {
+
+// Builds a list from lines stored verbatim and frees it at the end.
+struct List {
+  SAttPtr head = nullptr;
+  List() = default;
+  List(std::initializer_list<const char*> lines) {
+    for (const char* l : lines) StoreSAtt(head, l);
+  }
+  ~List() { DisposeSAtt(head); }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    for (SAttPtr n = head; n; n = n->Next) out.push_back(n->Info);
+    return out;
+  }
+};
+
+class SAttTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    trace_ = Debug_MemoryLeak;
+    Debug_MemoryLeak = false;
+    live_ = NumLiveSAttAllocations();
+  }
+  void TearDown() override {
+    Debug_MemoryLeak = trace_;
+    EXPECT_EQ(NumLiveSAttAllocations(), live_) << "SAtt nodes leaked";
+  }
+  bool trace_ = false;
+  int64_t live_ = 0;
+};
+
+using StringLines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(SAttTest, RetrieveAStringTakesTheTextBetweenTheFirstBrackets) {
+  struct Case {
+    const char* line;
+    const char* value;
+  } cases[] = {
+      {"KEY <a>b>", "a"},  {"KEY <abc", "abc"}, {"KEY abc", ""},     {"KEY >x<y>", ""},
+      {"KEY <>", ""},      {"<v>", "v"},        {"K <a<b>", "a<b"}, {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RetrieveAString(c.line), c.value) << c.line;
+}
+
+TEST_F(SAttTest, LabelsMatchIgnoresBlanksAndCaseBeforeTheBracket) {
+  struct Case {
+    const char* info;
+    const char* label;
+    bool match;
+  } cases[] = {
+      {"name <x>", "NAME", true},    {"NAME<x>", "NAME", true},    {"NA ME <x>", "NAME", true},
+      {"\tNAME\t<x>", "NAME", true}, {"NAMES <x>", "NAME", false}, {"NAME", "NAME", false},
+      {"NAME x", "NAME", false},     {"", "NAME", false},          {"NAME <x>", "", false},
+      {"NAM <x>", "NAME", false},    {"NAME <x>", "N AME", true},  {"@", "NAME", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LabelsMatch(c.info, c.label), c.match) << c.info << " / " << c.label;
+}
+
+TEST_F(SAttTest, FindSAttTakesTheFirstMatchInListOrder) {
+  List l{"JOB <pilot>", "name <first>", "NAME <second>"};
+  EXPECT_EQ(FindSAtt(l.head, "name"), l.head->Next);
+  EXPECT_EQ(SAttValue(l.head, "Name"), "first");
+  EXPECT_EQ(SAttValue(l.head, "missing"), "");
+  EXPECT_EQ(FindSAtt(nullptr, "NAME"), nullptr);
+}
+
+TEST_F(SAttTest, SetSAttStoresReplacesAndRemoves) {
+  struct Case {
+    const char* what;
+    StringLines start;
+    const char* line;
+    StringLines after;
+    int16_t live;
+  } cases[] = {
+      {"new label is appended", {"A <1>"}, "NAME <x>", {"A <1>", "NAME <x>"}, 2},
+      {"existing entry keeps its place", {"NAME <x>", "A <1>"}, "name <y>", {"name <y>", "A <1>"}, 2},
+      {"empty value marks removed", {"NAME <x>", "A <1>"}, "NAME <>", {"@", "A <1>"}, 1},
+      {"empty value on a missing label stores nothing", {"A <1>"}, "NAME <>", {"A <1>"}, 1},
+      {"a word running into its bracket is its own label", {"KEY <a>"}, "KEY<v>", {"KEY <a>", "KEY<v>"}, 2},
+      {"only the first of duplicates is replaced", {"K <1>", "K <2>"}, "K <3>", {"K <3>", "K <2>"}, 2},
+  };
+  for (const Case& c : cases) {
+    List l;
+    for (const std::string& s : c.start) StoreSAtt(l.head, s);
+    SetSAtt(l.head, c.line);
+    EXPECT_EQ(l.Lines(), c.after) << c.what;
+    EXPECT_EQ(NumSAtts(l.head), c.live) << c.what;
+  }
+}
+
+TEST_F(SAttTest, SetSAttReturnsTheNodeTouched) {
+  List l{"NAME <x>"};
+  EXPECT_EQ(SetSAtt(l.head, "NAME <y>"), l.head);
+  EXPECT_EQ(SetSAtt(l.head, "OTHER <>"), nullptr);
+  SAttPtr removed = SetSAtt(l.head, "NAME <>");
+  EXPECT_EQ(removed, l.head);
+  EXPECT_EQ(SAttValue(l.head, "NAME"), "");
+  PurgeSAtt(l.head);
+  EXPECT_EQ(l.head, nullptr);
+}
+
+TEST_F(SAttTest, AddSAttNumbersAfterTheLargestInUse) {
+  struct Case {
+    StringLines start;
+    const char* label;
+    const char* stored;
+  } cases[] = {
+      {{"RUMOR1 <a>", "RUMOR7 <b>"}, "RUMOR", "RUMOR8 <new>"},
+      {{}, "RUMOR", "RUMOR1 <new>"},
+      {{}, "rumor", "RUMOR1 <new>"},
+      {{"@", "rumor3 <x>"}, "Rumor", "RUMOR4 <new>"},
+      {{"RUMORX <a>", "OTHER9 <b>"}, "RUMOR", "RUMOR1 <new>"},  // a non-number after the label reads 0
+  };
+  for (const Case& c : cases) {
+    List l;
+    for (const std::string& s : c.start) StoreSAtt(l.head, s);
+    SAttPtr n = AddSAtt(l.head, c.label, "new");
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->Info, c.stored);
+    EXPECT_EQ(LastSAtt(l.head), n);
+  }
+}
+
+TEST_F(SAttTest, RemovalMarksHideEntriesUntilPurged) {
+  List l{"A <1>", "", "@", "@late", "B <2>"};
+  EXPECT_EQ(NumSAtts(l.head), 2);
+  EXPECT_EQ(RetrieveSAtt(l.head, 0), nullptr);
+  EXPECT_EQ(RetrieveSAtt(l.head, 1)->Info, "A <1>");
+  EXPECT_EQ(RetrieveSAtt(l.head, 2)->Info, "B <2>");
+  EXPECT_EQ(RetrieveSAtt(l.head, 3), nullptr);
+  RemoveSAtt(l.head, l.head);
+  EXPECT_EQ(NumSAtts(l.head), 1);
+  PurgeSAtt(l.head);
+  // Only texts that are exactly "@" are freed; the order of the rest stays.
+  EXPECT_EQ(l.Lines(), (StringLines{"", "@late", "B <2>"}));
+}
+
+TEST_F(SAttTest, RandomPicksSeeOnlyLiveEntries) {
+  List only_mark{"@"};
+  EXPECT_EQ(SelectRandomSAtt(only_mark.head), only_mark.head);
+  EXPECT_EQ(SelectRndXSAtt(only_mark.head), only_mark.head);
+  EXPECT_EQ(SelectRandomSAtt(nullptr), nullptr);
+  List l{"@", "A <1>", "", "B <2>"};
+  for (int i = 0; i < 50; ++i) {
+    SAttPtr a = SelectRandomSAtt(l.head);
+    SAttPtr b = SelectRndXSAtt(l.head);
+    EXPECT_TRUE(SAttIsLive(a));
+    EXPECT_TRUE(SAttIsLive(b));
+  }
+}
+
+TEST_F(SAttTest, SAttValueToIntReadsDecimalAndNeverStops) {
+  List l{"A <12>", "B <-7>", "C <abc>", "D <99999>", "E <-99999>", "F <>", "G < 5 >"};
+  struct Case {
+    const char* label;
+    int16_t value;
+  } cases[] = {{"A", 12}, {"B", -7}, {"C", 0}, {"D", 32767}, {"E", -32768}, {"F", 0}, {"G", 5}, {"H", 0}};
+  for (const Case& c : cases) EXPECT_EQ(SAttValueToInt(l.head, c.label), c.value) << c.label;
+}
+
+TEST_F(SAttTest, HeadMatchesAreCaseInsensitiveAndCountEveryNode) {
+  List l{"msg_a <1>", "MSG_B <2>", "other", "Msg_c"};
+  EXPECT_EQ(NumHeadMatches("MSG_", l.head), 3);
+  EXPECT_EQ(FindHeadMatch("msg_", l.head, 2)->Info, "MSG_B <2>");
+  EXPECT_EQ(FindHeadMatch("msg_", l.head, 4), nullptr);
+  EXPECT_EQ(FindHeadMatch("msg_", l.head, 0), nullptr);
+}
+
+TEST_F(SAttTest, DisposeSAttEmptiesTheHeadFirst) {
+  SmartPointer<SAtt> held;
+  Attach_SmartPointer("held: SAttPtr", &held);
+  List l{"A <1>", "B <2>"};
+  held = l.head->Next;
+  DisposeSAtt(l.head);
+  EXPECT_EQ(l.head, nullptr);
+  EXPECT_EQ(held.get(), nullptr);
+  Detach_SmartPointer(&held);
+}
+
+TEST_F(SAttTest, LongLinesAreCutTo255Bytes) {
+  List l;
+  StoreSAtt(l.head, std::string(300, 'x'));
+  EXPECT_EQ(l.head->Info.size(), 255u);
+}
+
+// ---------------------------------------------------------------------------
+// String-list files.
+
+TEST_F(SAttTest, StringListRoundTripDropsEmptyEntriesAndKeepsMarks) {
+  TempDir tmp;
+  tmp.ChangeInto();
+  List l{"first", "", "@", "KEY <value>"};
+  ASSERT_TRUE(SaveStringList("list.txt", l.head));
+  EXPECT_EQ(ReadFile("list.txt"), "%%% File saved by SaveStringList %%%\nfirst\n\n@\nKEY <value>\n");
+  List back;
+  back.head = LoadStringList("LIST.TXT");
+  EXPECT_EQ(back.Lines(), (StringLines{"first", "@", "KEY <value>"}));
+}
+
+TEST_F(SAttTest, LoadStringListSkipsTheHeaderAndReadsCrlf) {
+  TempDir tmp;
+  tmp.ChangeInto();
+  struct Case {
+    const char* what;
+    std::string text;
+    StringLines lines;
+  } cases[] = {
+      {"LF", "header\nA\nB\n", {"A", "B"}},
+      {"CRLF", "header\r\nA\r\n\r\nB\r\n", {"A", "B"}},
+      {"no final newline", "header\nA\nB", {"A", "B"}},
+      {"a real first line is lost", "A\nB\n", {"B"}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("f.txt", c.text);
+    List l;
+    l.head = LoadStringList("f.txt");
+    EXPECT_EQ(l.Lines(), c.lines) << c.what;
+  }
+  WriteFile("h.txt", "only the header\n");
+  EXPECT_EQ(LoadStringList("h.txt"), nullptr);
+  EXPECT_EQ(LoadStringList("missing.txt"), nullptr);
+}
+
+TEST_F(SAttTest, LoadStringListCutsLongLinesWithoutSplittingACharacter) {
+  TempDir tmp;
+  tmp.ChangeInto();
+  // 254 ASCII bytes and then a two-byte UTF-8 character: a cut at 255
+  // would split it, so the line keeps 254 bytes.
+  std::string line = std::string(254, 'a') + "\xC3\xA9" + std::string(44, 'b');
+  ENC_TYPE saved = SEnc;
+  SEnc = UTF8;
+  WriteFile("long.txt", "header\n" + line + "\n");
+  List l;
+  l.head = LoadStringList("long.txt");
+  SEnc = saved;
+  ASSERT_NE(l.head, nullptr);
+  EXPECT_EQ(l.head->Info, std::string(254, 'a'));
+}
+
+TEST_F(SAttTest, FailedSaveKeepsTheOldFile) {
+  TempDir tmp;
+  tmp.ChangeInto();
+  WriteFile("list.txt", "old\n");
+  // A directory where the temporary file must go makes the write fail
+  // however the tests are run (as root, permissions would not).
+  ASSERT_TRUE(plat::MakeDirectory("list.txt.tmp" + std::to_string(static_cast<long>(::getpid()))));
+  List l{"new"};
+  EXPECT_FALSE(SaveStringList("list.txt", l.head));
+  EXPECT_EQ(ReadFile("list.txt"), "old\n");
+  EXPECT_FALSE(SaveStringList("no_such_dir\\list.txt", l.head));
+}
+
+TEST_F(SAttTest, CreateFileListIsCaseInsensitiveAndSorted) {
+  TempDir tmp;
+  tmp.ChangeInto();
+  ASSERT_TRUE(plat::MakeDirectory("SaveGame"));
+  for (const char* f : {"SaveGame/rpgBeta.txt", "SaveGame/RPGalpha.txt", "SaveGame/CHAx.txt", "SaveGame/RPGz.dat"})
+    WriteFile(f, "x\n");
+  List l;
+  l.head = CreateFileList("savegame\\RPG*.txt");
+  EXPECT_EQ(l.Lines(), (StringLines{"RPGalpha.txt", "rpgBeta.txt"}));
+  ExpandFileList(l.head, "SaveGame\\CHA*.txt");
+  EXPECT_EQ(l.Lines(), (StringLines{"RPGalpha.txt", "rpgBeta.txt", "CHAx.txt"}));
+  List none;
+  none.head = CreateFileList("SaveGame\\PHONE*.txt");
+  EXPECT_EQ(none.head, nullptr);
+}
