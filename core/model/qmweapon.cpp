@@ -1,5 +1,8 @@
 #include "core/model/qmweapon.h"
 
+#include <array>
+#include <string_view>
+
 #include "core/base/startup.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
@@ -14,7 +17,7 @@ namespace {
 const char* const kWeaponNames[5] = {"Melee Weapon", "Energy Weapon", "Gun", "Beam Gun", "Missile Launcher"};
 
 struct AttackAttribute {
-  const char* name;
+  std::string_view name;
   std::int16_t cost;
 };
 
@@ -58,6 +61,17 @@ const StatusEffectDesc kStatus[NUM_STATUS_FX] = {
     {"Crushed Bones", 0, 0, 0, 10, {false, false, false}, "", {-3, -3, -4, 0, -2, 0, 0, 0}},
     {"Heart Injury", 0, 0, 0, 10, {false, false, false}, "", {-2, -5, -2, 0, 0, -2, 0, 0}},
 };
+
+// The effect names with their lengths, so the keyword scan of a weapon's
+// "TYPE" compares lengths before bytes.
+const std::array<std::string_view, NUM_STATUS_FX>& StatusNames() {
+  static const std::array<std::string_view, NUM_STATUS_FX> names = [] {
+    std::array<std::string_view, NUM_STATUS_FX> it{};
+    for (int n = 0; n < NUM_STATUS_FX; ++n) it[static_cast<std::size_t>(n)] = kStatus[n].Name;
+    return it;
+  }();
+  return names;
+}
 
 bool IsWeapon(const Vrenn* v) { return Live(v) && v->G == VG_WEAPON; }
 
@@ -103,7 +117,9 @@ const char* DEFAULTWEAPONNAME(int type) {
   return kWeaponNames[type];
 }
 
-const char* AA_NAME(int n) { return (n >= 1 && n <= NUM_ATTACK_ATTRIBUTES) ? kAttackAttributes[n - 1].name : ""; }
+const char* AA_NAME(int n) {
+  return (n >= 1 && n <= NUM_ATTACK_ATTRIBUTES) ? kAttackAttributes[n - 1].name.data() : "";
+}
 std::int16_t AA_COST(int n) { return (n >= 1 && n <= NUM_ATTACK_ATTRIBUTES) ? kAttackAttributes[n - 1].cost : 10; }
 std::uint8_t BLASTMODCOST(int r) { return kBlastModCost[Clamp(r, 1, MAX_BLAST_RATING) - 1]; }
 
@@ -310,7 +326,7 @@ std::int32_t AttackAttributeValue(const Vrenn* part) {
       if (word == kAttackAttributes[n - 1].name) it = Clamp(it * kAttackAttributes[n - 1].cost / 10, 0, kI32Max);
     }
     for (int n = 1; n <= NUM_STATUS_FX; ++n) {
-      if (word == kStatus[n - 1].Name) it = Clamp(it * kStatus[n - 1].Cost / 10, 0, kI32Max);
+      if (word == StatusNames()[n - 1]) it = Clamp(it * kStatus[n - 1].Cost / 10, 0, kI32Max);
     }
     if (word == "BLAST") {
       i64 radius = Clamp(ExtractValue(rest), 1, MAX_BLAST_RATING);

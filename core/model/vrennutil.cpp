@@ -910,10 +910,10 @@ std::int16_t BaseMVTVScore(const Vrenn* mek) {
 namespace {
 // The part of the manoeuvre and targeting percentages shared by both: the
 // score, capped at 0, with the cost curve applied by the caller.
-i64 MVTVScore(const Vrenn* mek, bool bonus, bool targeting) {
+i64 MVTVScore(const Vrenn* mek, bool bonus, bool targeting, i64 base_score) {
   i64 a = 0;
   if (bonus) a = targeting ? FORMTRBONUS(mek->S) : FORMMVBONUS(mek->S);
-  a += BaseMVTVScore(mek);
+  a += base_score;
   if (targeting) {
     const Vrenn* tc = SeekVrenn(mek, VG_SENSOR, GS_TARCOM, false, Cheat_EnableCockpitBarrier);
     if (tc != nullptr) a += tc->V;
@@ -923,20 +923,27 @@ i64 MVTVScore(const Vrenn* mek, bool bonus, bool targeting) {
   }
   return a > 0 ? 0 : a;
 }
-}  // namespace
 
-std::int16_t ManeuverCost(const Vrenn* mek, bool bonus) {
-  if (!IsMecha(mek)) return 0;
-  i64 a = MVTVScore(mek, bonus, false);
+
+std::int16_t ManeuverCurve(i64 a) {
   if (a <= -6) return 0;
   return Sat16((a + 6) * (a + 6) * 4);
 }
 
-std::int16_t TargetingCost(const Vrenn* mek, bool bonus) {
-  if (!IsMecha(mek)) return 0;
-  i64 a = MVTVScore(mek, bonus, true);
+std::int16_t TargetingCurve(i64 a) {
   if (a <= -6) return 0;
   return Sat16(3 * (a + 6) * (a + 6) - 2 * (a + 6));
+}
+}  // namespace
+
+std::int16_t ManeuverCost(const Vrenn* mek, bool bonus) {
+  if (!IsMecha(mek)) return 0;
+  return ManeuverCurve(MVTVScore(mek, bonus, false, BaseMVTVScore(mek)));
+}
+
+std::int16_t TargetingCost(const Vrenn* mek, bool bonus) {
+  if (!IsMecha(mek)) return 0;
+  return TargetingCurve(MVTVScore(mek, bonus, true, BaseMVTVScore(mek)));
 }
 
 std::int64_t ComponentValue(const Vrenn* part) {
@@ -1013,8 +1020,10 @@ std::int32_t VrennValue(const Vrenn* part) {
       v = SatMul(v, SAttNumber(part, SATT_ADJUSTMENT_PV)) / 100;
       bonus = false;
     }
-    v = SatMul(v, static_cast<i64>(ManeuverCost(part, bonus)) + 100) / 100;
-    v = SatMul(v, static_cast<i64>(TargetingCost(part, bonus)) + 100) / 100;
+    // Both percentages start from the same score; it is weighed once.
+    i64 score = BaseMVTVScore(part);
+    v = SatMul(v, static_cast<i64>(ManeuverCurve(MVTVScore(part, bonus, false, score))) + 100) / 100;
+    v = SatMul(v, static_cast<i64>(TargetingCurve(MVTVScore(part, bonus, true, score))) + 100) / 100;
   }
   return Sat32(v);
 }
