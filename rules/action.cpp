@@ -1,0 +1,228 @@
+// Action set-up and movement execution.
+#include "rules/action.h"
+
+#include <algorithm>
+
+#include "core/base/program.h"
+#include "core/base/rpgdice.h"
+#include "core/base/startup.h"
+#include "core/base/texutil.h"
+#include "core/base/ui4qm.h"
+#include "core/model/chartables.h"
+#include "core/model/vrennutil.h"
+#include "rules/movement.h"
+#include "rules/standins.h"
+
+namespace {
+
+bool Live(const Vrenn* v) { return v != nullptr && v->G >= -32766; }
+
+int32_t Act(const Vrenn* v, int16_t s) { return NAttValue(v->NA, NAG_ACTION, s); }
+
+// Clock arithmetic saturates instead of wrapping.
+int32_t At(int64_t t) { return static_cast<int32_t>(std::clamp<int64_t>(t, -2147483647 - 1, 2147483647)); }
+
+void SetAct(VrennPtr v, int16_t s, int64_t value) { SetNAtt(v->NA, NAG_ACTION, s, At(value)); }
+
+bool Turning(int32_t a) { return a == NAV_TURNLEFT || a == NAV_TURNRIGHT; }
+
+}  // namespace
+
+void PrepAction(GameBoardPtr GB, VrennPtr Mek, int Action) {
+  if (GB == nullptr || !Live(Mek)) return;
+  if (!MoveLegal(Mek, Action, GB->ComTime) && BaseMoveRate(Mek) != 0) {
+    int fallback = Action == NAV_STOP ? NAV_NORMSPEED : NAV_STOP;
+    if (MoveLegal(Mek, fallback, GB->ComTime)) {
+      DoActionSetup(GB, Mek, fallback);
+    } else {
+      Crash(GB, Mek);
+    }
+    return;
+  }
+  DoActionSetup(GB, Mek, Action);
+}
+
+void DoActionSetup(GameBoardPtr GB, VrennPtr Mek, int Action) {
+  if (GB == nullptr || !Live(Mek)) return;
+  const int64_t T = GB->ComTime;
+  if (Action == NAV_STOP || Action == NAV_HOVER || CPHMoveRate(Mek, GB->Scale) == 0) {
+    if (Act(Mek, NAS_MOVEACTION) == NAV_STOP) {
+      SetAct(Mek, NAS_CALLTIME, T + 12);
+    } else {
+      if (Action != NAV_STOP && Action != NAV_HOVER) Action = NAV_STOP;
+      SetAct(Mek, NAS_MOVEACTION, Action);
+      SetAct(Mek, NAS_MOVESTART, T);
+      SetAct(Mek, NAS_CALLTIME, T + 1);
+    }
+    SetAct(Mek, NAS_TIMELIMIT, 0);
+  } else if (Action == NAV_NORMSPEED || Action == NAV_REVERSE || Action == NAV_FULLSPEED) {
+    if (Act(Mek, NAS_MOVEACTION) == Action) {
+      SetAct(Mek, NAS_CALLTIME, static_cast<int64_t>(Act(Mek, NAS_MOVEETA)) + 1);
+    } else {
+      SetAct(Mek, NAS_MOVEACTION, Action);
+      SetAct(Mek, NAS_MOVESTART, T);
+      int64_t mt = CalcMoveTime(Mek, GB);
+      SetAct(Mek, NAS_MOVEETA, T + mt);
+      SetAct(Mek, NAS_CALLTIME, T + mt + 1);
+    }
+    int16_t jt = Action == NAV_FULLSPEED ? 0 : (Act(Mek, NAS_MOVEMODE) == MM_FLY ? JumpTime(Mek) : 0);
+    if (jt > 0) {
+      if (Act(Mek, NAS_TIMELIMIT) == 0) {
+        SetAct(Mek, NAS_TIMELIMIT, T + jt);
+        SetAct(Mek, NAS_JUMPRECHARGE, T + JUMP_RECHARGE_TIME);
+      }
+    } else {
+      SetAct(Mek, NAS_TIMELIMIT, 0);
+    }
+  } else if (Turning(Action)) {
+    int64_t mt = CalcMoveTime(Mek, GB);
+    SetAct(Mek, NAS_MOVEACTION, Action);
+    SetAct(Mek, NAS_MOVESTART, T);
+    SetAct(Mek, NAS_MOVEETA, T + mt);
+    SetAct(Mek, NAS_CALLTIME, T + mt);
+    SetAct(Mek, NAS_TIMELIMIT, 0);
+  }
+  if (Cheat_Display_Speedometer) SetAct(Mek, NAS_SPEEDOMETER, CalcRelativeSpeed(Mek, GB));
+}
+
+int16_t EnactMovement(GameBoardPtr GB, VrennPtr Mek) {
+  if (GB == nullptr || !Live(Mek)) return 0;
+  const int64_t ETA = Act(Mek, NAS_MOVEETA);
+  const int64_t Start = Act(Mek, NAS_MOVESTART);
+  const int32_t Action = Act(Mek, NAS_MOVEACTION);
+  const int64_t T = CalcMoveTime(Mek, GB);
+  if (Action == NAV_STOP) {
+    if (Act(Mek, NAS_MOVEMODE) == 0) VrennUp(Mek);
+    SetAct(Mek, NAS_MOVEETA, ETA + 1000);
+    return 0;
+  }
+  const int32_t limit = Act(Mek, NAS_TIMELIMIT);
+  if (limit > 0 && limit < GB->ComTime) {
+    if (Act(Mek, NAS_MOVEMODE) == MM_FLY) {
+      Crash(GB, Mek);
+      return EMR_CRASH;
+    }
+    SetAct(Mek, NAS_TIMELIMIT, 0);
+    return 0;
+  }
+  if (MoveBlocked(Mek, GB)) {
+    if (MoveLegal(Mek, NAV_STOP, GB->ComTime)) {
+      PrepAction(GB, Mek, NAV_STOP);
+      return EMR_BLOCKED;
+    }
+    Crash(GB, Mek);
+    return EMR_CRASH;
+  }
+  if (Mek->G == VG_CHARACTER && Action == NAV_FULLSPEED && CharCurrentStamina(Mek) <= 0) {
+    PrepAction(GB, Mek, NAV_NORMSPEED);
+    return 0;
+  }
+  if (Start + T > ETA) {
+    SetAct(Mek, NAS_MOVEETA, Start + T);
+    return 0;
+  }
+  const int16_t Old = MekAltitude(GB, Mek);
+  if (Action == NAV_NORMSPEED || Action == NAV_FULLSPEED || Action == NAV_REVERSE) {
+    DoMoveTile(Mek, GB);
+    SetTrigger(GB, std::string(TRIGGER_TEAMMOVEMENT) + BStr(NAttValue(Mek->NA, NAG_LOCATION, NAS_TEAM)));
+  } else if (Turning(Action)) {
+    DoTurn(Mek, GB);
+  }
+  const int16_t New = MekAltitude(GB, Mek);
+  if (New < Old - 1 && Act(Mek, NAS_MOVEMODE) != MM_FLY) {
+    int skill = Mek->G == VG_MECHA ? 5 : 10;
+    int16_t roll = RollStep(SkillValue(Mek, skill));
+    if (CrashTarget(Old, New, Action) > roll) {
+      Crash(GB, Mek);
+      return EMR_CRASH;
+    }
+  }
+  return 1;
+}
+
+void DoMoveTile(VrennPtr Mek, GameBoardPtr GB) {
+  if (GB == nullptr || !Live(Mek)) return;
+  Point p = VrennDestination(Mek);
+  SetNAtt(Mek->NA, NAG_LOCATION, NAS_X, p.X);
+  SetNAtt(Mek->NA, NAG_LOCATION, NAS_Y, p.Y);
+  if (Mek->G == VG_CHARACTER && Act(Mek, NAS_MOVEACTION) == NAV_FULLSPEED) AddStaminaDown(Mek, 1);
+  const int64_t T = GB->ComTime;
+  SetAct(Mek, NAS_MOVEETA, T + CalcMoveTime(Mek, GB));
+  SetAct(Mek, NAS_CALLTIME, T + 1);
+  SetAct(Mek, NAS_MOVESTART, T);
+}
+
+void DoTurn(VrennPtr Mek, GameBoardPtr GB) {
+  if (GB == nullptr || !Live(Mek)) return;
+  int32_t d = NAttValue(Mek->NA, NAG_LOCATION, NAS_D);
+  d = ((d % 8) + 8) % 8;
+  if (Act(Mek, NAS_MOVEACTION) == NAV_TURNLEFT) {
+    d = d == 0 ? 7 : d - 1;
+  } else {
+    d = d == 7 ? 0 : d + 1;
+  }
+  SetNAtt(Mek->NA, NAG_LOCATION, NAS_D, d);
+  PrepAction(GB, Mek, MoveLegal(Mek, NAV_HOVER, GB->ComTime) ? NAV_HOVER : NAV_STOP);
+}
+
+int16_t CrashTarget(int Alt0, int Alt1, int Order) {
+  int32_t d = 7;
+  if (Alt1 + 1 < Alt0) d = 8 * (Alt0 - Alt1) - 4;
+  return static_cast<int16_t>(Order == NAV_FULLSPEED ? d : d - 5);
+}
+
+CrashDamageProc Crash_Damage_Hook = nullptr;
+
+void Crash(GameBoardPtr GB, VrennPtr Mek) {
+  VrennPtr r = FindRoot(Mek);
+  if (!Live(r)) return;
+  int32_t mm = Act(r, NAS_MOVEMODE);
+  int dmg = mm == MM_SKIM ? 2 : (mm == MM_FLY ? 5 : 1);
+  int32_t act = Act(r, NAS_MOVEACTION);
+  int n = act == NAV_FULLSPEED ? 5 : (act == NAV_NORMSPEED ? 3 : 2);
+  if (Crash_Damage_Hook != nullptr) Crash_Damage_Hook(GB, r, dmg, n);
+  const int64_t E = Act(r, NAS_MOVEETA);
+  SetAct(r, NAS_MOVEACTION, NAV_STOP);
+  SetAct(r, NAS_TIMELIMIT, 0);
+  SetAct(r, NAS_MOVEETA, E + 1000);
+  SetAct(r, NAS_CALLTIME, E + 60);
+}
+
+int32_t TeamTV(VrennPtr MList, int32_t Team) {
+  int64_t sum = 0;
+  for (VrennPtr m = MList; m != nullptr; m = m->Next) {
+    if (!Live(m) || m->G != VG_CHARACTER || !VrennActive(m)) continue;
+    if (NAttValue(m->NA, NAG_LOCATION, NAS_TEAM) == Team) sum += m->V;
+  }
+  return At(sum);
+}
+
+void WaitAMinute(GameBoardPtr GB, VrennPtr Mek, int32_t D) {
+  VrennPtr r = FindRoot(Mek);
+  if (!Live(r)) return;
+  int64_t c = Act(r, NAS_CALLTIME);
+  if (GB != nullptr) {
+    if (c < GB->ComTime) c = GB->ComTime;
+    PrepAction(GB, r, NAV_STOP);
+  }
+  SetAct(r, NAS_CALLTIME, c + D);
+}
+
+void WaitAMinute_Part(GameBoardPtr GB, VrennPtr Part, int32_t D) {
+  if (!Live(Part)) return;
+  int64_t c = Act(Part, NAS_CALLTIME);
+  if (GB != nullptr && c < GB->ComTime) c = GB->ComTime;
+  SetAct(Part, NAS_CALLTIME, c + D);
+}
+
+bool Check_WaitAMinute_Part(GameBoardPtr GB, VrennPtr Part) {
+  if (!Live(Part)) return true;
+  if (GB == nullptr) return false;
+  if (Act(Part, NAS_CALLTIME) >= GB->ComTime) return false;
+  SetNAtt(Part->NA, NAG_ACTION, NAS_CALLTIME, 0);
+  return true;
+}
+
+void InitAction() { UnitStartLine("action.pp"); }
+
+void DoneAction() { UnitDoneLine("action.pp"); }

@@ -1,0 +1,351 @@
+// Movement rates and move modes.
+#include "rules/movement.h"
+
+#include <algorithm>
+
+#include "core/base/program.h"
+#include "core/base/startup.h"
+#include "core/model/chartables.h"
+#include "core/model/qmmecha.h"
+#include "core/model/qmmodule.h"
+#include "core/model/qmmovers.h"
+#include "core/model/qmsupport.h"
+#include "core/model/vrennutil.h"
+#include "rules/standins.h"
+
+const char* const MoveModeName[NUMMOVEMODE + 1] = {"", "Walk", "Roll", "Skim", "Fly"};
+
+namespace {
+
+constexpr bool kFormXMode[NUMFORM][NUMMOVEMODE] = {
+    {true, true, true, true},    // Battroid
+    {true, false, false, true},  // Zoanoid
+    {false, true, true, false},  // GroundHugger
+    {true, false, false, true},  // Arachnoid
+    {false, false, false, true}, // AeroFighter
+    {true, false, false, true},  // Ornithoid
+    {true, false, true, true},   // Gerwalk
+    {false, false, true, true},  // HoverFighter
+    {false, true, false, false}, // GroundCar
+};
+
+constexpr int16_t kFormSpeedLimit[NUMFORM][NUMMOVEMODE] = {
+    {200, 100, 150, 150}, {200, 0, 0, 200},   {200, 150, 200, 0},
+    {200, 0, 0, 100},     {200, 0, 0, 300},   {200, 0, 0, 300},
+    {60, 0, 300, 250},    {200, 0, 300, 250}, {200, 200, 0, 0},
+};
+
+// Skimming and flying thrust per size point of movement systems 1..6.
+constexpr int16_t kMSysXMode[NUMMOVESYS][2] = {{0, 0}, {0, 0}, {75, 10}, {0, 90}, {80, 80}, {7, 7}};
+
+bool Live(const Vrenn* v) { return v != nullptr && v->G >= -32766; }
+
+int32_t NA(const Vrenn* v, int16_t g, int16_t s) { return v ? NAttValue(v->NA, g, s) : 0; }
+
+int16_t Clamp16(int64_t v) {
+  if (v > 32767) return 32767;
+  if (v < -32768) return -32768;
+  return static_cast<int16_t>(v);
+}
+
+bool IsMecha(const Vrenn* v) { return v->G == VG_MECHA; }
+bool HasGyro(VrennPtr m) { return SeekActiveIntrinsic(m, VG_SUPPORT, GS_GYRO) != nullptr; }
+
+// Mass in the speed formulas; non-mecha count 25 more in the thrust ones.
+int64_t ThrustMass(VrennPtr m) {
+  int64_t mass = VrennMass(m);
+  return IsMecha(m) ? mass : mass + 25;
+}
+
+// The general soft cap: above each multiple of `step` (up to ten of them)
+// only half of the excess counts.
+int64_t SoftCap(int64_t spd, int step) {
+  for (int t = 1; t <= 10; ++t) {
+    if (spd > step * t) spd = step * t + (spd - step * t) / 2;
+  }
+  return spd;
+}
+
+int64_t MechaBase(int64_t base, VrennPtr m) {
+  int64_t mass = std::max<int64_t>(VrennMass(m), 20);
+  return std::max<int64_t>(0, (base - mass) / 3);
+}
+
+// Speed from thrust; a master with no mass to push gets no speed at all
+// rather than a division by zero.
+int64_t ThrustSpeed(int64_t thrust, int64_t mass) {
+  if (mass <= 0 || thrust < mass) return 0;
+  return std::min<int64_t>(32767, thrust * 10 / mass);
+}
+
+int32_t CountThrust(VrennPtr v, int mm, int scale) {
+  if (!Live(v) || !NotDestroyed(v)) return 0;
+  int64_t sum = 0;
+  if (v->G == VG_MOVESYS && v->Scale == scale) sum += static_cast<int64_t>(MSysXMode(v->S, mm)) * v->V;
+  for (VrennPtr c = v->SubCom; c != nullptr; c = c->Next) sum += CountThrust(c, mm, scale);
+  if (!IsMasterVrenn(v)) {
+    for (VrennPtr c = v->InvCom; c != nullptr; c = c->Next) sum += CountThrust(c, mm, scale);
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, -2147483647, 2147483647));
+}
+
+}  // namespace
+
+bool FormXMode(int Form, int MoveMode) {
+  if (Form < 0 || Form >= NUMFORM || MoveMode < 1 || MoveMode > NUMMOVEMODE) return false;
+  return kFormXMode[Form][MoveMode - 1];
+}
+
+int16_t FormSpeedLimit(int Form, int MoveMode) {
+  if (Form < 0 || Form >= NUMFORM || MoveMode < 1 || MoveMode > NUMMOVEMODE) return 0;
+  return kFormSpeedLimit[Form][MoveMode - 1];
+}
+
+int16_t MSysXMode(int Kind, int MoveMode) {
+  if (Kind < 1 || Kind > NUMMOVESYS || MoveMode < MM_SKIM || MoveMode > MM_FLY) return 0;
+  return kMSysXMode[Kind - 1][MoveMode - MM_SKIM];
+}
+
+int32_t CountThrustPoints(VrennPtr Master, int MM, int Scale) { return CountThrust(Master, MM, Scale); }
+
+int16_t CalcWalk(VrennPtr Mek) {
+  if (!Live(Mek)) return 0;
+  if (IsMecha(Mek)) {
+    const bool zoa = Mek->S == GS_ZOANOID;
+    int64_t spd = MechaBase(TMWALKSPEED, Mek);
+    if (zoa) spd += ZOAWALKBONUS;
+    spd = std::max<int64_t>(spd, MINWALKSPEED);
+    int64_t needed = std::max<int64_t>(2, 2 * static_cast<int64_t>(Mek->V) - 2);
+    int64_t legs = CountActivePoints(Mek, VG_MODULE, GS_LEG);
+    int64_t active = CountActiveParts(Mek, VG_MODULE, GS_LEG);
+    int64_t total = CountTotalParts(Mek, VG_MODULE, GS_LEG);
+    if (zoa) {
+      legs += CountActivePoints(Mek, VG_MODULE, GS_ARM);
+      active += CountActiveParts(Mek, VG_MODULE, GS_ARM);
+      total += CountTotalParts(Mek, VG_MODULE, GS_ARM);
+    }
+    if (legs < needed) spd = std::max<int64_t>(1, spd * legs / needed);
+    if (2 * active < total + 2) spd = 0;
+    if (!HasGyro(Mek)) spd = 0;
+    return Clamp16(spd);
+  }
+  if (Mek->G == VG_CHARACTER) {
+    int64_t spd = static_cast<int64_t>(CStat(Mek, STAT_SPEED)) * CHARWALKMULTIPLIER;
+    int64_t total = CountTotalParts(Mek, VG_MODULE, GS_LEG);
+    if (total > 0) {
+      int64_t active = CountActiveParts(Mek, VG_MODULE, GS_LEG);
+      if (2 * active < total + 2) {
+        spd /= 5;
+      } else if (active < total) {
+        spd = spd * active / total;
+      }
+      spd = std::max<int64_t>(spd, MINWALKSPEED);
+    }
+    return Clamp16(spd);
+  }
+  return 0;
+}
+
+int16_t CalcRoll(VrennPtr Mek) {
+  if (!Live(Mek)) return 0;
+  int64_t spd;
+  int64_t needed;
+  if (IsMecha(Mek)) {
+    spd = std::max<int64_t>(MechaBase(TMROLLSPEED, Mek), MINWALKSPEED);
+    if (Mek->S == GS_GROUNDCAR) spd = spd * 3 / 2;
+    needed = std::max<int64_t>(2, 2 * static_cast<int64_t>(Mek->V) - 2);
+  } else if (Mek->G == VG_CHARACTER) {
+    spd = static_cast<int64_t>(CStat(Mek, STAT_SPEED)) * CHARROLLMULTIPLIER;
+    needed = 10;
+  } else {
+    return 0;
+  }
+  int64_t w = static_cast<int64_t>(CountActivePoints(Mek, VG_MOVESYS, GS_WHEELS)) +
+              CountActivePoints(Mek, VG_MOVESYS, GS_TRACKS);
+  if (w <= 0) return 0;
+  if (w >= needed) return Clamp16(spd);
+  return Clamp16(std::max<int64_t>(1, spd * w / needed));
+}
+
+int16_t CalcSkim(VrennPtr Mek) {
+  if (!Live(Mek)) return 0;
+  int64_t thrust = CountThrustPoints(Mek, MM_SKIM, Mek->Scale);
+  if (Mek->G == VG_CHARACTER) {
+    thrust += static_cast<int64_t>(CHARATHRUSTPERWING) * CountActivePoints(Mek, VG_MODULE, GS_WING);
+  }
+  int64_t spd = ThrustSpeed(thrust, ThrustMass(Mek));
+  if (IsMecha(Mek) && !HasGyro(Mek)) spd /= 2;
+  return Clamp16(spd);
+}
+
+int16_t CalcFly(VrennPtr Mek, bool TrueSpeed) {
+  if (!Live(Mek)) return 0;
+  int64_t thrust = CountThrustPoints(Mek, MM_FLY, Mek->Scale);
+  int64_t wings = CountActivePoints(Mek, VG_MODULE, GS_WING);
+  int64_t size = MasterSize(Mek);
+  if (size > wings) thrust /= 2;
+  if (Mek->G == VG_CHARACTER) {
+    thrust += THRUST_PER_WING * wings;
+  } else if (IsMecha(Mek)) {
+    switch (Mek->S) {
+      case GS_AEROFIGHTER:
+        if (wings > size) thrust *= 2;
+        break;
+      case GS_ORNITHOID:
+        if (wings > size) thrust = thrust * 3 / 2;
+        thrust += THRUST_PER_WING * wings;
+        break;
+      case GS_GERWALK:
+      case GS_HOVERFIGHTER:
+        thrust = thrust * 5 / 4;
+        break;
+      default:
+        break;
+    }
+  }
+  int64_t spd = ThrustSpeed(thrust, ThrustMass(Mek));
+  if (spd < MINJUMPSPEED) {
+    spd = 0;
+  } else if (spd < MINFLIGHTSPEED && TrueSpeed) {
+    spd = MINFLIGHTSPEED;
+  }
+  if (IsMecha(Mek) && !HasGyro(Mek)) spd = 0;
+  return Clamp16(spd);
+}
+
+int16_t OverchargeBonus(VrennPtr Master) {
+  if (!Live(Master)) return 0;
+  int64_t mass = VrennMass(Master);
+  if (mass <= 0) return 0;
+  int64_t b = static_cast<int64_t>(CountActivePoints(Master, VG_MOVESYS, GS_OVERCHARGERS)) * 1250 / mass;
+  return Clamp16(SoftCap(b, OCSPEEDLIMIT));
+}
+
+int16_t BaseMoveRate(VrennPtr Master, int MoveMode) {
+  if (!Live(Master) || !IsMasterVrenn(Master) || MoveMode == 0) return 0;
+  if (IsMecha(Master) && !FormXMode(Master->S, MoveMode)) return 0;
+  int64_t spd;
+  switch (MoveMode) {
+    case MM_WALK: spd = CalcWalk(Master); break;
+    case MM_ROLL: spd = CalcRoll(Master); break;
+    case MM_SKIM: spd = CalcSkim(Master); break;
+    case MM_FLY: spd = CalcFly(Master, true); break;
+    default: return 0;
+  }
+  spd = SoftCap(spd, SPEEDLIMIT);
+  if (IsMecha(Master)) {
+    int64_t limit = FormSpeedLimit(Master->S, MoveMode);
+    if (spd > limit) spd = limit + (spd - limit) / 2;
+  }
+  return Clamp16(spd);
+}
+
+int16_t BaseMoveRate(VrennPtr Master) {
+  if (!Live(Master)) return 0;
+  return BaseMoveRate(Master, NA(Master, NAG_ACTION, NAS_MOVEMODE));
+}
+
+int16_t CalcMaxTurnRate(VrennPtr Mek) {
+  if (!Live(Mek)) return 0;
+  if (Mek->G == VG_CHARACTER) return Clamp16(static_cast<int64_t>(CStat(Mek, STAT_SPEED)) * CHARWALKMULTIPLIER);
+  if (IsMecha(Mek)) {
+    int64_t spd = MechaBase(TMWALKSPEED, Mek);
+    if (Mek->S == GS_ZOANOID) spd += ZOAWALKBONUS;
+    return Clamp16(std::max<int64_t>(spd, MINWALKSPEED));
+  }
+  return 0;
+}
+
+int16_t AdjustedMoveRate(VrennPtr Master, int MoveMode, int MoveOrder) {
+  if (!Live(Master)) return 0;
+  int64_t r = BaseMoveRate(Master, MoveMode);
+  const bool turning = MoveOrder == NAV_TURNLEFT || MoveOrder == NAV_TURNRIGHT;
+  if (turning) r = std::min<int64_t>(r, CalcMaxTurnRate(Master));
+  if (MoveOrder == NAV_FULLSPEED) r = (r + OverchargeBonus(Master)) * 3 / 2;
+  if (turning) r *= MoveMode == MM_WALK ? 8 : 2;
+  return Clamp16(r);
+}
+
+int16_t Speedometer(VrennPtr Master) {
+  if (!Live(Master)) return 0;
+  int32_t act = NA(Master, NAG_ACTION, NAS_MOVEACTION);
+  if (act == NAV_STOP || act == NAV_HOVER) return 0;
+  return AdjustedMoveRate(Master, NA(Master, NAG_ACTION, NAS_MOVEMODE), act);
+}
+
+void VrennUp(VrennPtr Mek) {
+  if (!Live(Mek)) return;
+  int m = 0;
+  for (int t = NUMMOVEMODE; t >= 1; --t) {
+    if (BaseMoveRate(Mek, t) > 0) m = t;
+  }
+  SetNAtt(Mek->NA, NAG_ACTION, NAS_MOVEMODE, m);
+}
+
+int16_t CPHMoveRate(VrennPtr Master, int MapScale) {
+  if (!Live(Master)) return 0;
+  int32_t act = NA(Master, NAG_ACTION, NAS_MOVEACTION);
+  int64_t r = AdjustedMoveRate(Master, NA(Master, NAG_ACTION, NAS_MOVEMODE), act);
+  if (r <= 0) return 0;
+  int64_t c = 600 / r;
+  if (act != NAV_TURNLEFT && act != NAV_TURNRIGHT) {
+    for (int s = Master->Scale; s < MapScale && c < 32767; ++s) c *= 2;
+    for (int s = Master->Scale; s > MapScale && c > 0; --s) c /= 2;
+  }
+  if (c < MINCPH) c = MINCPH;
+  return Clamp16(c);
+}
+
+int16_t JumpTime(VrennPtr Master) {
+  if (!Live(Master)) return 0;
+  int64_t a = CalcFly(Master, false);
+  if (IsMecha(Master) && (Master->S == GS_ZOANOID || Master->S == GS_ARACHNOID)) {
+    a = a * 3 / 2;
+  } else if (a >= MINFLIGHTSPEED) {
+    return 0;
+  }
+  return Clamp16((a + 1) / 2);
+}
+
+bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime) {
+  if (!Live(Mek)) return false;
+  if (MoveAction == NAV_REVERSE) return MoveMode == MM_WALK || MoveMode == MM_ROLL;
+  if (MoveMode != MM_FLY) return MoveAction != NAV_HOVER;
+  if (JumpTime(Mek) <= 0) {
+    if (MoveAction == NAV_STOP || MoveAction == NAV_HOVER) return BaseMoveRate(Mek, MM_SKIM) > 0;
+    return true;
+  }
+  int32_t cur = NA(Mek, NAG_ACTION, NAS_MOVEACTION);
+  switch (MoveAction) {
+    case NAV_NORMSPEED:
+      return cur == NAV_NORMSPEED || NA(Mek, NAG_ACTION, NAS_JUMPRECHARGE) < ComTime;
+    case NAV_TURNLEFT:
+    case NAV_TURNRIGHT:
+      return cur == NAV_STOP;
+    case NAV_STOP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool MoveLegal(VrennPtr Mek, int MoveAction, int32_t ComTime) {
+  if (!Live(Mek)) return false;
+  return MoveLegal(Mek, NA(Mek, NAG_ACTION, NAS_MOVEMODE), MoveAction, ComTime);
+}
+
+bool HasAtLeastOneValidMoveMode(VrennPtr Mek) {
+  if (!Live(Mek)) return false;
+  for (int m = 1; m <= NUMMOVEMODE; ++m) {
+    if (BaseMoveRate(Mek, m) > 0) return true;
+  }
+  return false;
+}
+
+void InitMovement() {
+  if (Build_Debug) UnitStartLine("movement.pp");
+}
+
+void DoneMovement() {
+  if (Build_Debug) UnitDoneLine("movement.pp");
+}
