@@ -1,0 +1,170 @@
+// The graphical screen: window and video mode, the off-screen surface every
+// routine draws on, fonts, the screen zones, the key and mouse reader with
+// its frame clock, the sprite cache with its recolouring, and text output
+// with the dialog console. Nothing is drawn on the video surface except by
+// QMFlip, which presents Game_Screen.
+#pragma once
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+
+#include "frontend/sdl/sdlpending.h"
+
+using TSDL_Rect = SDL_Rect;
+
+// --- Layout ------------------------------------------------------------------
+constexpr int DEFAULT_SCREENWIDTH = 800;
+constexpr int DEFAULT_SCREENHEIGHT = 600;
+constexpr int DEFAULT_RIGHT_COLUMN_WIDTH = 220;
+constexpr int DEFAULT_DIALOG_AREA_HEIGHT = 110;
+constexpr int CONSOLE_HISTORY_LENGTH = 240;
+constexpr int QM_REPEAT_DELAY = 200;
+constexpr int QM_REPEAT_INTERVAL = 50;
+
+extern int16_t ScreenWidth, ScreenHeight, Right_Column_Width, Dialog_Area_Height;
+
+extern TSDL_Rect Zone_Map, Zone_Clock, Zone_Info, Zone_Menu, Zone_Menu1, Zone_Menu2, Zone_Dialog,
+    Zone_HQPilots, Zone_HQMecha, Zone_CharGenMenu, Zone_CharGenCaption, Zone_CharGenDesc,
+    Zone_CharGenPrompt, Zone_InteractStatus, Zone_InteractMsg, Zone_InteractPhoto,
+    Zone_InteractInfo, Zone_InteractMenu, Zone_InteractTotal, Zone_EqpMenu, Zone_InvMenu,
+    Zone_SuperBP, Zone_YesNoTotal, Zone_YesNoMenu, Zone_UsagePrompt, Zone_UsageMenu,
+    Zone_MoreText, Zone_MorePrompt, Zone_MemoText, Zone_MemoMenu;
+
+// Every zone, in table order, with its name (for tests and tools).
+struct ZoneEntry {
+  const char* name;
+  TSDL_Rect* zone;
+};
+constexpr int NUM_ZONES = 30;
+extern const ZoneEntry Zone_Table[NUM_ZONES];
+
+// Puts screen size and zones back to the default layout (the values the
+// program starts with), then applies SDL_Mini and the configured size.
+void ResetZonesToDefault();
+void Preset_Size();
+void Set_SDLRect(TSDL_Rect& zone);
+
+// --- Shared state ---------------------------------------------------------------
+struct SensibleSprite;
+using SensibleSpritePtr = SensibleSprite*;
+
+extern SDL_Surface* Game_Screen;
+extern SDL_Surface* Actual_Screen;
+extern SDL_Surface* Mouse_Pointer;
+extern TTF_Font* Game_Font;
+extern TTF_Font* Info_Font;
+extern SensibleSpritePtr Game_Sprites;
+extern SensibleSpritePtr Cursor_Sprite;
+extern SAttPtr Text_Messages;
+extern SAttPtr Console_History;
+extern SAttPtr MasterColorList;
+extern int32_t Mouse_X, Mouse_Y;
+extern int16_t Animation_Phase;
+extern uint32_t Last_Clock_Update;
+extern bool FrameDrawDone;
+extern std::string RPGKey_LastEvent;
+extern std::string I18N_Width_Of_One_Character;
+extern const char* const WindowName;
+extern const char* const IconName;
+
+// Unit start-up and shut-down. Start-up stops the program (HaltProgram) when
+// the window, the off-screen surface, the fonts or the message file cannot
+// be had, with the messages and exit codes the player is told about.
+void InitSdlgfx();
+void DoneSdlgfx();
+
+// The font search: every candidate in order, every search directory in
+// order; nil when nothing opens.
+TTF_Font* SearchAndOpenFont(FontSearchNameDesc& (*candidates)(int), int size);
+
+SDL_Color ToSDLColor(const TSDL_Color& c);
+Uint32 MapColor(SDL_Surface* surface, const TSDL_Color& c);
+
+void QMFlip();
+void ClearExtendedBorder(const TSDL_Rect& zone);
+void DrawBPBorder();
+void DrawCharGenBorder();
+void SetupCombatDisplay();
+void SetupHQDisplay();
+void SetupMemoDisplay();
+void SetupInteractDisplay(const TSDL_Color& colour);
+
+// Draws the error box over the current screen and waits for a key or a
+// click; installed as the program's error box while the window is open.
+void SdlErrorBox(const std::string& title, const std::string& text);
+
+// --- Keys and the frame clock ---------------------------------------------------
+// Time source of the key reader. Tests replace it to make the clock run as
+// they please; nullptr restores SDL's own.
+struct RPGKeyClock {
+  uint32_t (*ticks)();
+  void (*delay)(uint32_t ms);
+};
+void SetRPGKeyClock(const RPGKeyClock* clock);
+
+unsigned char RPGKey();
+unsigned char RPGKey(uint16_t& wch, bool allow_wide);
+
+// --- Sprites ------------------------------------------------------------------
+struct SensibleSprite {
+  std::string Name;
+  std::string Color;
+  int16_t W = 1, H = 1;
+  bool Alpha_Blending = false;
+  SDL_Surface* Img = nullptr;
+  SensibleSprite* Next = nullptr;
+};
+
+SensibleSpritePtr LocateSpriteByNameColor(const std::string& name, const std::string& color);
+SensibleSpritePtr NewSprite();
+SensibleSpritePtr AddSprite(const std::string& name, const std::string& color, int w, int h);
+SensibleSpritePtr ConfirmSprite(const std::string& name, const std::string& color, int w, int h);
+void RemoveSprite(SensibleSpritePtr& spr);
+void DisposeSpriteList(SensibleSpritePtr& list);
+void CleanSpriteList();
+void DrawAnimImage(SDL_Surface* image, int w, int h, const TSDL_Rect& dest, int frame);
+void DrawAnimImageRGBA(SDL_Surface* image, int w, int h, const TSDL_Rect& dest, int frame);
+void DrawSprite(SensibleSpritePtr spr, const TSDL_Rect& dest, int frame);
+void DrawAlphaSprite(SensibleSpritePtr spr, const TSDL_Rect& dest, int frame);
+void GenerateColor(std::string& text, TSDL_Color& colour);
+uint8_t ScaleColorValue(int value, int level);
+SDL_Surface* MakeSwapBitmap(SDL_Surface* img, const TSDL_Color& c1, const TSDL_Color& c2,
+                            const TSDL_Color& c3);
+void RedefinePalette(SDL_Surface* img, const TSDL_Color& c1, const TSDL_Color& c2,
+                     const TSDL_Color& c3);
+SDL_Surface* MakeSwapBitmapRYGA(SDL_Surface* img, const TSDL_Color& c1, const TSDL_Color& c2,
+                                const TSDL_Color& c3);
+SDL_Surface* MakeSwapBitmapHSVA(SDL_Surface* img, const TSDL_Color& c1, const TSDL_Color& c2,
+                                const TSDL_Color& c3);
+SDL_Surface* MakeSwapBitmapBA(SDL_Surface* img);
+
+// --- Text ---------------------------------------------------------------------------
+using RedrawProcedureType = void (*)();
+
+void ClrZone(const TSDL_Rect& zone);
+void ClrScreen();
+int TextLength(TTF_Font* font, const std::string& text);
+int LineSkip(TTF_Font* font);
+SDL_Surface* I18N_TTF_RenderText(TTF_Font* font, const std::string& text, const TSDL_Color& c);
+SDL_Surface* PrettyPrint(const std::string& text, int width, const TSDL_Color& c, bool center);
+void GetNextLine(std::string& line, std::string& text, std::string& next_word, int width);
+void QuickText(const std::string& text, const TSDL_Rect& at, const TSDL_Color& c);
+void QuickTinyText(const std::string& text, const TSDL_Rect& at, const TSDL_Color& c);
+void CMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c);
+void NFCMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c);
+void NFVCMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c);
+void GameMsg(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c);
+void NFGameMsg(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c);
+void InsertDialogLine(const std::string& line);
+void RedrawConsole();
+void DialogMsg(const std::string& text);
+unsigned char EndOfGameMoreKey();
+std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType redraw);
+std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType redraw,
+                              const std::string& initial);
+std::string MsgString(const std::string& key);
+void MoreText(SAttPtr list, int first_line);
+int MoreHighFirstLine(SAttPtr list);

@@ -1,0 +1,150 @@
+// The key and mouse reader and the frame clock that drives animation.
+#include <SDL/SDL.h>
+
+#include "frontend/sdl/sdlgfx.h"
+
+namespace {
+
+uint32_t SdlTicks() { return SDL_GetTicks(); }
+void SdlDelay(uint32_t ms) { SDL_Delay(ms); }
+const RPGKeyClock kSdlClock = {SdlTicks, SdlDelay};
+const RPGKeyClock* g_clock = &kSdlClock;
+
+void SaveScreenshot() {
+  if (Game_Screen) SDL_SaveBMP(Game_Screen, "Demo.bmp");  // a failed write is ignored
+}
+
+void CycleDrawWallMode() {
+  int m = DrawWallMode + 1;
+  if (m > 4 || m < 0) m = (m > 4) ? 0 : 4;
+  DrawWallMode = static_cast<int16_t>(m);
+}
+
+// Turns one key press into a result code; 0 when it gives none.
+unsigned char TranslateKey(const SDL_keysym& ks, uint16_t& wch, bool allow_wide) {
+  switch (ks.sym) {
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_KP1: return RPK_DOWNLEFT;
+    case SDLK_KP2:
+    case SDLK_DOWN: return RPK_DOWN;
+    case SDLK_KP3:
+    case SDLK_PAGEDOWN: return RPK_DOWNRIGHT;
+    case SDLK_KP4:
+    case SDLK_LEFT: return RPK_LEFT;
+    case SDLK_KP5: return '5';
+    case SDLK_KP6:
+    case SDLK_RIGHT: return RPK_RIGHT;
+    case SDLK_KP7: return RPK_UPLEFT;
+    case SDLK_KP8:
+    case SDLK_UP: return RPK_UP;
+    case SDLK_KP9:
+    case SDLK_PAGEUP: return RPK_UPRIGHT;
+    case SDLK_KP_ENTER: return 10;
+    case SDLK_F1: SaveScreenshot(); return 0;
+    case SDLK_F9: SkipAnim = !SkipAnim; return 0;
+    case SDLK_F12:
+      if (Cheat_Display) Cheat_Display_SW = !Cheat_Display_SW;
+      return 0;
+    default: break;
+  }
+  uint16_t u = ks.unicode;
+  if (u >= 1 && u <= 127) return static_cast<unsigned char>(u);
+  if (u >= 128 && allow_wide) {
+    wch = u;
+    return 128;
+  }
+  return 0;
+}
+
+unsigned char BoundKey(int kmc) { return KeyMap(kmc).KCode; }
+
+}  // namespace
+
+void SetRPGKeyClock(const RPGKeyClock* clock) { g_clock = clock ? clock : &kSdlClock; }
+
+unsigned char RPGKey() {
+  uint16_t wch = 0;
+  return RPGKey(wch, false);
+}
+
+unsigned char RPGKey(uint16_t& wch, bool allow_wide) {
+  wch = 0;
+  bool mouse_moved = false;
+  // A frame interval of 0 would make every pass a frame step; one
+  // millisecond is the shortest interval the clock can keep.
+  const uint32_t interval = FrameInterval > 0 ? static_cast<uint32_t>(FrameInterval) : 1;
+  const uint32_t granularity = SleepGranularity > 0 ? static_cast<uint32_t>(SleepGranularity) : 0;
+  const uint32_t sampling = KeySamplingInterval > 0 ? static_cast<uint32_t>(KeySamplingInterval) : 1;
+  for (;;) {
+    unsigned char result = 0;
+    bool have = false;
+    SDL_Event ev;
+    if (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_KEYDOWN: {
+          result = TranslateKey(ev.key.keysym, wch, allow_wide);
+          have = result != 0;
+          if (have && result == BoundKey(KMC_TOGGLEDRAWWALL)) CycleDrawWallMode();
+          break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+          switch (ev.button.button) {
+            case 1: result = RPK_MOUSEBUTTON; break;
+            case 2: result = BoundKey(KMC_BUTTONMIDDLE); break;
+            case 3: result = RPK_RIGHTBUTTON; break;
+            case 4: result = BoundKey(KMC_BUTTONWUP); break;
+            case 5: result = BoundKey(KMC_BUTTONWDOWN); break;
+            case 6: result = BoundKey(KMC_BUTTONWLEFT); break;
+            case 7: result = BoundKey(KMC_BUTTONWRIGHT); break;
+            default: break;
+          }
+          have = result != 0;
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.button == 1) {
+            result = RPK_MOUSEBUTTONRELEASE;
+            have = true;
+          }
+          break;
+        case SDL_MOUSEMOTION: mouse_moved = true; break;
+        default: break;  // releases, activation, close requests
+      }
+    } else {
+      int64_t now = g_clock->ticks();
+      if (Last_Clock_Update == 0) Last_Clock_Update = static_cast<uint32_t>(now - interval);
+      if (now < int64_t{Last_Clock_Update} + interval - granularity) {
+        now = g_clock->ticks();
+        int64_t remaining = int64_t{Last_Clock_Update} + interval - now;
+        if (remaining > 0)
+          g_clock->delay(sampling < remaining ? sampling : static_cast<uint32_t>(remaining));
+      }
+      now = g_clock->ticks();
+      int64_t due = int64_t{Last_Clock_Update} + interval - 1;
+      if (now >= due && (FrameSkip || FrameDrawDone)) {
+        // A late caller catches up every missed interval at once (with frame
+        // skipping) and gets one timer code; counted, not looped, so that a
+        // long stall costs nothing.
+        int64_t steps = FrameSkip ? (now - due) / interval + 1 : 1;
+        Last_Clock_Update = static_cast<uint32_t>(Last_Clock_Update + steps * interval);
+        Animation_Phase = static_cast<int16_t>((Animation_Phase + steps % 6000) % 6000);
+        FrameDrawDone = false;
+        result = RPK_TIMEEVENT;
+        have = true;
+      }
+    }
+    if (have) {
+      std::string r(1, static_cast<char>(result));
+      if (r != RPGKey_LastEvent) {
+        RPGKey_LastEvent = r;
+      } else if (result == RPK_TIMEEVENT) {
+        if (mouse_moved) {
+          result = RPK_MOUSEMOTION;
+          mouse_moved = false;
+        } else if (SDL_NoTimeEvent) {
+          have = false;
+        }
+      }
+    }
+    if (have) return result;
+  }
+}

@@ -1,0 +1,385 @@
+// Text on the graphical screen: rendering, word wrap, message boxes, the
+// dialog console with its history, the paged viewer and the key waits.
+#include <algorithm>
+#include <vector>
+
+#include "core/base/errmsg.h"
+#include "core/base/program.h"
+#include "frontend/sdl/sdlgfx.h"
+#include "frontend/sdl/sdlmenus.h"
+#include "frontend/sdl/w32eb.h"
+
+namespace {
+
+std::vector<Uint16> ToUnicodeZ(const std::string& text) {
+  std::u16string u = Conv_ToUni16(text);
+  std::vector<Uint16> out(u.begin(), u.end());
+  out.push_back(0);
+  return out;
+}
+
+TSDL_Rect Inner(const TSDL_Rect& zone) {
+  int w = std::max(0, int{zone.w} - Pad_Left);
+  int h = std::max(0, int{zone.h} - Pad_Top);
+  return TSDL_Rect{static_cast<Sint16>(zone.x + Pad_Left), static_cast<Sint16>(zone.y + Pad_Top),
+                   static_cast<Uint16>(w), static_cast<Uint16>(h)};
+}
+
+bool HasText(std::string text) {
+  DeleteWhiteSpace(text);
+  return !text.empty();
+}
+
+// Draws a wrapped block in the box: centred vertically or at its top,
+// clipped to the box.
+void DrawBlock(const std::string& text, const TSDL_Rect& box, const TSDL_Color& c, bool center,
+               bool vcenter) {
+  if (!Game_Screen) return;
+  SDL_Surface* s = PrettyPrint(text, box.w, c, center);
+  if (!s) return;
+  SDL_Rect clip = box;
+  SDL_SetClipRect(Game_Screen, &clip);
+  int y = vcenter ? box.y + (int{box.h} - s->h) / 2 : box.y;
+  SDL_Rect at{box.x, static_cast<Sint16>(y), 0, 0};
+  SDL_BlitSurface(s, nullptr, Game_Screen, &at);
+  SDL_SetClipRect(Game_Screen, nullptr);
+  SDL_FreeSurface(s);
+}
+
+bool EndsWithCR(const std::string& s) { return !s.empty() && s.back() == '\r'; }
+
+}  // namespace
+
+int LineSkip(TTF_Font* font) {
+  if (!font) return 1;
+  int s = TTF_FontLineSkip(font);
+  return s > 0 ? s : 1;
+}
+
+void ClrZone(const TSDL_Rect& zone) {
+  if (!Game_Screen) return;
+  SDL_Rect r = zone;
+  SDL_FillRect(Game_Screen, &r, SDL_MapRGB(Game_Screen->format, 0, 0, 0));
+}
+
+void ClrScreen() {
+  if (Game_Screen) SDL_FillRect(Game_Screen, nullptr, SDL_MapRGB(Game_Screen->format, 0, 0, 0));
+}
+
+int TextLength(TTF_Font* font, const std::string& text) {
+  if (!font || text.empty()) return 0;
+  std::vector<Uint16> u = ToUnicodeZ(text);
+  int w = 0, h = 0;
+  if (TTF_SizeUNICODE(font, u.data(), &w, &h) != 0) return 0;
+  return w;
+}
+
+SDL_Surface* I18N_TTF_RenderText(TTF_Font* font, const std::string& text, const TSDL_Color& c) {
+  if (!font || text.empty()) return nullptr;
+  std::string t = Terminal_BidiRTL ? Conv_BidiRTL(text) : text;
+  std::vector<Uint16> u = ToUnicodeZ(t);
+  SDL_Color col = ToSDLColor(c);
+  if (!SDL_AAFont && !SDL_AAFont_Shaded) return TTF_RenderUNICODE_Solid(font, u.data(), col);
+  if (SDL_AAFont_Shaded)
+    return TTF_RenderUNICODE_Shaded(font, u.data(), col, SDL_Color{0, 0, 0, 0});
+  return TTF_RenderUNICODE_Blended(font, u.data(), col);
+}
+
+void GetNextLine(std::string& line, std::string& text, std::string& next_word, int width) {
+  if (line == " ") line.clear();
+  next_word.clear();
+  bool closed = false;
+  for (;;) {
+    bool space_deleted = false, is_i18n = false;
+    std::string word = ExtractWord(text, space_deleted, is_i18n);
+    if (word.empty()) break;
+    if (!is_i18n) {
+      // A carriage return inside a word ends the line there; what follows
+      // it goes back to the text.
+      std::size_t cr = word.find('\r');
+      if (cr != std::string::npos && cr + 1 < word.size()) {
+        text.insert(0, word.substr(cr + 1));
+        word.erase(cr + 1);
+      }
+      if (TextLength(Game_Font, line + " " + word) < width) {
+        line += (line.empty() || !space_deleted) ? word : " " + word;
+      } else {
+        closed = true;
+        next_word = word;
+      }
+    } else {
+      if (TextLength(Game_Font, line + word + I18N_Width_Of_One_Character) < width) {
+        line += (line.empty() || !space_deleted) ? word : " " + word;
+      } else {
+        closed = true;
+        if (ProhibitationHead.find(word) != std::string::npos) {
+          line += word;
+          line += '\r';
+        } else {
+          std::string tail = TailMBChar(line);
+          if (!tail.empty() && ProhibitationTrail.find(tail) != std::string::npos) {
+            line.erase(line.size() - tail.size());
+            word = tail + word;
+          }
+          next_word = word;
+        }
+      }
+    }
+    if (closed || EndsWithCR(line)) break;
+  }
+  if (EndsWithCR(line)) {
+    line.back() = ' ';
+    if (next_word.empty()) next_word = ExtractWord(text);
+  }
+}
+
+SDL_Surface* PrettyPrint(const std::string& text_in, int width, const TSDL_Color& c, bool center) {
+  std::string text = text_in;
+  DeleteWhiteSpace(text);
+  if (text.empty()) return nullptr;
+  std::vector<std::string> lines;
+  std::string line = " ", next;
+  while (!line.empty()) {
+    GetNextLine(line, text, next, width);
+    if (!line.empty()) lines.push_back(line);
+    line = next;
+  }
+  const int skip = LineSkip(Game_Font);
+  if (width < 1 || lines.empty()) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, width, skip * static_cast<int>(lines.size()),
+                                        16, 0, 0, 0, 0);
+  if (!s) {
+    ErrorMessage_Fork("ERROR: cannot make a text surface " + std::to_string(width) + " pixels wide.");
+    return nullptr;
+  }
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+  int y = 0;
+  for (const std::string& l : lines) {
+    SDL_Surface* r = I18N_TTF_RenderText(Game_Font, l, c);
+    if (r) {
+      int x = 0;
+      if (center)
+        x = (width - TextLength(Game_Font, l)) / 2;
+      else if (Terminal_BidiRTL)
+        x = width - r->w;
+      SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+      SDL_BlitSurface(r, nullptr, s, &at);
+      SDL_FreeSurface(r);
+    }
+    y += skip;
+  }
+  return s;
+}
+
+void QuickText(const std::string& text, const TSDL_Rect& at_rect, const TSDL_Color& c) {
+  if (!Game_Screen) return;
+  SDL_Surface* r = I18N_TTF_RenderText(Game_Font, text, c);
+  if (!r) return;
+  SDL_Rect at{at_rect.x, at_rect.y, 0, 0};
+  SDL_BlitSurface(r, nullptr, Game_Screen, &at);
+  SDL_FreeSurface(r);
+}
+
+void QuickTinyText(const std::string& text, const TSDL_Rect& at_rect, const TSDL_Color& c) {
+  if (!Game_Screen) return;
+  SDL_Surface* r = I18N_TTF_RenderText(Info_Font, text, c);
+  if (!r) return;
+  SDL_Rect at{static_cast<Sint16>(at_rect.x - TextLength(Info_Font, text) / 2), at_rect.y, 0, 0};
+  SDL_BlitSurface(r, nullptr, Game_Screen, &at);
+  SDL_FreeSurface(r);
+}
+
+void NFCMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c) {
+  ClrZone(zone);
+  DrawBlock(text, zone, c, true, true);
+}
+
+void CMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c) {
+  NFCMessage(text, zone, c);
+  if (HasText(text)) QMFlip();
+}
+
+void NFVCMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c) {
+  ClrZone(zone);
+  DrawBlock(text, Inner(zone), c, false, true);
+}
+
+void NFGameMsg(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c) {
+  ClrZone(zone);
+  DrawBlock(text, Inner(zone), c, false, false);
+}
+
+void GameMsg(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c) {
+  NFGameMsg(text, zone, c);
+  if (HasText(text)) QMFlip();
+}
+
+void InsertDialogLine(const std::string& line) {
+  if (!Game_Screen) return;
+  const TSDL_Rect z = Zone_Dialog;
+  const int skip = LineSkip(Game_Font);
+  SDL_Rect clip = z;
+  SDL_SetClipRect(Game_Screen, &clip);
+  // Scroll by moving the pixels up one line; only the new line is rendered.
+  SDL_Surface* tmp = SDL_CreateRGBSurface(SDL_SWSURFACE, z.w, z.h,
+                                          Game_Screen->format->BitsPerPixel,
+                                          Game_Screen->format->Rmask, Game_Screen->format->Gmask,
+                                          Game_Screen->format->Bmask, 0);
+  if (tmp) {
+    SDL_Rect src = z;
+    SDL_BlitSurface(Game_Screen, &src, tmp, nullptr);
+  } else {
+    ErrorMessage_Fork("ERROR: cannot make the surface to scroll the dialog console.");
+  }
+  ClrZone(z);
+  if (tmp) {
+    SDL_Rect at{z.x, static_cast<Sint16>(z.y - skip), 0, 0};
+    SDL_BlitSurface(tmp, nullptr, Game_Screen, &at);
+    SDL_FreeSurface(tmp);
+  }
+  SDL_Surface* r = I18N_TTF_RenderText(Game_Font, line, InfoGreen);
+  if (r) {
+    int x = Terminal_BidiRTL ? z.x + z.w - r->w : z.x + Pad_Left;
+    SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(z.y + z.h - skip), 0, 0};
+    SDL_BlitSurface(r, nullptr, Game_Screen, &at);
+    SDL_FreeSurface(r);
+  }
+  SDL_SetClipRect(Game_Screen, nullptr);
+}
+
+void RedrawConsole() {
+  const int visible = Zone_Dialog.h / LineSkip(Game_Font);
+  int start = NumSAtts(Console_History) - visible;
+  if (start < 1) start = 1;
+  for (SAttPtr s = RetrieveSAtt(Console_History, start); s; s = s->Next)
+    if (s->Info != "@") InsertDialogLine(s->Info);
+}
+
+void DialogMsg(const std::string& text_in) {
+  if (Build_Debug && Debug_TraceMacro)
+    ErrorMessage_Fork("TRACE: DialogMSG() \"" + text_in + "\"");
+  std::string text = text_in;
+  DeleteWhiteSpace(text);
+  if (text.empty()) return;
+  text = "> " + text;
+  std::string line = " ", next;
+  while (!line.empty()) {
+    GetNextLine(line, text, next, Zone_Dialog.w);
+    if (!line.empty()) {
+      InsertDialogLine(line);
+      if (NumSAtts(Console_History) >= CONSOLE_HISTORY_LENGTH) {
+        RemoveSAtt(Console_History, Console_History);
+        PurgeSAtt(Console_History);
+      }
+      StoreSAtt(Console_History, CutShortString(line));
+    }
+    line = next;
+  }
+  QMFlip();
+}
+
+unsigned char EndOfGameMoreKey() {
+  DialogMsg(I18N_MsgString("EndOfGameMoreKey", "Hit space bar"));
+  for (;;) {
+    unsigned char k = RPGKey();
+    if (k == RPK_RIGHTBUTTON) k = 8;
+    if (k == ' ' || k == 27 || k == 8) return k;
+  }
+}
+
+std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType redraw) {
+  return GetStringFromUser(prompt, redraw, "");
+}
+
+std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType,
+                              const std::string& initial) {
+  return EditBox(prompt, initial);
+}
+
+std::string MsgString(const std::string& key) { return SAttValue(Text_Messages, key); }
+
+int MoreHighFirstLine(SAttPtr list) {
+  int n = NumSAtts(list);
+  if (n == 0) return 0;
+  int visible = Zone_MoreText.h / LineSkip(Game_Font);
+  return std::max(1, n - visible + 1);
+}
+
+namespace {
+
+void DrawMorePage(SAttPtr list, int& first) {
+  ClrZone(Zone_MoreText);
+  SDL_Rect clip = Zone_MoreText;
+  if (Game_Screen) SDL_SetClipRect(Game_Screen, &clip);
+  const int skip = LineSkip(Game_Font);
+  const int left = Zone_MoreText.x + Pad_Left;
+  const int right = Zone_MoreText.x + Zone_MoreText.w;
+  first = std::clamp(first, 1, std::max(1, MoreHighFirstLine(list)));
+  const int rows = Zone_MoreText.h / skip;
+  int y = Zone_MoreText.y;
+  SAttPtr s = RetrieveSAtt(list, first);
+  for (int i = 0; i < rows && s; ++i, s = s->Next) {
+    if (s->Info == "@") {
+      --i;
+      continue;
+    }
+    SDL_Surface* r = I18N_TTF_RenderText(Game_Font, s->Info, NeutralGrey);
+    if (r && Game_Screen) {
+      int x = Terminal_BidiRTL ? right - r->w : left;
+      SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+      SDL_BlitSurface(r, nullptr, Game_Screen, &at);
+    }
+    if (r) SDL_FreeSurface(r);
+    y += skip;
+  }
+  if (Game_Screen) SDL_SetClipRect(Game_Screen, nullptr);
+  QMFlip();
+}
+
+}  // namespace
+
+void MoreText(SAttPtr list, int first_line) {
+  if (SDL_Show_MenuScrollBar) {
+    CMessage(I18N_MsgString("MoreText", "Prompt"), Zone_MorePrompt, InfoGreen);
+    RPGMenuPtr menu = CreateRPGMenu(NeutralGrey, MenuSelect, Zone_MoreText);
+    for (SAttPtr s = list; s; s = s->Next)
+      if (s->Info != "@") AddRPGMenuItem(menu, s->Info, -1);
+    menu->TopItem = static_cast<int16_t>(std::max(1, first_line));
+    SetItemByPosition(menu, std::max(1, first_line));
+    SelectMenu(menu, nullptr);
+    DisposeRPGMenu(menu);
+    return;
+  }
+  CMessage(MsgString("MORETEXT_Prompt"), Zone_MorePrompt, InfoGreen);
+  int first = first_line;
+  DrawMorePage(list, first);
+  const int page = std::max(1, Zone_MoreText.h / LineSkip(Game_Font));
+  for (;;) {
+    unsigned char k = RPGKey();
+    const struct {
+      int kmc;
+      unsigned char to;
+    } map[] = {{KMC_MENUUP, RPK_UP},         {KMC_MENUDOWN, RPK_DOWN},
+               {KMC_PAGEUP, RPK_UPRIGHT},    {KMC_PAGEDOWN, RPK_DOWNRIGHT},
+               {KMC_SCROLLUP, RPK_UPRIGHT},  {KMC_SCROLLDOWN, RPK_DOWNRIGHT}};
+    for (const auto& m : map)
+      if (k == KeyMap(m.kmc).KCode) {
+        k = m.to;
+        break;
+      }
+    if (k == RPK_RIGHTBUTTON) k = 8;
+    if (k == 27 || k == 'Q' || k == 8) return;
+    if (k == RPK_DOWN) {
+      ++first;
+    } else if (k == RPK_UP) {
+      --first;
+    } else if (k == RPK_UPRIGHT || k == RPK_LEFT) {
+      first -= page;
+    } else if (k == RPK_DOWNRIGHT || k == RPK_RIGHT) {
+      first += page;
+    } else {
+      continue;
+    }
+    DrawMorePage(list, first);
+  }
+}
