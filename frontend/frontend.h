@@ -67,6 +67,10 @@ enum ZoneId : int {
   // Ids above 31 are zones only the graphical screen has; the text
   // front-end shows them in the whole screen.
   ZONE_CHARGENCAPTION = 32,
+  ZONE_INTERACTPHOTO = 33,
+  ZONE_INTERACTINFO = 34,
+  ZONE_SUPERBP = 35,
+  ZONE_MOREPROMPT = 36,
 };
 
 // ---- keys -----------------------------------------------------------------

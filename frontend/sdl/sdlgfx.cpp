@@ -137,6 +137,19 @@ std::string I18N_Width_Of_One_Character = "M";
 const char* const WindowName = "Quellmark Zorva SDL Version";
 const char* const IconName = "Quellmark";
 
+FrontColor StdBlack = RGBColor(0, 0, 0), StdWhite = RGBColor(255, 255, 255),
+           MenuItem = RGBColor(66, 121, 119), MenuSelect = RGBColor(100, 200, 180),
+           TerrainGreen = RGBColor(100, 210, 0), PlayerBlue = RGBColor(0, 141, 211),
+           BorderBlue = RGBColor(0, 101, 151), AllyPurple = RGBColor(236, 0, 211),
+           EnemyRed = RGBColor(230, 0, 0), NeutralGrey = RGBColor(150, 150, 150),
+           InfoGreen = RGBColor(0, 141, 0), InfoHiLight = RGBColor(0, 210, 0),
+           NeutralBrown = RGBColor(240, 201, 20);
+FrontColor TextboxGrey = RGBColor(130, 120, 125), BrightYellow = RGBColor(255, 201, 0),
+           DarkGrey = RGBColor(100, 100, 100), StatusPerfect = RGBColor(0, 255, 65),
+           StatusOK = RGBColor(30, 190, 10), StatusFair = RGBColor(220, 190, 0),
+           StatusBad = RGBColor(220, 50, 0), StatusCritical = RGBColor(150, 0, 0),
+           StatusKO = RGBColor(75, 75, 75);
+
 namespace {
 void ApplyLayout(const R* layout) {
   for (int i = 0; i < NUM_ZONES; ++i) {
@@ -252,10 +265,56 @@ void Preset_Size() {
   }
 }
 
-SDL_Color ToSDLColor(const TSDL_Color& c) { return SDL_Color{c.R, c.G, c.B, 0}; }
+SDL_Color ToSDLColor(FrontColor c) {
+  return SDL_Color{Uint8((c >> 16) & 255), Uint8((c >> 8) & 255), Uint8(c & 255), 0};
+}
 
-Uint32 MapColor(SDL_Surface* surface, const TSDL_Color& c) {
-  return SDL_MapRGB(surface->format, c.R, c.G, c.B);
+Uint32 MapColor(SDL_Surface* surface, FrontColor c) {
+  return SDL_MapRGB(surface->format, Uint8((c >> 16) & 255), Uint8((c >> 8) & 255),
+                    Uint8(c & 255));
+}
+
+TSDL_Rect ZoneRect(ZoneId zone) {
+  switch (zone) {
+    case ZONE_MAP: return Zone_Map;
+    case ZONE_CLOCK: return Zone_Clock;
+    case ZONE_INFO: return Zone_Info;
+    case ZONE_MENU: return Zone_Menu;
+    case ZONE_MENU1: return Zone_Menu1;
+    case ZONE_MENU2: return Zone_Menu2;
+    case ZONE_DIALOG: return Zone_Dialog;
+    case ZONE_HQPILOTS: return Zone_HQPilots;
+    case ZONE_HQMECHA: return Zone_HQMecha;
+    case ZONE_CHARGENMENU: return Zone_CharGenMenu;
+    case ZONE_CHARGENDESC: return Zone_CharGenDesc;
+    case ZONE_INTERACTSTATUS: return Zone_InteractStatus;
+    case ZONE_INTERACTMENU: return Zone_InteractMenu;
+    case ZONE_INTERACTMSG: return Zone_InteractMsg;
+    case ZONE_INTERACTTOTAL: return Zone_InteractTotal;
+    case ZONE_TEXTINPUT: return Zone_MorePrompt;  // text entry has its own box here
+    case ZONE_EQPMENU: return Zone_EqpMenu;
+    case ZONE_INVMENU: return Zone_InvMenu;
+    case ZONE_CHARGENPROMPT: return Zone_CharGenPrompt;
+    case ZONE_BIOGRAPHY: return Zone_CharGenDesc;
+    case ZONE_SKILLGENMENU: return Zone_CharGenMenu;
+    case ZONE_SKILLGENDESC: return Zone_CharGenDesc;
+    case ZONE_SUBINFO: return Zone_Info;
+    case ZONE_FACTORY_CAPTION: return Zone_CharGenCaption;
+    case ZONE_FACTORY_PARTS: return Zone_Menu;
+    case ZONE_YESNOTOTAL: return Zone_YesNoTotal;
+    case ZONE_MEMOTEXT: return Zone_MemoText;  // also the yes/no prompt
+    case ZONE_MEMOMENU: return Zone_MemoMenu;  // also the yes/no menu
+    case ZONE_USAGEPROMPT: return Zone_UsagePrompt;
+    case ZONE_USAGEMENU: return Zone_UsageMenu;
+    case ZONE_MORETEXT: return Zone_MoreText;
+    case ZONE_CHARGENCAPTION: return Zone_CharGenCaption;
+    case ZONE_INTERACTPHOTO: return Zone_InteractPhoto;
+    case ZONE_INTERACTINFO: return Zone_InteractInfo;
+    case ZONE_SUPERBP: return Zone_SuperBP;
+    case ZONE_MOREPROMPT: return Zone_MorePrompt;
+  }
+  // An id from nowhere: the whole screen.
+  return TSDL_Rect{0, 0, static_cast<Uint16>(ScreenWidth), static_cast<Uint16>(ScreenHeight)};
 }
 
 TTF_Font* SearchAndOpenFont(FontSearchNameDesc& (*candidates)(int), int size) {
@@ -411,7 +470,7 @@ void ClearExtendedBorder(const TSDL_Rect& zone) {
 }
 
 namespace {
-void FillZone(const TSDL_Rect* zone, const TSDL_Color& c) {
+void FillZone(const TSDL_Rect* zone, FrontColor c) {
   if (!Game_Screen) return;
   SDL_Rect r;
   if (zone) r = *zone;
@@ -452,7 +511,14 @@ void SetupMemoDisplay() {
   ClearExtendedBorder(Zone_MemoMenu);
 }
 
-void SetupInteractDisplay(const TSDL_Color& colour) {
+void SetupYesNoDisplay() {
+  ClearExtendedBorder(Zone_YesNoTotal);
+  FillZone(&Zone_YesNoTotal, BorderBlue);
+  ClearExtendedBorder(Zone_MemoText);
+  ClearExtendedBorder(Zone_YesNoMenu);
+}
+
+void SetupInteractDisplay(FrontColor colour) {
   ClearExtendedBorder(Zone_InteractTotal);
   FillZone(&Zone_InteractTotal, colour);
   for (const TSDL_Rect* z : {&Zone_InteractStatus, &Zone_InteractMsg, &Zone_InteractMenu,

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/frontend.h"
 #include "frontend/sdl/sdlpending.h"
 
 using TSDL_Rect = SDL_Rect;
@@ -20,7 +21,6 @@ constexpr int DEFAULT_SCREENWIDTH = 800;
 constexpr int DEFAULT_SCREENHEIGHT = 600;
 constexpr int DEFAULT_RIGHT_COLUMN_WIDTH = 220;
 constexpr int DEFAULT_DIALOG_AREA_HEIGHT = 110;
-constexpr int CONSOLE_HISTORY_LENGTH = 240;
 constexpr int QM_REPEAT_DELAY = 200;
 constexpr int QM_REPEAT_INTERVAL = 50;
 
@@ -32,6 +32,9 @@ extern TSDL_Rect Zone_Map, Zone_Clock, Zone_Info, Zone_Menu, Zone_Menu1, Zone_Me
     Zone_InteractInfo, Zone_InteractMenu, Zone_InteractTotal, Zone_EqpMenu, Zone_InvMenu,
     Zone_SuperBP, Zone_YesNoTotal, Zone_YesNoMenu, Zone_UsagePrompt, Zone_UsageMenu,
     Zone_MoreText, Zone_MorePrompt, Zone_MemoText, Zone_MemoMenu;
+
+// The rectangle of a zone the game logic names.
+TSDL_Rect ZoneRect(ZoneId zone);
 
 // Every zone, in table order, with its name (for tests and tools).
 struct ZoneEntry {
@@ -59,7 +62,6 @@ extern TTF_Font* Info_Font;
 extern SensibleSpritePtr Game_Sprites;
 extern SensibleSpritePtr Cursor_Sprite;
 extern SAttPtr Text_Messages;
-extern SAttPtr Console_History;
 extern SAttPtr MasterColorList;
 extern int32_t Mouse_X, Mouse_Y;
 extern int16_t Animation_Phase;
@@ -80,8 +82,15 @@ void DoneSdlgfx();
 // order; nil when nothing opens.
 TTF_Font* SearchAndOpenFont(FontSearchNameDesc& (*candidates)(int), int size);
 
-SDL_Color ToSDLColor(const TSDL_Color& c);
-Uint32 MapColor(SDL_Surface* surface, const TSDL_Color& c);
+// Colours are 0xRRGGBB.
+constexpr FrontColor RGBColor(int r, int g, int b) {
+  return (FrontColor(r & 255) << 16) | (FrontColor(g & 255) << 8) | FrontColor(b & 255);
+}
+SDL_Color ToSDLColor(FrontColor c);
+Uint32 MapColor(SDL_Surface* surface, FrontColor c);
+// Named colours of the graphical screen besides the shared ones.
+extern FrontColor TextboxGrey, BrightYellow, DarkGrey, StatusPerfect, StatusOK, StatusFair,
+    StatusBad, StatusCritical, StatusKO;
 
 void QMFlip();
 void ClearExtendedBorder(const TSDL_Rect& zone);
@@ -90,7 +99,7 @@ void DrawCharGenBorder();
 void SetupCombatDisplay();
 void SetupHQDisplay();
 void SetupMemoDisplay();
-void SetupInteractDisplay(const TSDL_Color& colour);
+void SetupInteractDisplay(FrontColor colour);
 
 // Draws the error box over the current screen and waits for a key or a
 // click; installed as the program's error box while the window is open.
@@ -105,8 +114,10 @@ struct RPGKeyClock {
 };
 void SetRPGKeyClock(const RPGKeyClock* clock);
 
-unsigned char RPGKey();
-unsigned char RPGKey(uint16_t& wch, bool allow_wide);
+// RPGKey() (frontend.h) is RPGKey(wch, false). With allow_wide, a typed
+// character of 128 or more comes back as code 128 with its UTF-16 value in
+// wch.
+char RPGKey(uint16_t& wch, bool allow_wide);
 
 // --- Sprites ------------------------------------------------------------------
 struct SensibleSprite {
@@ -142,29 +153,28 @@ SDL_Surface* MakeSwapBitmapHSVA(SDL_Surface* img, const TSDL_Color& c1, const TS
 SDL_Surface* MakeSwapBitmapBA(SDL_Surface* img);
 
 // --- Text ---------------------------------------------------------------------------
-using RedrawProcedureType = void (*)();
 
 void ClrZone(const TSDL_Rect& zone);
 void ClrScreen();
 int TextLength(TTF_Font* font, const std::string& text);
 int LineSkip(TTF_Font* font);
-SDL_Surface* I18N_TTF_RenderText(TTF_Font* font, const std::string& text, const TSDL_Color& c);
-SDL_Surface* PrettyPrint(const std::string& text, int width, const TSDL_Color& c, bool center);
+SDL_Surface* I18N_TTF_RenderText(TTF_Font* font, const std::string& text, FrontColor c);
+SDL_Surface* PrettyPrint(const std::string& text, int width, FrontColor c, bool center);
 void GetNextLine(std::string& line, std::string& text, std::string& next_word, int width);
-void QuickText(const std::string& text, const TSDL_Rect& at, const TSDL_Color& c);
-void QuickTinyText(const std::string& text, const TSDL_Rect& at, const TSDL_Color& c);
-void CMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c);
-void NFCMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c);
-void NFVCMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c);
-void GameMsg(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c);
-void NFGameMsg(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c);
+void QuickText(const std::string& text, const TSDL_Rect& at, FrontColor c);
+void QuickTinyText(const std::string& text, const TSDL_Rect& at, FrontColor c);
+void CMessage(const std::string& text, const TSDL_Rect& zone, FrontColor c);
+void NFCMessage(const std::string& text, const TSDL_Rect& zone, FrontColor c);
+void NFVCMessage(const std::string& text, const TSDL_Rect& zone, FrontColor c);
+void GameMsg(const std::string& text, const TSDL_Rect& zone, FrontColor c);
+void NFGameMsg(const std::string& text, const TSDL_Rect& zone, FrontColor c);
 void InsertDialogLine(const std::string& line);
 void RedrawConsole();
 void DialogMsg(const std::string& text);
-unsigned char EndOfGameMoreKey();
-std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType redraw);
-std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType redraw,
-                              const std::string& initial);
-std::string MsgString(const std::string& key);
-void MoreText(SAttPtr list, int first_line);
-int MoreHighFirstLine(SAttPtr list);
+// EndOfGameMoreKey, GetStringFromUser, MsgString, MoreText and
+// MoreHighFirstLine: frontend.h.
+
+// The zone forms of the message routines (frontend.h has the ZoneId forms).
+void ClrZone(ZoneId zone);
+void CMessage(const std::string& text, ZoneId zone, FrontColor c);
+void GameMsg(const std::string& text, ZoneId zone, FrontColor c);

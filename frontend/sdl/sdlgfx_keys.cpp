@@ -62,12 +62,12 @@ unsigned char BoundKey(int kmc) { return KeyMap(kmc).KCode; }
 
 void SetRPGKeyClock(const RPGKeyClock* clock) { g_clock = clock ? clock : &kSdlClock; }
 
-unsigned char RPGKey() {
+char RPGKey() {
   uint16_t wch = 0;
   return RPGKey(wch, false);
 }
 
-unsigned char RPGKey(uint16_t& wch, bool allow_wide) {
+char RPGKey(uint16_t& wch, bool allow_wide) {
   wch = 0;
   bool mouse_moved = false;
   // A frame interval of 0 would make every pass a frame step; one
@@ -145,6 +145,6 @@ unsigned char RPGKey(uint16_t& wch, bool allow_wide) {
         }
       }
     }
-    if (have) return result;
+    if (have) return static_cast<char>(result);
   }
 }

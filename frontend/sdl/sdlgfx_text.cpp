@@ -32,7 +32,7 @@ bool HasText(std::string text) {
 
 // Draws a wrapped block in the box: centred vertically or at its top,
 // clipped to the box.
-void DrawBlock(const std::string& text, const TSDL_Rect& box, const TSDL_Color& c, bool center,
+void DrawBlock(const std::string& text, const TSDL_Rect& box, FrontColor c, bool center,
                bool vcenter) {
   if (!Game_Screen) return;
   SDL_Surface* s = PrettyPrint(text, box.w, c, center);
@@ -62,6 +62,10 @@ void ClrZone(const TSDL_Rect& zone) {
   SDL_FillRect(Game_Screen, &r, SDL_MapRGB(Game_Screen->format, 0, 0, 0));
 }
 
+void ClrZone(ZoneId zone) { ClrZone(ZoneRect(zone)); }
+void CMessage(const std::string& text, ZoneId zone, FrontColor c) { CMessage(text, ZoneRect(zone), c); }
+void GameMsg(const std::string& text, ZoneId zone, FrontColor c) { GameMsg(text, ZoneRect(zone), c); }
+
 void ClrScreen() {
   if (Game_Screen) SDL_FillRect(Game_Screen, nullptr, SDL_MapRGB(Game_Screen->format, 0, 0, 0));
 }
@@ -74,7 +78,7 @@ int TextLength(TTF_Font* font, const std::string& text) {
   return w;
 }
 
-SDL_Surface* I18N_TTF_RenderText(TTF_Font* font, const std::string& text, const TSDL_Color& c) {
+SDL_Surface* I18N_TTF_RenderText(TTF_Font* font, const std::string& text, FrontColor c) {
   if (!font || text.empty()) return nullptr;
   std::string t = Terminal_BidiRTL ? Conv_BidiRTL(text) : text;
   std::vector<Uint16> u = ToUnicodeZ(t);
@@ -133,7 +137,7 @@ void GetNextLine(std::string& line, std::string& text, std::string& next_word, i
   }
 }
 
-SDL_Surface* PrettyPrint(const std::string& text_in, int width, const TSDL_Color& c, bool center) {
+SDL_Surface* PrettyPrint(const std::string& text_in, int width, FrontColor c, bool center) {
   std::string text = text_in;
   DeleteWhiteSpace(text);
   if (text.empty()) return nullptr;
@@ -171,7 +175,7 @@ SDL_Surface* PrettyPrint(const std::string& text_in, int width, const TSDL_Color
   return s;
 }
 
-void QuickText(const std::string& text, const TSDL_Rect& at_rect, const TSDL_Color& c) {
+void QuickText(const std::string& text, const TSDL_Rect& at_rect, FrontColor c) {
   if (!Game_Screen) return;
   SDL_Surface* r = I18N_TTF_RenderText(Game_Font, text, c);
   if (!r) return;
@@ -180,7 +184,7 @@ void QuickText(const std::string& text, const TSDL_Rect& at_rect, const TSDL_Col
   SDL_FreeSurface(r);
 }
 
-void QuickTinyText(const std::string& text, const TSDL_Rect& at_rect, const TSDL_Color& c) {
+void QuickTinyText(const std::string& text, const TSDL_Rect& at_rect, FrontColor c) {
   if (!Game_Screen) return;
   SDL_Surface* r = I18N_TTF_RenderText(Info_Font, text, c);
   if (!r) return;
@@ -189,27 +193,27 @@ void QuickTinyText(const std::string& text, const TSDL_Rect& at_rect, const TSDL
   SDL_FreeSurface(r);
 }
 
-void NFCMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c) {
+void NFCMessage(const std::string& text, const TSDL_Rect& zone, FrontColor c) {
   ClrZone(zone);
   DrawBlock(text, zone, c, true, true);
 }
 
-void CMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c) {
+void CMessage(const std::string& text, const TSDL_Rect& zone, FrontColor c) {
   NFCMessage(text, zone, c);
   if (HasText(text)) QMFlip();
 }
 
-void NFVCMessage(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c) {
+void NFVCMessage(const std::string& text, const TSDL_Rect& zone, FrontColor c) {
   ClrZone(zone);
   DrawBlock(text, Inner(zone), c, false, true);
 }
 
-void NFGameMsg(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c) {
+void NFGameMsg(const std::string& text, const TSDL_Rect& zone, FrontColor c) {
   ClrZone(zone);
   DrawBlock(text, Inner(zone), c, false, false);
 }
 
-void GameMsg(const std::string& text, const TSDL_Rect& zone, const TSDL_Color& c) {
+void GameMsg(const std::string& text, const TSDL_Rect& zone, FrontColor c) {
   NFGameMsg(text, zone, c);
   if (HasText(text)) QMFlip();
 }
@@ -278,17 +282,13 @@ void DialogMsg(const std::string& text_in) {
   QMFlip();
 }
 
-unsigned char EndOfGameMoreKey() {
+char EndOfGameMoreKey() {
   DialogMsg(I18N_MsgString("EndOfGameMoreKey", "Hit space bar"));
   for (;;) {
-    unsigned char k = RPGKey();
-    if (k == RPK_RIGHTBUTTON) k = 8;
+    char k = RPGKey();
+    if (static_cast<unsigned char>(k) == RPK_RIGHTBUTTON) k = 8;
     if (k == ' ' || k == 27 || k == 8) return k;
   }
-}
-
-std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType redraw) {
-  return GetStringFromUser(prompt, redraw, "");
 }
 
 std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType,
@@ -298,7 +298,7 @@ std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType,
 
 std::string MsgString(const std::string& key) { return SAttValue(Text_Messages, key); }
 
-int MoreHighFirstLine(SAttPtr list) {
+int MoreHighFirstLine(SAtt* list) {
   int n = NumSAtts(list);
   if (n == 0) return 0;
   int visible = Zone_MoreText.h / LineSkip(Game_Font);
@@ -338,7 +338,7 @@ void DrawMorePage(SAttPtr list, int& first) {
 
 }  // namespace
 
-void MoreText(SAttPtr list, int first_line) {
+void MoreText(SAtt* list, int first_line) {
   if (SDL_Show_MenuScrollBar) {
     CMessage(I18N_MsgString("MoreText", "Prompt"), Zone_MorePrompt, InfoGreen);
     RPGMenuPtr menu = CreateRPGMenu(NeutralGrey, MenuSelect, Zone_MoreText);
@@ -355,7 +355,7 @@ void MoreText(SAttPtr list, int first_line) {
   DrawMorePage(list, first);
   const int page = std::max(1, Zone_MoreText.h / LineSkip(Game_Font));
   for (;;) {
-    unsigned char k = RPGKey();
+    unsigned char k = static_cast<unsigned char>(RPGKey());
     const struct {
       int kmc;
       unsigned char to;

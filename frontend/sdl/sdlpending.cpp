@@ -28,8 +28,6 @@ KeyMapDesc& KeyMap(int kmc) {
   return g_keymap[kmc];
 }
 
-TSDL_Color StdBlack, StdWhite, MenuItem, MenuSelect, NeutralGrey, InfoGreen, InfoHiLight,
-    BorderBlue, TextboxGrey, BrightYellow, PlayerBlue, EnemyRed;
 
 FontSearchNameDesc& FontSearchName_Big(int i) {
   return (i >= 1 && i <= MAXFONTSEARCHNAMENUM) ? g_big[i] : g_dummy_font;
@@ -58,9 +56,6 @@ uint8_t Alpha_Level;
 std::string ProhibitationHead, ProhibitationTrail;
 
 namespace {
-TSDL_Color C(int r, int g, int b) {
-  return TSDL_Color{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 0};
-}
 struct AutoDefaults {
   AutoDefaults() { ResetPendingDefaults(); }
 };
@@ -68,18 +63,6 @@ struct AutoDefaults {
 
 void ResetPendingDefaults() {
   for (int i = 1; i <= NUMMAPPEDKEYS; ++i) g_keymap[i].KCode = kDefaultKeys[i];
-  StdBlack = C(0, 0, 0);
-  StdWhite = C(255, 255, 255);
-  MenuItem = C(66, 121, 119);
-  MenuSelect = C(100, 200, 180);
-  NeutralGrey = C(150, 150, 150);
-  InfoGreen = C(0, 141, 0);
-  InfoHiLight = C(0, 210, 0);
-  BorderBlue = C(0, 101, 151);
-  TextboxGrey = C(130, 120, 125);
-  BrightYellow = C(255, 201, 0);
-  PlayerBlue = C(0, 141, 211);
-  EnemyRed = C(230, 0, 0);
   const char* files_big[] = {"", "", "", "meiryo.ttc", "msgothic.ttc", "msmincho.ttc", "VeraBd.ttf"};
   const char* files_small[] = {"", "", "", "meiryo.ttc", "msgothic.ttc", "msmincho.ttc",
                                "VeraMoBd.ttf"};
@@ -129,97 +112,6 @@ AutoDefaults g_auto_defaults;
 
 std::string I18N_MsgString(const std::string&, const std::string& key) { return key; }
 std::string I18N_Settings(const std::string&, const std::string& def) { return def; }
-
-SAttPtr StoreSAtt(SAttPtr& list, const std::string& line) {
-  SAttPtr n = new SAtt{line, nullptr};
-  if (!list) {
-    list = n;
-  } else {
-    SAttPtr t = list;
-    while (t->Next) t = t->Next;
-    t->Next = n;
-  }
-  return n;
-}
-void RemoveSAtt(SAttPtr&, SAttPtr node) {
-  if (node) node->Info = "@";
-}
-void PurgeSAtt(SAttPtr& list) {
-  SAttPtr* p = &list;
-  while (*p) {
-    if ((*p)->Info == "@") {
-      SAttPtr dead = *p;
-      *p = dead->Next;
-      delete dead;
-    } else {
-      p = &(*p)->Next;
-    }
-  }
-}
-void DisposeSAtt(SAttPtr& list) {
-  SAttPtr n = list;
-  list = nullptr;
-  while (n) {
-    SAttPtr next = n->Next;
-    delete n;
-    n = next;
-  }
-}
-int16_t NumSAtts(SAttPtr list) {
-  int16_t n = 0;
-  for (; list; list = list->Next)
-    if (list->Info != "@") ++n;
-  return n;
-}
-SAttPtr RetrieveSAtt(SAttPtr list, int n) {
-  if (n <= 0) return nullptr;
-  for (; list; list = list->Next)
-    if (list->Info != "@" && --n == 0) return list;
-  return nullptr;
-}
-std::string SAttValue(SAttPtr list, const std::string& label) {
-  for (; list; list = list->Next) {
-    const std::string& s = list->Info;
-    std::size_t sp = s.find(' ');
-    std::string l = s.substr(0, sp);
-    if (l.size() != label.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < l.size() && same; ++i) {
-      unsigned char a = static_cast<unsigned char>(l[i]), b = static_cast<unsigned char>(label[i]);
-      if (a >= 'a' && a <= 'z') a -= 32;
-      if (b >= 'a' && b <= 'z') b -= 32;
-      same = a == b;
-    }
-    if (!same) continue;
-    std::size_t lt = s.find('<'), gt = s.find('>', lt == std::string::npos ? 0 : lt);
-    if (lt == std::string::npos || gt == std::string::npos) return "";
-    return s.substr(lt + 1, gt - lt - 1);
-  }
-  return "";
-}
-SAttPtr LoadStringList(const std::string& name) {
-  std::FILE* f = plat::OpenFile(name, "rb");
-  if (!f) return nullptr;
-  SAttPtr list = nullptr;
-  std::string line;
-  bool first = true;
-  int c;
-  auto flush = [&]() {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!first && !line.empty()) StoreSAtt(list, CutShortString(line));
-    first = false;
-    line.clear();
-  };
-  while ((c = std::fgetc(f)) != EOF) {
-    if (c == '\n')
-      flush();
-    else
-      line.push_back(static_cast<char>(c));
-  }
-  if (!line.empty()) flush();
-  std::fclose(f);
-  return list;
-}
 
 int LengthMBChar(unsigned char c) {
   if (c < 0x80) return 0;
@@ -320,3 +212,97 @@ std::u16string Conv_ToUni16(const std::string& s) {
 std::string Conv_BidiRTL(const std::string& s) { return s; }
 
 }  // namespace sdlpending
+
+using namespace sdlpending;
+
+SAttPtr StoreSAtt(SAttPtr& list, const std::string& line) {
+  SAttPtr n = new SAtt{line, nullptr};
+  if (!list) {
+    list = n;
+  } else {
+    SAttPtr t = list;
+    while (t->Next) t = t->Next;
+    t->Next = n;
+  }
+  return n;
+}
+void RemoveSAtt(SAttPtr&, SAttPtr node) {
+  if (node) node->Info = "@";
+}
+void PurgeSAtt(SAttPtr& list) {
+  SAttPtr* p = &list;
+  while (*p) {
+    if ((*p)->Info == "@") {
+      SAttPtr dead = *p;
+      *p = dead->Next;
+      delete dead;
+    } else {
+      p = &(*p)->Next;
+    }
+  }
+}
+void DisposeSAtt(SAttPtr& list) {
+  SAttPtr n = list;
+  list = nullptr;
+  while (n) {
+    SAttPtr next = n->Next;
+    delete n;
+    n = next;
+  }
+}
+int16_t NumSAtts(SAttPtr list) {
+  int16_t n = 0;
+  for (; list; list = list->Next)
+    if (list->Info != "@") ++n;
+  return n;
+}
+SAttPtr RetrieveSAtt(SAttPtr list, int n) {
+  if (n <= 0) return nullptr;
+  for (; list; list = list->Next)
+    if (list->Info != "@" && --n == 0) return list;
+  return nullptr;
+}
+std::string SAttValue(SAttPtr list, const std::string& label) {
+  for (; list; list = list->Next) {
+    const std::string& s = list->Info;
+    std::size_t sp = s.find(' ');
+    std::string l = s.substr(0, sp);
+    if (l.size() != label.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < l.size() && same; ++i) {
+      unsigned char a = static_cast<unsigned char>(l[i]), b = static_cast<unsigned char>(label[i]);
+      if (a >= 'a' && a <= 'z') a -= 32;
+      if (b >= 'a' && b <= 'z') b -= 32;
+      same = a == b;
+    }
+    if (!same) continue;
+    std::size_t lt = s.find('<'), gt = s.find('>', lt == std::string::npos ? 0 : lt);
+    if (lt == std::string::npos || gt == std::string::npos) return "";
+    return s.substr(lt + 1, gt - lt - 1);
+  }
+  return "";
+}
+SAttPtr LoadStringList(const std::string& name) {
+  std::FILE* f = plat::OpenFile(name, "rb");
+  if (!f) return nullptr;
+  SAttPtr list = nullptr;
+  std::string line;
+  bool first = true;
+  int c;
+  auto flush = [&]() {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!first && !line.empty()) StoreSAtt(list, CutShortString(line));
+    first = false;
+    line.clear();
+  };
+  while ((c = std::fgetc(f)) != EOF) {
+    if (c == '\n')
+      flush();
+    else
+      line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty()) flush();
+  std::fclose(f);
+  return list;
+}
+

@@ -48,8 +48,6 @@ KeyMapDesc& KeyMap(int kmc);
 struct TSDL_Color {
   uint8_t R = 0, G = 0, B = 0, Unused = 0;
 };
-extern TSDL_Color StdBlack, StdWhite, MenuItem, MenuSelect, NeutralGrey, InfoGreen,
-    InfoHiLight, BorderBlue, TextboxGrey, BrightYellow, PlayerBlue, EnemyRed;
 
 // --- Fonts --------------------------------------------------------------------
 struct FontSearchNameDesc {
@@ -90,6 +88,8 @@ std::string I18N_MsgString(const std::string& section, const std::string& key);
 std::string I18N_Settings(const std::string& key, const std::string& def);
 
 // --- String lists -------------------------------------------------------------
+}  // namespace sdlpending
+
 struct SAtt {
   std::string Info;
   SAtt* Next = nullptr;
@@ -103,6 +103,8 @@ int16_t NumSAtts(SAttPtr list);
 SAttPtr RetrieveSAtt(SAttPtr list, int n);
 std::string SAttValue(SAttPtr list, const std::string& label);
 SAttPtr LoadStringList(const std::string& name);
+
+namespace sdlpending {
 
 // --- Text helpers (UTF-8 system encoding) -----------------------------------
 int LengthMBChar(unsigned char c);  // 0 single byte, 1 trail, n lead of n bytes
