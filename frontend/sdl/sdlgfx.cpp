@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/errmsg.h"
+#include "core/base/i18nmsg.h"
 #include "core/base/program.h"
 #include "core/base/startup.h"
 #include "frontend/sdl/sdlgfx_internal.h"
@@ -137,18 +138,6 @@ std::string I18N_Width_Of_One_Character = "M";
 const char* const WindowName = "Quellmark Zorva SDL Version";
 const char* const IconName = "Quellmark";
 
-FrontColor StdBlack = RGBColor(0, 0, 0), StdWhite = RGBColor(255, 255, 255),
-           MenuItem = RGBColor(66, 121, 119), MenuSelect = RGBColor(100, 200, 180),
-           TerrainGreen = RGBColor(100, 210, 0), PlayerBlue = RGBColor(0, 141, 211),
-           BorderBlue = RGBColor(0, 101, 151), AllyPurple = RGBColor(236, 0, 211),
-           EnemyRed = RGBColor(230, 0, 0), NeutralGrey = RGBColor(150, 150, 150),
-           InfoGreen = RGBColor(0, 141, 0), InfoHiLight = RGBColor(0, 210, 0),
-           NeutralBrown = RGBColor(240, 201, 20);
-FrontColor TextboxGrey = RGBColor(130, 120, 125), BrightYellow = RGBColor(255, 201, 0),
-           DarkGrey = RGBColor(100, 100, 100), StatusPerfect = RGBColor(0, 255, 65),
-           StatusOK = RGBColor(30, 190, 10), StatusFair = RGBColor(220, 190, 0),
-           StatusBad = RGBColor(220, 50, 0), StatusCritical = RGBColor(150, 0, 0),
-           StatusKO = RGBColor(75, 75, 75);
 
 namespace {
 void ApplyLayout(const R* layout) {
@@ -265,13 +254,10 @@ void Preset_Size() {
   }
 }
 
-SDL_Color ToSDLColor(FrontColor c) {
-  return SDL_Color{Uint8((c >> 16) & 255), Uint8((c >> 8) & 255), Uint8(c & 255), 0};
-}
+SDL_Color ToSDLColor(FrontColor c) { return SDL_Color{c.R, c.G, c.B, 0}; }
 
 Uint32 MapColor(SDL_Surface* surface, FrontColor c) {
-  return SDL_MapRGB(surface->format, Uint8((c >> 16) & 255), Uint8((c >> 8) & 255),
-                    Uint8(c & 255));
+  return SDL_MapRGB(surface->format, c.R, c.G, c.B);
 }
 
 TSDL_Rect ZoneRect(ZoneId zone) {
@@ -317,14 +303,15 @@ TSDL_Rect ZoneRect(ZoneId zone) {
   return TSDL_Rect{0, 0, static_cast<Uint16>(ScreenWidth), static_cast<Uint16>(ScreenHeight)};
 }
 
-TTF_Font* SearchAndOpenFont(FontSearchNameDesc& (*candidates)(int), int size) {
+TTF_Font* SearchAndOpenFont(const IndexedTable<FontSearchNameDesc, 1, MAXFONTSEARCHNAMENUM>& candidates,
+                            int size) {
   for (int n = 1; n <= MAXFONTSEARCHNAMENUM; ++n) {
-    const FontSearchNameDesc& cand = candidates(n);
+    const FontSearchNameDesc& cand = candidates[n];
     if (cand.FontFile.empty()) continue;
     int pt = size > 0 ? size : cand.FontSize;
     if (pt < 1) pt = 1;
     for (int d = 1; d <= MAXFONTSEARCHDIRNUM; ++d) {
-      const std::string& dir = FontSearchDir(d);
+      const std::string& dir = FontSearchDir[d];
       std::string path = dir.empty() ? cand.FontFile : dir + "\\" + cand.FontFile;
       if (Build_Debug)
         ErrorMessage_Fork("[Name:" + std::to_string(n - 1) + ";Dir:" + std::to_string(d) +

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base/ui4qm.h"
+#include "core/base/vrenns_base.h"
 #include "frontend/frontend.h"
 #include "frontend/sdl/sdlpending.h"
 
@@ -80,17 +82,15 @@ void DoneSdlgfx();
 
 // The font search: every candidate in order, every search directory in
 // order; nil when nothing opens.
-TTF_Font* SearchAndOpenFont(FontSearchNameDesc& (*candidates)(int), int size);
+TTF_Font* SearchAndOpenFont(const IndexedTable<FontSearchNameDesc, 1, MAXFONTSEARCHNAMENUM>& candidates,
+                            int size);
 
-// Colours are 0xRRGGBB.
 constexpr FrontColor RGBColor(int r, int g, int b) {
-  return (FrontColor(r & 255) << 16) | (FrontColor(g & 255) << 8) | FrontColor(b & 255);
+  return FrontColor{uint8_t(r & 255), uint8_t(g & 255), uint8_t(b & 255), 0};
 }
 SDL_Color ToSDLColor(FrontColor c);
 Uint32 MapColor(SDL_Surface* surface, FrontColor c);
-// Named colours of the graphical screen besides the shared ones.
-extern FrontColor TextboxGrey, BrightYellow, DarkGrey, StatusPerfect, StatusOK, StatusFair,
-    StatusBad, StatusCritical, StatusKO;
+
 
 void QMFlip();
 void ClearExtendedBorder(const TSDL_Rect& zone);
@@ -117,7 +117,7 @@ void SetRPGKeyClock(const RPGKeyClock* clock);
 // RPGKey() (frontend.h) is RPGKey(wch, false). With allow_wide, a typed
 // character of 128 or more comes back as code 128 with its UTF-16 value in
 // wch.
-char RPGKey(uint16_t& wch, bool allow_wide);
+unsigned char RPGKey(uint16_t& wch, bool allow_wide);
 
 // --- Sprites ------------------------------------------------------------------
 struct SensibleSprite {

@@ -2,6 +2,7 @@
 #include <SDL/SDL.h>
 
 #include "frontend/sdl/sdlgfx.h"
+#include "frontend/sdl/sdlgfx_internal.h"
 
 namespace {
 
@@ -56,18 +57,18 @@ unsigned char TranslateKey(const SDL_keysym& ks, uint16_t& wch, bool allow_wide)
   return 0;
 }
 
-unsigned char BoundKey(int kmc) { return KeyMap(kmc).KCode; }
+unsigned char BoundKey(int kmc) { return KeyMap[kmc].KCode; }
 
 }  // namespace
 
 void SetRPGKeyClock(const RPGKeyClock* clock) { g_clock = clock ? clock : &kSdlClock; }
 
-char RPGKey() {
+unsigned char RPGKey() {
   uint16_t wch = 0;
   return RPGKey(wch, false);
 }
 
-char RPGKey(uint16_t& wch, bool allow_wide) {
+unsigned char RPGKey(uint16_t& wch, bool allow_wide) {
   wch = 0;
   bool mouse_moved = false;
   // A frame interval of 0 would make every pass a frame step; one
@@ -145,6 +146,6 @@ char RPGKey(uint16_t& wch, bool allow_wide) {
         }
       }
     }
-    if (have) return static_cast<char>(result);
+    if (have) return result;
   }
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
+#include "core/base/pseudosmartpointer.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "platform/files.h"
 
@@ -24,11 +26,13 @@ RGB Scaled(const TSDL_Color& c, int level) {
 
 void FreeSprite(SensibleSprite* s) {
   if (s->Img) {
-    if (Build_Debug) ErrorMessage_Fork("DisposeSpriteList() Dispose Img");
+    if (Build_Debug) Trace_MemoryLeak("DisposeSpriteList() Dispose Img", s->Img);
+    CheckAndNil_Pointer("DisposeSpriteList() Dispose", s->Img, true);
     SDL_FreeSurface(s->Img);
     s->Img = nullptr;
   }
-  if (Build_Debug) ErrorMessage_Fork("DisposeSpriteList() Dispose");
+  if (Build_Debug) Trace_MemoryLeak("DisposeSpriteList() Dispose", s);
+  CheckAndNil_Pointer("DisposeSpriteList() Dispose", s, true);
   s->Name.assign(1, '\xff');
   s->Color.assign(1, '\xff');
   s->W = s->H = -32768;
@@ -109,6 +113,55 @@ void RecolouredBands(SDL_Color* pal, const TSDL_Color& c1, const TSDL_Color& c2,
   }
 }
 
+// Every pixel becomes the nearest palette entry; the colour key stays
+// entry 0. (A blit to 8 bits would go through a coarse 3-3-2 table and lose
+// the levels of the ramps.) Sheets hold few colours, so each is searched once.
+void MapToNearest(SDL_Surface* img, SDL_Surface* out, const SDL_Color* pal) {
+  const bool keyed = img->flags & SDL_SRCCOLORKEY;
+  const Uint32 key = img->format->colorkey;
+  std::unordered_map<Uint32, Uint8> found;
+  SDL_LockSurface(img);
+  SDL_LockSurface(out);
+  const int bpp = img->format->BytesPerPixel;
+  for (int y = 0; y < img->h; ++y) {
+    const Uint8* src = static_cast<const Uint8*>(img->pixels) + y * img->pitch;
+    Uint8* dst = static_cast<Uint8*>(out->pixels) + y * out->pitch;
+    for (int x = 0; x < img->w; ++x) {
+      Uint32 p = 0;
+      const Uint8* q = src + x * bpp;
+      switch (bpp) {
+        case 1: p = *q; break;
+        case 2: p = *reinterpret_cast<const Uint16*>(q); break;
+        case 3: p = Uint32(q[0]) | (Uint32(q[1]) << 8) | (Uint32(q[2]) << 16); break;
+        default: p = *reinterpret_cast<const Uint32*>(q); break;
+      }
+      if (keyed && p == key) {
+        dst[x] = 0;
+        continue;
+      }
+      auto it = found.find(p);
+      if (it == found.end()) {
+        Uint8 r, g, b;
+        SDL_GetRGB(p, img->format, &r, &g, &b);
+        int best = 0;
+        long best_d = -1;
+        for (int i = 0; i < 256; ++i) {
+          long dr = long{r} - pal[i].r, dg = long{g} - pal[i].g, db = long{b} - pal[i].b;
+          long d = dr * dr + dg * dg + db * db;
+          if (best_d < 0 || d < best_d) {
+            best_d = d;
+            best = i;
+          }
+        }
+        it = found.emplace(p, static_cast<Uint8>(best)).first;
+      }
+      dst[x] = it->second;
+    }
+  }
+  SDL_UnlockSurface(out);
+  SDL_UnlockSurface(img);
+}
+
 }  // namespace
 
 uint8_t ScaleColorValue(int value, int level) {
@@ -139,7 +192,7 @@ SensibleSpritePtr LocateSpriteByNameColor(const std::string& name, const std::st
 SensibleSpritePtr NewSprite() {
   SensibleSpritePtr s = new (std::nothrow) SensibleSprite;
   if (!s) return nullptr;
-  if (Build_Debug) ErrorMessage_Fork("NewSprite() New");
+  if (Build_Debug) Trace_MemoryLeak("NewSprite() New", s);
   s->Next = Game_Sprites;
   Game_Sprites = s;
   return s;
@@ -160,7 +213,7 @@ SDL_Surface* MakeSwapBitmap(SDL_Surface* img, const TSDL_Color& c1, const TSDL_C
   SDL_SetPalette(out, SDL_LOGPAL | SDL_PHYSPAL, pal, 0, 256);
   SDL_FillRect(out, nullptr, 0);
   SDL_SetColorKey(out, SDL_SRCCOLORKEY, 0);
-  SDL_BlitSurface(img, nullptr, out, nullptr);
+  MapToNearest(img, out, pal);
   RecolouredBands(pal, c1, c2, c3);
   SDL_SetPalette(out, SDL_LOGPAL | SDL_PHYSPAL, pal, 0, 256);
   return out;
@@ -288,7 +341,7 @@ SensibleSpritePtr AddSprite(const std::string& name, const std::string& color, i
     }
   }
   spr->Img = img;
-  if (!spr->Img) ErrorMessage_Fork("Sprite data \"" + name + "\" is not found.");
+  if (!spr->Img && Build_Debug) ErrorMessage_Fork("Sprite data \"" + name + "\" is not found.");
   return spr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
+#include "core/base/i18nmsg.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlmenus.h"
 #include "frontend/sdl/w32eb.h"
@@ -150,8 +151,11 @@ SDL_Surface* PrettyPrint(const std::string& text_in, int width, FrontColor c, bo
   }
   const int skip = LineSkip(Game_Font);
   if (width < 1 || lines.empty()) return nullptr;
+  // In the screen's own format, so that the text keeps its exact colour.
+  SDL_PixelFormat* f = Game_Screen ? Game_Screen->format : nullptr;
   SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, width, skip * static_cast<int>(lines.size()),
-                                        16, 0, 0, 0, 0);
+                                        f ? f->BitsPerPixel : 32, f ? f->Rmask : 0xFF0000,
+                                        f ? f->Gmask : 0xFF00, f ? f->Bmask : 0xFF, 0);
   if (!s) {
     ErrorMessage_Fork("ERROR: cannot make a text surface " + std::to_string(width) + " pixels wide.");
     return nullptr;
@@ -282,11 +286,11 @@ void DialogMsg(const std::string& text_in) {
   QMFlip();
 }
 
-char EndOfGameMoreKey() {
+unsigned char EndOfGameMoreKey() {
   DialogMsg(I18N_MsgString("EndOfGameMoreKey", "Hit space bar"));
   for (;;) {
-    char k = RPGKey();
-    if (static_cast<unsigned char>(k) == RPK_RIGHTBUTTON) k = 8;
+    unsigned char k = RPGKey();
+    if (k == RPK_RIGHTBUTTON) k = 8;
     if (k == ' ' || k == 27 || k == 8) return k;
   }
 }
@@ -355,7 +359,7 @@ void MoreText(SAtt* list, int first_line) {
   DrawMorePage(list, first);
   const int page = std::max(1, Zone_MoreText.h / LineSkip(Game_Font));
   for (;;) {
-    unsigned char k = static_cast<unsigned char>(RPGKey());
+    unsigned char k = RPGKey();
     const struct {
       int kmc;
       unsigned char to;
@@ -363,7 +367,7 @@ void MoreText(SAtt* list, int first_line) {
                {KMC_PAGEUP, RPK_UPRIGHT},    {KMC_PAGEDOWN, RPK_DOWNRIGHT},
                {KMC_SCROLLUP, RPK_UPRIGHT},  {KMC_SCROLLDOWN, RPK_DOWNRIGHT}};
     for (const auto& m : map)
-      if (k == KeyMap(m.kmc).KCode) {
+      if (k == KeyMap[m.kmc].KCode) {
         k = m.to;
         break;
       }

@@ -277,11 +277,11 @@ unsigned char TranslateMenuKey(unsigned char k) {
              {KMC_PAGEUP, RPK_UPRIGHT},   {KMC_PAGEDOWN, RPK_DOWNRIGHT},
              {KMC_SCROLLUP, RPK_UPLEFT},  {KMC_SCROLLDOWN, RPK_DOWNLEFT}};
   for (const auto& n : nav)
-    if (k == KeyMap(n.kmc).KCode) return n.to;
+    if (k == KeyMap[n.kmc].KCode) return n.to;
 
-  const unsigned char up = KeyMap(KMC_BUTTONWUP).KCode, down = KeyMap(KMC_BUTTONWDOWN).KCode;
-  const unsigned char left = KeyMap(KMC_BUTTONWLEFT).KCode,
-                      right = KeyMap(KMC_BUTTONWRIGHT).KCode;
+  const unsigned char up = KeyMap[KMC_BUTTONWUP].KCode, down = KeyMap[KMC_BUTTONWDOWN].KCode;
+  const unsigned char left = KeyMap[KMC_BUTTONWLEFT].KCode,
+                      right = KeyMap[KMC_BUTTONWRIGHT].KCode;
   const struct {
     bool normal, reverse;
     unsigned char a, b, to_a, to_b;
@@ -336,7 +336,7 @@ int32_t SelectMenu(RPGMenu* m, RedrawProcedureType redraw) {
   while (outcome == kNone) {
     DisplayMenu(m, redraw);
     QMFlip();
-    unsigned char k = TranslateMenuKey(static_cast<unsigned char>(RPGKey()));
+    unsigned char k = TranslateMenuKey(RPGKey());
     const TSDL_Rect z = MenuZone(m);
     const Bar b = BarOf(m);
     const bool bar = SDL_Show_MenuScrollBar;
@@ -429,7 +429,7 @@ int32_t SelectMenu(RPGMenu* m, RedrawProcedureType redraw) {
     }
     if (outcome == kNone && k != 0) {
       int32_t v = 0;
-      if (MenuKeyValue(m, static_cast<char>(k), &v)) {
+      if (MenuKeyValue(m, k, &v)) {
         outcome = kHotKey;
         hot_value = v;
       }

@@ -2,116 +2,13 @@
 
 #include <cstdio>
 
+#include "core/base/i18nmsg.h"
+#include "core/base/vrenns_base.h"
 #include "platform/files.h"
 
 namespace sdlpending {
 
-namespace {
-KeyMapDesc g_keymap[NUMMAPPEDKEYS + 1];
-KeyMapDesc g_dummy_key;
-FontSearchNameDesc g_big[MAXFONTSEARCHNAMENUM + 1], g_small[MAXFONTSEARCHNAMENUM + 1];
-FontSearchNameDesc g_dummy_font;
-std::string g_dirs[MAXFONTSEARCHDIRNUM + 1];
-std::string g_dummy_dir;
-
-const unsigned char kDefaultKeys[NUMMAPPEDKEYS + 1] = {
-    0,   '=', '+', '[', ']', '5', RPK_LEFT, RPK_DOWNLEFT, RPK_DOWN, RPK_UPLEFT, RPK_DOWNRIGHT,
-    RPK_UP, RPK_UPRIGHT, RPK_RIGHT, '.', 'l', 'A', 'Q', 't', 'h', '.', '/', 'R', ',', 'i', 'e',
-    '>', 'B', 'L', 'a', 'M', 'u', 'm', 'X', '<', 'C', 'F', 's', 'E', 'Z', 'V', 'H', 'S', 'T',
-    '>', '-', ';', 'r', 'b', '0', 'P', '!', '@', '#', '5', '[', ']', '-', '=', RPK_UP,
-    RPK_DOWN, RPK_LEFT, RPK_RIGHT, RPK_UPRIGHT, RPK_DOWNRIGHT, RPK_UPLEFT, RPK_DOWNLEFT, '/',
-    '@', '\\', '*', '*', '~'};
-}  // namespace
-
-KeyMapDesc& KeyMap(int kmc) {
-  if (kmc < 1 || kmc > NUMMAPPEDKEYS) return g_dummy_key;
-  return g_keymap[kmc];
-}
-
-
-FontSearchNameDesc& FontSearchName_Big(int i) {
-  return (i >= 1 && i <= MAXFONTSEARCHNAMENUM) ? g_big[i] : g_dummy_font;
-}
-FontSearchNameDesc& FontSearchName_Small(int i) {
-  return (i >= 1 && i <= MAXFONTSEARCHNAMENUM) ? g_small[i] : g_dummy_font;
-}
-std::string& FontSearchDir(int i) {
-  return (i >= 1 && i <= MAXFONTSEARCHDIRNUM) ? g_dirs[i] : g_dummy_dir;
-}
-
-bool SDL_Mini, DoFullScreen, FrameSkip, SDL_NoTimeEvent, SkipAnim, Cheat_Display,
-    Cheat_Display_SW, UseAdvancedColoring, SDL_AAFont, SDL_AAFont_Shaded, SDL_Show_MenuScrollBar,
-    Show_MenuScrollBar, Show_MenuPage, Mouse_Active, SelectMenu_Scroll_By_Edge, Debug_TraceMacro,
-    Cheat_Restore_AddMenuKey, Terminal_BidiRTL, KeyBind_RogueMove;
-bool SelectMenu_UpDown_By_MouseWheel_UD, SelectMenu_UpDown_By_MouseWheel_UD_Reverse,
-    SelectMenu_UpDown_By_MouseWheel_LR, SelectMenu_UpDown_By_MouseWheel_LR_Reverse,
-    SelectMenu_Scroll_By_MouseWheel_UD, SelectMenu_Scroll_By_MouseWheel_UD_Reverse,
-    SelectMenu_Scroll_By_MouseWheel_LR, SelectMenu_Scroll_By_MouseWheel_LR_Reverse,
-    SelectMenu_ScrollPage_By_MouseWheel_UD, SelectMenu_ScrollPage_By_MouseWheel_UD_Reverse,
-    SelectMenu_ScrollPage_By_MouseWheel_LR, SelectMenu_ScrollPage_By_MouseWheel_LR_Reverse;
-int16_t ScreenSize_Width, ScreenSize_Height, ScreenPos_X, ScreenPos_Y, FontSize_Big,
-    FontSize_Small, FrameInterval, KeySamplingInterval, SleepGranularity, DrawWallMode, Pad_Left,
-    Pad_Top, SDL_ScrollBar_Size;
-uint8_t Alpha_Level;
-std::string ProhibitationHead, ProhibitationTrail;
-
-namespace {
-struct AutoDefaults {
-  AutoDefaults() { ResetPendingDefaults(); }
-};
-}  // namespace
-
-void ResetPendingDefaults() {
-  for (int i = 1; i <= NUMMAPPEDKEYS; ++i) g_keymap[i].KCode = kDefaultKeys[i];
-  const char* files_big[] = {"", "", "", "meiryo.ttc", "msgothic.ttc", "msmincho.ttc", "VeraBd.ttf"};
-  const char* files_small[] = {"", "", "", "meiryo.ttc", "msgothic.ttc", "msmincho.ttc",
-                               "VeraMoBd.ttf"};
-  const int16_t size_big[] = {0, 15, 14, 15, 15, 15, 14};
-  const int16_t size_small[] = {0, 13, 11, 13, 13, 13, 11};
-  for (int i = 1; i <= MAXFONTSEARCHNAMENUM; ++i) {
-    g_big[i] = FontSearchNameDesc{files_big[i], 0, size_big[i]};
-    g_small[i] = FontSearchNameDesc{files_small[i], 0, size_small[i]};
-  }
-  g_dirs[1] = "";
-  g_dirs[2] = "Image";
-  g_dirs[3] = "";
-  g_dirs[4] = "/usr/share/fonts/truetype/ttf-bitstream-vera";
-  g_dirs[5] = "/usr/share/fonts/truetype";
-  g_dirs[6] = "/usr/local/share/fonts";
-  SDL_Mini = DoFullScreen = SDL_NoTimeEvent = SkipAnim = Cheat_Display = Cheat_Display_SW = false;
-  FrameSkip = true;
-  UseAdvancedColoring = SDL_AAFont = SDL_AAFont_Shaded = SDL_Show_MenuScrollBar = false;
-  Show_MenuScrollBar = Show_MenuPage = Debug_TraceMacro = Cheat_Restore_AddMenuKey = false;
-  Terminal_BidiRTL = KeyBind_RogueMove = false;
-  Mouse_Active = SelectMenu_Scroll_By_Edge = true;
-  SelectMenu_UpDown_By_MouseWheel_UD = SelectMenu_UpDown_By_MouseWheel_UD_Reverse = false;
-  SelectMenu_UpDown_By_MouseWheel_LR = SelectMenu_UpDown_By_MouseWheel_LR_Reverse = false;
-  SelectMenu_Scroll_By_MouseWheel_UD = true;
-  SelectMenu_Scroll_By_MouseWheel_UD_Reverse = false;
-  SelectMenu_Scroll_By_MouseWheel_LR = SelectMenu_Scroll_By_MouseWheel_LR_Reverse = false;
-  SelectMenu_ScrollPage_By_MouseWheel_UD = SelectMenu_ScrollPage_By_MouseWheel_UD_Reverse = false;
-  SelectMenu_ScrollPage_By_MouseWheel_LR = true;
-  SelectMenu_ScrollPage_By_MouseWheel_LR_Reverse = false;
-  ScreenSize_Width = ScreenSize_Height = 0;
-  ScreenPos_X = ScreenPos_Y = -1;
-  FontSize_Big = FontSize_Small = 0;
-  FrameInterval = 33;
-  KeySamplingInterval = 11;
-  SleepGranularity = 0;
-  DrawWallMode = 1;
-  Pad_Left = Pad_Top = 0;
-  SDL_ScrollBar_Size = 12;
-  Alpha_Level = 135;
-  ProhibitationHead = "! ) , . > ? ] }";
-  ProhibitationTrail = "( < [ {";
-}
-
-namespace {
-AutoDefaults g_auto_defaults;
-}
-
-std::string I18N_MsgString(const std::string&, const std::string& key) { return key; }
-std::string I18N_Settings(const std::string&, const std::string& def) { return def; }
+bool Terminal_BidiRTL = false;
 
 int LengthMBChar(unsigned char c) {
   if (c < 0x80) return 0;
@@ -213,10 +110,15 @@ std::string Conv_BidiRTL(const std::string& s) { return s; }
 
 }  // namespace sdlpending
 
-using namespace sdlpending;
+// Replaceable stand-ins: weak, so the foundation's own definitions win as
+// soon as they are linked.
+#define ZORVA_STANDIN __attribute__((weak))
 
-SAttPtr StoreSAtt(SAttPtr& list, const std::string& line) {
-  SAttPtr n = new SAtt{line, nullptr};
+ZORVA_STANDIN std::string I18N_MsgString(const std::string&, const std::string& key) { return key; }
+ZORVA_STANDIN std::string I18N_Settings(const std::string&, const std::string& def) { return def; }
+
+ZORVA_STANDIN SAttPtr StoreSAtt(SAttPtr& list, std::string_view line) {
+  SAttPtr n = new SAtt{sdlpending::CutShortString(std::string(line)), nullptr};
   if (!list) {
     list = n;
   } else {
@@ -226,10 +128,10 @@ SAttPtr StoreSAtt(SAttPtr& list, const std::string& line) {
   }
   return n;
 }
-void RemoveSAtt(SAttPtr&, SAttPtr node) {
+ZORVA_STANDIN void RemoveSAtt(SAttPtr&, SAttPtr node) {
   if (node) node->Info = "@";
 }
-void PurgeSAtt(SAttPtr& list) {
+ZORVA_STANDIN void PurgeSAtt(SAttPtr& list) {
   SAttPtr* p = &list;
   while (*p) {
     if ((*p)->Info == "@") {
@@ -241,7 +143,7 @@ void PurgeSAtt(SAttPtr& list) {
     }
   }
 }
-void DisposeSAtt(SAttPtr& list) {
+ZORVA_STANDIN void DisposeSAtt(SAttPtr& list) {
   SAttPtr n = list;
   list = nullptr;
   while (n) {
@@ -250,19 +152,19 @@ void DisposeSAtt(SAttPtr& list) {
     n = next;
   }
 }
-int16_t NumSAtts(SAttPtr list) {
+ZORVA_STANDIN int16_t NumSAtts(SAttPtr list) {
   int16_t n = 0;
   for (; list; list = list->Next)
     if (list->Info != "@") ++n;
   return n;
 }
-SAttPtr RetrieveSAtt(SAttPtr list, int n) {
+ZORVA_STANDIN SAttPtr RetrieveSAtt(SAttPtr list, int32_t n) {
   if (n <= 0) return nullptr;
   for (; list; list = list->Next)
     if (list->Info != "@" && --n == 0) return list;
   return nullptr;
 }
-std::string SAttValue(SAttPtr list, const std::string& label) {
+ZORVA_STANDIN std::string SAttValue(SAttPtr list, std::string_view label) {
   for (; list; list = list->Next) {
     const std::string& s = list->Info;
     std::size_t sp = s.find(' ');
@@ -282,7 +184,7 @@ std::string SAttValue(SAttPtr list, const std::string& label) {
   }
   return "";
 }
-SAttPtr LoadStringList(const std::string& name) {
+ZORVA_STANDIN SAttPtr LoadStringList(const std::string& name) {
   std::FILE* f = plat::OpenFile(name, "rb");
   if (!f) return nullptr;
   SAttPtr list = nullptr;
@@ -291,7 +193,7 @@ SAttPtr LoadStringList(const std::string& name) {
   int c;
   auto flush = [&]() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!first && !line.empty()) StoreSAtt(list, CutShortString(line));
+    if (!first && !line.empty()) StoreSAtt(list, line);
     first = false;
     line.clear();
   };

@@ -10,6 +10,10 @@
 #include "core/base/version.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/vrenns.h"
+#include "frontend/sdl/sdldemo.h"
+#include "frontend/sdl/sdlgfx.h"
+#include "frontend/sdl/sdlmenus.h"
+#include "frontend/sdl/w32eb.h"
 #include "game/mainprogram.h"
 
 namespace {
@@ -22,6 +26,11 @@ const UnitEntry kUnits[] = {
     {"rnd", InitRnd, DoneRnd},
     {"vrenns", InitVrenns, DoneVrenns},
     {"rpgdice", InitRpgdice, DoneRpgdice},
+    {"sdlgfx", InitSdlgfx, DoneSdlgfx},
+    {"w32eb", InitW32eb, DoneW32eb},
+    {"sdlmenus", InitSdlmenus, DoneSdlmenus},
+    // Until the main menu is in, the program shows the demonstration screen.
+    {"sdldemo", RunSdlDemo, nullptr},
 };
 }  // namespace
 
