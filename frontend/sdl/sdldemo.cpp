@@ -19,6 +19,8 @@ void DemoRedraw() {
 }  // namespace
 
 void RunSdlDemo() {
+  // Nobody could answer the menu on the headless driver.
+  if (SdlHeadless()) return;
   DemoRedraw();
   DialogMsg(Text("SDLDEMO_Welcome"));
   DialogMsg(Text("SDLDEMO_Hint"));

@@ -105,6 +105,9 @@ void SetupInteractDisplay(FrontColor colour);
 // click; installed as the program's error box while the window is open.
 void SdlErrorBox(const std::string& title, const std::string& text);
 
+// True on SDL's headless video driver, where nobody sees the window.
+bool SdlHeadless();
+
 // --- Keys and the frame clock ---------------------------------------------------
 // Time source of the key reader. Tests replace it to make the clock run as
 // they please; nullptr restores SDL's own.

@@ -13,16 +13,15 @@ void ToStderr(const std::string& text) {
   std::fflush(stderr);
 }
 
-// Nobody can see or answer a box on the headless video driver.
-bool Headless() {
+}  // namespace
+
+bool SdlHeadless() {
   char name[32] = "";
   return !SDL_VideoDriverName(name, sizeof name) || std::string(name) == "dummy";
 }
 
-}  // namespace
-
 void SdlErrorBox(const std::string& title, const std::string& text) {
-  if (!Game_Screen || !Actual_Screen || !Game_Font || Headless()) {
+  if (!Game_Screen || !Actual_Screen || !Game_Font || SdlHeadless()) {
     ToStderr(text);
     return;
   }

@@ -10,89 +10,20 @@ namespace sdlpending {
 
 bool Terminal_BidiRTL = false;
 
-int LengthMBChar(unsigned char c) {
-  if (c < 0x80) return 0;
-  if (c < 0xC0) return 1;
-  if (c < 0xE0) return 2;
-  if (c < 0xF0) return 3;
-  if (c < 0xF8) return 4;
-  return 1;
-}
-bool IsMBCharLeadByte(unsigned char c) { return LengthMBChar(c) >= 2; }
-
-bool DeleteWhiteSpace(std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  s.erase(0, i);
-  return i > 0;
-}
-std::string ExtractWord(std::string& s) {
-  bool a, b;
-  return ExtractWord(s, a, b);
-}
-std::string ExtractWord(std::string& s, bool& space_deleted, bool& word_is_i18n) {
-  space_deleted = DeleteWhiteSpace(s);
-  word_is_i18n = false;
-  if (s.empty()) return "";
-  unsigned char c = static_cast<unsigned char>(s[0]);
-  if (IsMBCharLeadByte(c)) {
-    std::size_t n = static_cast<std::size_t>(LengthMBChar(c));
-    if (n > s.size()) n = s.size();
-    word_is_i18n = true;
-    std::string w = s.substr(0, n);
-    s.erase(0, n);
-    return w;
-  }
-  std::size_t i = 0;
-  while (i < s.size() && s[i] != ' ' && s[i] != '\t' &&
-         !IsMBCharLeadByte(static_cast<unsigned char>(s[i])))
-    ++i;
-  std::string w = s.substr(0, i);
-  s.erase(0, i);
-  return w;
-}
-int32_t ExtractValue(std::string& s) {
-  std::string w = ExtractWord(s);
-  if (w.empty()) return 0;
-  std::size_t i = 0;
-  bool neg = false;
-  if (w[0] == '-') {
-    neg = true;
-    i = 1;
-  }
-  long long v = 0;
-  if (i >= w.size()) return 0;
-  for (; i < w.size(); ++i) {
-    if (w[i] < '0' || w[i] > '9') return 0;
-    v = v * 10 + (w[i] - '0');
-    if (v > 2147483647LL) v = 2147483647LL;
-  }
-  return static_cast<int32_t>(neg ? -v : v);
-}
-std::string TailMBChar(const std::string& s) {
-  if (s.empty()) return "";
-  std::size_t i = s.size() - 1;
-  while (i > 0 && LengthMBChar(static_cast<unsigned char>(s[i])) == 1) --i;
-  return s.substr(i);
-}
-std::string TextDecode(const std::string& s) { return s; }
-bool TextISO646_AllowableCheck(unsigned char c) {
-  return c >= 0x20 && c <= 0x7E && c != '%' && c != '<' && c != '>';
-}
-std::string CutShortString(const std::string& s) {
-  if (s.size() <= 255) return s;
-  std::size_t n = 255;
-  while (n > 0 && LengthMBChar(static_cast<unsigned char>(s[n])) == 1) --n;
-  return s.substr(0, n);
-}
-
 std::u16string Conv_ToUni16(const std::string& s) {
   std::u16string out;
+  if (SEnc != UTF8) {
+    for (char ch : s) {
+      unsigned char c = static_cast<unsigned char>(ch);
+      out.push_back(SEnc == SINGLEBYTE || c < 0x80 ? char16_t(c) : u'?');
+    }
+    return out;
+  }
   std::size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     uint32_t cp = c;
-    int n = LengthMBChar(c);
+    int n = LengthMBChar(c, UTF8);
     if (n >= 2 && i + static_cast<std::size_t>(n) <= s.size()) {
       cp = c & (0xFF >> (n + 1));
       for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
@@ -118,7 +49,7 @@ ZORVA_STANDIN std::string I18N_MsgString(const std::string&, const std::string& 
 ZORVA_STANDIN std::string I18N_Settings(const std::string&, const std::string& def) { return def; }
 
 ZORVA_STANDIN SAttPtr StoreSAtt(SAttPtr& list, std::string_view line) {
-  SAttPtr n = new SAtt{sdlpending::CutShortString(std::string(line)), nullptr};
+  SAttPtr n = new SAtt{CutShortString(std::string(line)), nullptr};
   if (!list) {
     list = n;
   } else {
@@ -129,7 +60,7 @@ ZORVA_STANDIN SAttPtr StoreSAtt(SAttPtr& list, std::string_view line) {
   return n;
 }
 ZORVA_STANDIN void RemoveSAtt(SAttPtr&, SAttPtr node) {
-  if (node) node->Info = "@";
+  if (node) node->Info.assign(1, '@');
 }
 ZORVA_STANDIN void PurgeSAtt(SAttPtr& list) {
   SAttPtr* p = &list;

@@ -15,8 +15,14 @@ constexpr int BW = 10;   // margin
 const FrontColor kEditText = RGBColor(0, 141, 0);
 const FrontColor kBoxBlue = RGBColor(0, 101, 151);
 
-std::string Utf8(uint16_t u) {
+// A typed character in the system encoding; empty when that encoding has
+// no way to write it here.
+std::string Encoded(uint16_t u) {
   std::string s;
+  if (SEnc != UTF8) {
+    if (u < 0x80 || (SEnc == SINGLEBYTE && u < 0x100)) s.push_back(static_cast<char>(u));
+    return s;
+  }
   if (u < 0x80) {
     s.push_back(static_cast<char>(u));
   } else if (u < 0x800) {
@@ -52,6 +58,7 @@ struct Field {
   bool selected = false;  // the whole text, as the box opens with it
 
   void Insert(const std::string& ch) {
+    if (ch.empty()) return;
     if (selected) {
       text.clear();
       caret = 0;
@@ -213,9 +220,9 @@ std::string EditBox(const std::string& prompt, const std::string& default_text) 
       f.caret = 0;
       f.selected = false;
     } else if (u >= 32 && u < 127) {
-      if (TextISO646_AllowableCheck(static_cast<unsigned char>(u))) f.Insert(Utf8(u));
+      if (TextISO646_AllowableCheck(static_cast<unsigned char>(u))) f.Insert(Encoded(u));
     } else if (u >= 160 && (u < 0xD800 || u > 0xDFFF)) {
-      f.Insert(Utf8(u));
+      f.Insert(Encoded(u));
     }
   }
   if (behind) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/base/iconv.h"
 #include "core/base/program.h"
 #include "core/base/ui4qm.h"
 #include "frontend/sdl/sdlgfx.h"
@@ -95,6 +96,7 @@ protected:
     saved_debug_ = Build_Debug;
     Build_Debug = false;  // the debug lines would only bury the test output
     Program_Kind = ProgramKind::Graphical;
+    SEnc = TEnc = UTF8;  // the shipped data's encoding
     ResetZonesToDefault();
     dir_.ChangeInto();
     std::filesystem::create_directory("GameData");
@@ -110,6 +112,7 @@ protected:
     DoneSdlmenus();
     DoneSdlgfx();
     Build_Debug = saved_debug_;
+    SEnc = TEnc = SINGLEBYTE;
   }
   testsupport::TempDir dir_;
   bool saved_debug_ = false;

@@ -22,6 +22,7 @@ done
 
 # SaveGame missing: both SaveGame messages, the directory is made, start-up goes on.
 mkdir -p "$tmp/b/Design" "$tmp/b/Series" "$tmp/b/GameData" "$tmp/b/Image"
+printf '%%%% messages %%%%\nMORETEXT_Prompt <More>\n' >"$tmp/b/GameData/messages.txt"
 out=$(cd "$tmp/b" && SDL_VIDEODRIVER=dummy "$bin/zorva-sdl" 2>&1 </dev/null)
 code=$?
 check '[ $code -eq 0 ]' "zorva-sdl goes on when SaveGame is missing (got $code)"
