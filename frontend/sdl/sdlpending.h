@@ -2,8 +2,8 @@
 // provide, kept in one place so the graphical front-end builds and tests
 // meanwhile. They live in their own namespace, so they cannot collide with
 // the real ones; when those arrive this header becomes includes of theirs.
-// (sdlpending.cpp also carries replaceable stand-ins for the string-list and
-// message routines whose headers are in.)
+// (sdlpending.cpp also carries replaceable stand-ins for the two message
+// lookups whose header is in.)
 #pragma once
 
 #include <cstdint>
