@@ -77,7 +77,10 @@ enum ZoneId : int {
 
 // Waits for and returns the next key. Direction keys arrive as the key map's
 // codes (RPK_ and the key map of core/base/ui4qm.h, all unsigned char);
-// Enter arrives as a blank, Escape (and Backspace) as 27.
+// Escape arrives as 27. Enter arrives as a blank in the text programs, as
+// 13 (keypad Enter 10) in the graphical one; Backspace as 27 in the text
+// programs, as 8 in the graphical one. Logic that waits for "go on" or
+// "back" accepts every form.
 unsigned char RPGKey();
 
 // Shows "Hit space bar" in the dialog console and waits for a blank or

@@ -12,8 +12,6 @@
 
 using RPGMenuPtr = RPGMenu*;
 
-// True while any SelectMenu runs.
-extern bool IsMenuActive;
 extern const char* const MoreMark;         // "*"
 extern const char* const CurrentPageMark;  // "-"
 
@@ -39,7 +37,3 @@ void RPMPgDownKey(RPGMenu* menu);
 void RPMScrollUpKey(RPGMenu* menu);
 void RPMScrollDownKey(RPGMenu* menu);
 void RPMRefreshDesc(RPGMenu* menu);
-
-// One item per directory entry matching the pattern, values counting up
-// from first_value; returns the next unused value.
-int BuildFileMenu(RPGMenu* menu, const std::string& pattern, int first_value = 1);

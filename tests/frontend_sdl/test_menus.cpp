@@ -167,6 +167,47 @@ TEST_F(MenuTest, HoverSelectsAndClickChooses) {
   g_script.clear();
 }
 
+// The wheel scrolls the list under the selection by default; the options
+// can make it move the selection or page instead, reversed if asked.
+TEST_F(MenuTest, WheelFollowsTheOptions) {
+  RPGMenu* m = Make(30);
+  PushButton(5);  // wheel down: scroll
+  PushButton(5);
+  PushKey(SDLK_RETURN, 13);
+  EXPECT_EQ(SelectMenu(m), 103);
+  EXPECT_EQ(m->TopItem, 3);
+
+  SelectMenu_Scroll_By_MouseWheel_UD_Reverse = true;  // reversed: up scrolls down
+  SetItemByPosition(m, 1);
+  m->TopItem = 1;
+  PushButton(4);
+  PushKey(SDLK_RETURN, 13);
+  EXPECT_EQ(SelectMenu(m), 102);
+
+  SelectMenu_Scroll_By_MouseWheel_UD = false;
+  SelectMenu_Scroll_By_MouseWheel_UD_Reverse = false;
+  SelectMenu_ScrollPage_By_MouseWheel_UD = true;  // wheel down: a page
+  SetItemByPosition(m, 1);
+  m->TopItem = 1;
+  PushButton(5);
+  PushKey(SDLK_RETURN, 13);
+  EXPECT_EQ(SelectMenu(m), 111);
+}
+
+// Every display option at once draws without trouble.
+TEST_F(MenuTest, AllDisplayOptions) {
+  Show_MenuScrollBar = true;
+  Show_MenuPage = true;
+  RPGMenu* m = Make(40);
+  SetItemByPosition(m, 20);
+  m->Active = true;
+  DisplayMenu(m);
+  SDL_Show_MenuScrollBar = true;
+  DisplayMenu(m);
+  m->Active = false;
+  SUCCEED();
+}
+
 TEST_F(MenuTest, EmptyMenuReturnsAtOnce) {
   RPGMenu* m = Make(0);
   EXPECT_EQ(SelectMenu(m), -1);

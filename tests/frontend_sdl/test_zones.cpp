@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/sdl/sdlgfx_internal.h"
+#include "platform/console.h"
 #include "tests/frontend_sdl/sdlsupport.h"
 
 namespace {
@@ -148,6 +149,18 @@ TEST_F(WindowTest, WindowIsTrueColourAndHasFonts) {
   EXPECT_NE(Info_Font, nullptr);
   EXPECT_NE(Cursor_Sprite, nullptr);  // cached even though "cursor.png" is missing
   EXPECT_EQ(Cursor_Sprite->Img, nullptr);
+}
+
+// Errors while the window is open go to the box; on the headless driver,
+// where nobody could answer it, to standard error.
+TEST_F(WindowTest, ErrorBoxOnTheHeadlessDriver) {
+  ASSERT_EQ(plat::GetErrorBoxProc(), &SdlErrorBox);
+  ::testing::internal::CaptureStderr();
+  plat::ShowErrorBox("ERROR", "The reactor is offline.");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "The reactor is offline.\n");
+  DoneSdlgfx();
+  EXPECT_EQ(plat::GetErrorBoxProc(), nullptr);
+  InitSdlgfx();
 }
 
 // Borders leave one-pixel frame lines between the cleared zones.
