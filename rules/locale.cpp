@@ -1171,6 +1171,71 @@ struct LineStepper {
   }
 };
 
+// The same walk for a line between two squares on the map, where every
+// point lies on the map and all values are small: plain int arithmetic,
+// the long axis moving one square a step, the short axis and the height
+// by a running quotient and remainder.
+int16_t ObscurementOnMap(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2, int Z2, int L) {
+  if (L <= 0) return 0;
+  const int dx = X2 - X1;
+  const int dy = Y2 - Y1;
+  const bool xl = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy);
+  const int dLong = xl ? dx : dy;
+  const int dShort = xl ? dy : dx;
+  const int lsign = dLong > 0 ? 1 : -1;
+  const int ssign = dShort < 0 ? -1 : 1;
+  const int den = dLong < 0 ? -dLong : dLong;
+  const int sstep = 10 * (dShort < 0 ? -dShort : dShort);
+  const int sIncQ = sstep / den, sIncR = sstep % den;
+  const int lStart = xl ? X1 : Y1;
+  const int sBase = 10 * (xl ? Y1 : X1) + 5;
+  // Height: the line from (0, Z1) to (L, Z2).
+  const int dz = Z2 - Z1;
+  const int adz = dz < 0 ? -dz : dz;
+  const bool zFlat = L > adz;  // the step count is the long axis
+  const int zBase = 10 * Z1 + 5;
+  const int zsign = zFlat ? (dz < 0 ? -1 : 1) : (dz > 0 ? 1 : -1);
+  const int zden = zFlat ? L : adz;
+  const int zstep = zFlat ? 10 * adz : 10 * L;
+  const int zIncQ = zstep / zden, zIncR = zstep % zden;
+  auto tenths = [](int v) { return (v < 0 ? v - 10 : v) / 10; };
+  int sq = 0, sr = 0, zq = 0, zr = 0;
+  int32_t O = 0;
+  for (int t = 1; t <= L; ++t) {
+    sq += sIncQ;
+    sr += sIncR;
+    if (sr >= den) {
+      ++sq;
+      sr -= den;
+    }
+    const int l = lStart + lsign * t;
+    const int h = (sBase + ssign * sq) / 10;
+    const int px = xl ? l : h;
+    const int py = xl ? h : l;
+    int pz;
+    if (zFlat) {
+      zq += zIncQ;
+      zr += zIncR;
+      if (zr >= zden) {
+        ++zq;
+        zr -= zden;
+      }
+      pz = tenths(zBase + zsign * zq);
+    } else {
+      pz = tenths(zBase + zsign * 10 * t);
+    }
+    const TerrDesc& terr = TerrMan(GB->Map.Cells[px - 1][py - 1].Terr);
+    const int zc = ClampZ(pz);
+    const int16_t shadow = ShadowCell(px, py, zc);
+    if (terr.Altitude == pz) {
+      O += terr.Obscurement;
+      if (zc == pz && shadow > 0) O += shadow;
+    }
+    if ((shadow < 0 || zc < terr.Altitude) && t < L) return -1;
+  }
+  return Clamp16(O);
+}
+
 }  // namespace
 
 int16_t CalcObscurement(int X1, int Y1, int Z1, int X2, int Y2, int Z2, GameBoardPtr GB) {
@@ -1182,15 +1247,17 @@ int16_t CalcObscurement(int X1, int Y1, int Z1, int X2, int Y2, int Z2, GameBoar
   int L = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
   int32_t O = 0;
   bool blocked = false;
+  if (OnTheMap(X1, Y1) && Z1 >= -1000 && Z1 <= 1000 && Z2 >= -1000 && Z2 <= 1000) {
+    int16_t o = ObscurementOnMap(GB, X1, Y1, Z1, X2, Y2, Z2, L);
+    return o;
+  }
   LineStepper plane(X1, Y1, X2, Y2);
   LineStepper height(0, Z1, L, Z2);
-  // Between two squares on the map every point of the line is on it too.
-  const bool inside = OnTheMap(X1, Y1);
   for (int t = 1; t <= L; ++t) {
     int16_t px, py, pz, unused;
     plane.Next(px, py);
     height.Next(unused, pz);
-    const bool on = inside || OnTheMap(px, py);
+    const bool on = OnTheMap(px, py);
     const TerrDesc& terr = TerrMan(on ? GB->Map.Cells[px - 1][py - 1].Terr : 1);
     const int zc = ClampZ(pz);
     const int16_t shadow = on ? ShadowCell(px, py, zc) : 0;

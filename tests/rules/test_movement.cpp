@@ -1,0 +1,353 @@
+// Movement rates and move modes; action set-up and movement execution.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "boardkit.h"
+#include "core/base/rnd.h"
+#include "rules/action.h"
+#include "rules/standins.h"
+
+using namespace boardkit;
+
+namespace {
+
+struct Owned {
+  VrennPtr v;
+  explicit Owned(VrennPtr p) : v(p) {}
+  ~Owned() { DisposeVrenn(v); }
+  operator VrennPtr() const { return v; }
+  VrennPtr operator->() const { return v; }
+};
+
+TEST(Speed, MechaWalkingNeedsLegsAndGyro) {
+  Mecha m = MakeMecha(GS_BATTROID);
+  Owned own(m.mek);
+  SetMass(m.mek, 60);
+  EXPECT_EQ(CalcWalk(m.mek), 60);
+  EXPECT_EQ(BaseMoveRate(m.mek, MM_WALK), 55);  // 50 + 10 div 2
+  Destroy(m.legs[1]);
+  EXPECT_EQ(CalcWalk(m.mek), 0);  // 2 x 1 < 2 + 2
+  Destroy(m.legs[0]);
+  EXPECT_EQ(CalcWalk(m.mek), 0);
+}
+
+TEST(Speed, WithoutGyroNoWalkingOrFlyingAndHalfSkim) {
+  Mecha m = MakeMecha(GS_BATTROID);
+  Owned own(m.mek);
+  Part(m.mek, VG_MOVESYS, GS_HOVERJETS, 4, 2);
+  Part(m.mek, VG_MOVESYS, GS_FLIGHTJETS, 4, 2);
+  SetMass(m.mek, 20);
+  int16_t skim = CalcSkim(m.mek);
+  ASSERT_GT(skim, 0);
+  ASSERT_GT(CalcFly(m.mek, true), 0);
+  Destroy(m.gyro);
+  EXPECT_EQ(CalcWalk(m.mek), 0);
+  EXPECT_EQ(CalcFly(m.mek, true), 0);
+  EXPECT_EQ(CalcSkim(m.mek), skim / 2);
+}
+
+TEST(Speed, CharacterLegs) {
+  Owned pc(Character(10));
+  EXPECT_EQ(CalcWalk(pc), 40);  // no leg modules: speed x 4
+  VrennPtr l1 = Part(pc, VG_MODULE, GS_LEG, 1, 0);
+  VrennPtr l2 = Part(pc, VG_MODULE, GS_LEG, 1, 0);
+  (void)l2;
+  EXPECT_EQ(CalcWalk(pc), 40);
+  Destroy(l1);
+  EXPECT_EQ(CalcWalk(pc), 20);  // 40 div 5, raised to the floor of 20
+  Destroy(l2);
+  EXPECT_EQ(CalcWalk(pc), 20);
+  EXPECT_EQ(CalcRoll(pc), 0);  // no wheels
+}
+
+TEST(Speed, SoftCapsAndFormLimits) {
+  Owned fast(Character(45));  // raw walk 180
+  EXPECT_EQ(CalcWalk(fast), 180);
+  EXPECT_EQ(BaseMoveRate(fast, MM_WALK), 107);  // 115 after the first step, 107 after the second
+  Mecha g = MakeMecha(GS_GERWALK);
+  Owned own(g.mek);
+  SetMass(g.mek, 20);
+  EXPECT_EQ(CalcWalk(g.mek), 73);
+  EXPECT_EQ(BaseMoveRate(g.mek, MM_WALK), 60);  // 61 after the soft cap, then 60 + 1 div 2
+  EXPECT_EQ(BaseMoveRate(g.mek, MM_ROLL), 0);   // the form cannot roll
+  Mecha bt = MakeMecha(GS_BATTROID);
+  Owned own2(bt.mek);
+  SetMass(bt.mek, 20);
+  EXPECT_EQ(BaseMoveRate(bt.mek, MM_WALK), 61);
+}
+
+TEST(Speed, SecondsPerSquare) {
+  Mecha m = MakeMecha(GS_BATTROID);
+  Owned own(m.mek);
+  SetMass(m.mek, 30);  // walks at 70 raw, 60 after the soft cap
+  SetMode(m.mek, MM_WALK);
+  SetAction(m.mek, NAV_NORMSPEED);
+  EXPECT_EQ(AdjustedMoveRate(m.mek, MM_WALK, NAV_NORMSPEED), 60);
+  EXPECT_EQ(CPHMoveRate(m.mek, 2), 10);
+  EXPECT_EQ(CPHMoveRate(m.mek, 3), 20);  // one step smaller than the board
+  EXPECT_EQ(CPHMoveRate(m.mek, 1), 5);
+  EXPECT_EQ(CPHMoveRate(m.mek, 0), 2);
+  SetAction(m.mek, NAV_TURNLEFT);
+  EXPECT_EQ(AdjustedMoveRate(m.mek, MM_WALK, NAV_TURNLEFT), 480);
+  EXPECT_EQ(CPHMoveRate(m.mek, 0), 2);  // 600 div 480 is 1, never below 2; scale ignored
+  SetAction(m.mek, NAV_FULLSPEED);
+  EXPECT_EQ(AdjustedMoveRate(m.mek, MM_WALK, NAV_FULLSPEED), 90);
+  EXPECT_EQ(Speedometer(m.mek), 90);
+  SetMode(m.mek, MM_FLY);
+  EXPECT_EQ(CPHMoveRate(m.mek, 2), 0);  // cannot fly
+}
+
+TEST(Speed, ZeroMassGivesNoSpeed) {
+  Mecha m = MakeMecha(GS_BATTROID, false);
+  Owned own(m.mek);
+  VrennPtr oc = Part(m.mek, VG_MOVESYS, GS_OVERCHARGERS, 0, 2);
+  // Every part weighs nothing.
+  for (VrennPtr p : {m.mek, m.body, oc}) SetNAtt(p->NA, NAG_VRENNOPS, NAS_MASSADJUST, -30000);
+  for (VrennPtr p = m.body->SubCom; p; p = p->Next) SetNAtt(p->NA, NAG_VRENNOPS, NAS_MASSADJUST, -30000);
+  ASSERT_EQ(VrennMass(m.mek), 0);
+  EXPECT_EQ(CalcSkim(m.mek), 0);
+  EXPECT_EQ(CalcFly(m.mek, true), 0);
+  EXPECT_EQ(OverchargeBonus(m.mek), 0);
+  EXPECT_EQ(JumpTime(m.mek), 0);
+}
+
+// A Battroid whose raw flight speed is exactly `speed`: twelve points of
+// flight jets give 1080 thrust, halved without wings.
+VrennPtr Jumper(int speed) {
+  Mecha m = MakeMecha(GS_BATTROID);
+  Part(m.mek, VG_MOVESYS, GS_FLIGHTJETS, 12, 2);
+  SetMass(m.mek, 5400 / speed);
+  return m.mek;
+}
+
+TEST(Speed, JumpersAndTrueFliers) {
+  Owned j(Jumper(120));
+  EXPECT_EQ(CalcFly(j, false), 120);
+  EXPECT_EQ(CalcFly(j, true), 150);
+  EXPECT_EQ(JumpTime(j), 60);
+  Owned f(Jumper(150));
+  EXPECT_EQ(JumpTime(f), 0);
+  f->S = GS_ZOANOID;  // these forms always jump
+  EXPECT_GT(JumpTime(f), 0);
+  Owned w(Walker(60));
+  EXPECT_EQ(JumpTime(w), 0);
+}
+
+TEST(Speed, VrennUpPicksTheLowestMode) {
+  Owned j(Jumper(120));
+  SetMode(j, 0);
+  VrennUp(j);
+  EXPECT_EQ(Act(j, NAS_MOVEMODE), MM_WALK);
+  EXPECT_TRUE(HasAtLeastOneValidMoveMode(j));
+  Owned rock(Part(nullptr, VG_SWAG, 0, 1, 0));
+  VrennUp(rock);
+  EXPECT_EQ(Act(rock, NAS_MOVEMODE), 0);
+  EXPECT_FALSE(HasAtLeastOneValidMoveMode(rock));
+}
+
+TEST(Legality, ByModeAndFlier) {
+  Owned w(Walker(60));
+  EXPECT_TRUE(MoveLegal(w, MM_WALK, NAV_REVERSE, 0));
+  EXPECT_FALSE(MoveLegal(w, MM_WALK, NAV_HOVER, 0));
+  EXPECT_FALSE(MoveLegal(w, MM_SKIM, NAV_REVERSE, 0));
+  Owned f(Jumper(150));  // a true flier that cannot skim
+  EXPECT_FALSE(MoveLegal(f, MM_FLY, NAV_STOP, 0));
+  EXPECT_FALSE(MoveLegal(f, MM_FLY, NAV_HOVER, 0));
+  EXPECT_TRUE(MoveLegal(f, MM_FLY, NAV_FULLSPEED, 0));
+  Owned j(Jumper(100));
+  EXPECT_TRUE(MoveLegal(j, MM_FLY, NAV_STOP, 0));
+  EXPECT_FALSE(MoveLegal(j, MM_FLY, NAV_FULLSPEED, 0));
+  EXPECT_FALSE(MoveLegal(j, MM_FLY, NAV_HOVER, 0));
+  EXPECT_TRUE(MoveLegal(j, MM_FLY, NAV_TURNLEFT, 0));
+  SetAction(j, NAV_NORMSPEED);
+  EXPECT_FALSE(MoveLegal(j, MM_FLY, NAV_TURNLEFT, 0));
+}
+
+struct MoveBoard : ::testing::Test {
+  Board b;
+  std::vector<std::vector<int>> crashes;
+  static MoveBoard* current;
+  static void Record(GameBoard*, VrennPtr, int dmg, int n) { current->crashes.push_back({dmg, n}); }
+  void SetUp() override {
+    current = this;
+    Crash_Damage_Hook = &Record;
+    InvalidateShadowMap();
+  }
+  void TearDown() override { Crash_Damage_Hook = nullptr; }
+  // Runs the master's movement until its step time, as the scene loop does.
+  int16_t StepAtEta(VrennPtr m) {
+    b->ComTime = Act(m, NAS_MOVEETA);
+    return EnactMovement(b, m);
+  }
+};
+MoveBoard* MoveBoard::current = nullptr;
+
+TEST_F(MoveBoard, WalkerIntoAWallStops) {
+  VrennPtr w = OnBoard(b, Walker(30));
+  Place(w, 10, 10, 0);
+  b.Fill(11, 10, 11, 10, 15);
+  b->ComTime = 100;
+  PrepAction(b, w, NAV_NORMSPEED);
+  EXPECT_EQ(Act(w, NAS_MOVEACTION), NAV_NORMSPEED);
+  EXPECT_EQ(Act(w, NAS_MOVEETA), 100 + CalcMoveTime(w, b));
+  EXPECT_EQ(StepAtEta(w), EMR_BLOCKED);
+  EXPECT_EQ(Act(w, NAS_MOVEACTION), NAV_STOP);
+  EXPECT_TRUE(crashes.empty());
+}
+
+TEST_F(MoveBoard, FlierThatCannotSkimCrashesIntoAWall) {
+  VrennPtr f = OnBoard(b, Jumper(150));
+  SetMode(f, MM_FLY);
+  Place(f, 10, 10, 0);
+  b.Fill(11, 10, 11, 10, 15);
+  b->ComTime = 100;
+  PrepAction(b, f, NAV_NORMSPEED);
+  int32_t eta = Act(f, NAS_MOVEETA);
+  EXPECT_EQ(StepAtEta(f), EMR_CRASH);
+  EXPECT_EQ(crashes, (std::vector<std::vector<int>>{{5, 3}}));
+  EXPECT_EQ(Act(f, NAS_MOVEACTION), NAV_STOP);
+  EXPECT_EQ(Act(f, NAS_CALLTIME), eta + 60);
+  EXPECT_EQ(Act(f, NAS_MOVEETA), eta + 1000);
+}
+
+TEST_F(MoveBoard, StepsMoveAndQueueTheTeamTrigger) {
+  VrennPtr w = OnBoard(b, Walker(30));
+  SetTeam(w, 2);
+  Place(w, 10, 10, 1);
+  PrepAction(b, w, NAV_NORMSPEED);
+  EXPECT_EQ(StepAtEta(w), 1);
+  EXPECT_EQ(VrennCurrentLocation(w).X, 11);
+  EXPECT_EQ(VrennCurrentLocation(w).Y, 11);
+  ASSERT_NE(b->Trig, nullptr);
+  EXPECT_EQ(b->Trig->Info, "TM2");
+  EXPECT_EQ(Act(w, NAS_CALLTIME), b->ComTime + 1);
+  EXPECT_EQ(Act(w, NAS_MOVEETA), b->ComTime + CalcMoveTime(w, b));
+  // Harder ground ahead makes the step wait instead.
+  b.Fill(12, 12, 12, 12, 3);
+  int32_t start = Act(w, NAS_MOVESTART);
+  EXPECT_EQ(StepAtEta(w), 0);
+  EXPECT_EQ(Act(w, NAS_MOVEETA), start + CalcMoveTime(w, b));
+  EXPECT_EQ(StepAtEta(w), 1);
+}
+
+TEST_F(MoveBoard, TurningBothWaysWraps) {
+  VrennPtr w = OnBoard(b, Walker(30));
+  Place(w, 10, 10, 0);
+  PrepAction(b, w, NAV_TURNLEFT);
+  EXPECT_EQ(Act(w, NAS_CALLTIME), Act(w, NAS_MOVEETA));
+  EXPECT_EQ(StepAtEta(w), 1);
+  EXPECT_EQ(NAttValue(w->NA, NAG_LOCATION, NAS_D), 7);
+  EXPECT_EQ(Act(w, NAS_MOVEACTION), NAV_STOP);
+  PrepAction(b, w, NAV_TURNRIGHT);
+  EXPECT_EQ(StepAtEta(w), 1);
+  EXPECT_EQ(NAttValue(w->NA, NAG_LOCATION, NAS_D), 0);
+}
+
+TEST_F(MoveBoard, JumpLimitAndRecharge) {
+  VrennPtr j = OnBoard(b, Jumper(100));
+  SetMode(j, MM_FLY);
+  Place(j, 10, 10, 0);
+  b->ComTime = 1000;
+  ASSERT_EQ(JumpTime(j), 50);
+  PrepAction(b, j, NAV_NORMSPEED);
+  EXPECT_EQ(Act(j, NAS_TIMELIMIT), 1050);
+  EXPECT_EQ(Act(j, NAS_JUMPRECHARGE), 1100);
+  // Going on at normal speed keeps the running jump's limit.
+  DoActionSetup(b, j, NAV_NORMSPEED);
+  EXPECT_EQ(Act(j, NAS_TIMELIMIT), 1050);
+  // A new jump may not start before the recharge...
+  SetAction(j, NAV_STOP);
+  EXPECT_FALSE(MoveLegal(j, NAV_NORMSPEED, 1050));
+  EXPECT_TRUE(MoveLegal(j, NAV_NORMSPEED, 1101));
+  // ...and a jumper still in the air past its limit crashes at its step.
+  SetAction(j, NAV_NORMSPEED);
+  SetNAtt(j->NA, NAG_ACTION, NAS_MOVEETA, 1051);
+  EXPECT_EQ(StepAtEta(j), EMR_CRASH);
+  ASSERT_EQ(crashes.size(), 1u);
+  EXPECT_EQ(crashes[0], (std::vector<int>{5, 3}));
+}
+
+TEST_F(MoveBoard, CrashTargetsAndFalls) {
+  EXPECT_EQ(CrashTarget(3, 0, NAV_NORMSPEED), 15);
+  EXPECT_EQ(CrashTarget(3, 0, NAV_FULLSPEED), 20);
+  EXPECT_EQ(CrashTarget(2, 0, NAV_NORMSPEED), 7);
+  EXPECT_EQ(CrashTarget(1, 0, NAV_FULLSPEED), 7);
+  VrennPtr w = OnBoard(b, Walker(30));
+  Place(w, 10, 10, 0);
+  b.Fill(10, 10, 10, 10, 10);  // a hill of height 3
+  PrepAction(b, w, NAV_NORMSPEED);
+  {
+    ScriptedRandom low({0, 0, 0, 0, 0, 0});  // the piloting roll comes out low
+    EXPECT_EQ(StepAtEta(w), EMR_CRASH);
+  }
+  EXPECT_EQ(crashes.size(), 1u);
+}
+
+TEST_F(MoveBoard, FullSpeedCharacterWithoutStaminaSlowsDown) {
+  VrennPtr pc = OnBoard(b, Character(10));
+  SetMode(pc, MM_WALK);
+  Place(pc, 10, 10, 0);
+  PrepAction(b, pc, NAV_FULLSPEED);
+  SetNAtt(pc->NA, NAG_CONDITION, NAS_STAMINADOWN, 10000);
+  ASSERT_LE(CharCurrentStamina(pc), 0);
+  EXPECT_EQ(StepAtEta(pc), 0);
+  EXPECT_EQ(Act(pc, NAS_MOVEACTION), NAV_NORMSPEED);
+  EXPECT_EQ(VrennCurrentLocation(pc).X, 10);
+}
+
+TEST_F(MoveBoard, StoppedMastersWaitAThousandSeconds) {
+  VrennPtr w = OnBoard(b, Walker(30));
+  Place(w, 10, 10, 0);
+  SetMode(w, 0);
+  SetNAtt(w->NA, NAG_ACTION, NAS_MOVEETA, 50);
+  b->ComTime = 50;
+  EXPECT_EQ(EnactMovement(b, w), 0);
+  EXPECT_EQ(Act(w, NAS_MOVEETA), 1050);
+  EXPECT_EQ(Act(w, NAS_MOVEMODE), MM_WALK);
+  // Asked to stop again, a stopped master is only called later.
+  b->ComTime = 60;
+  PrepAction(b, w, NAV_STOP);
+  EXPECT_EQ(Act(w, NAS_CALLTIME), 72);
+}
+
+TEST_F(MoveBoard, WaitHelpers) {
+  VrennPtr w = OnBoard(b, Walker(30));
+  Place(w, 10, 10, 0);
+  b->ComTime = 100;
+  SetNAtt(w->NA, NAG_ACTION, NAS_CALLTIME, 90);
+  WaitAMinute(b, w, 30);
+  EXPECT_EQ(Act(w, NAS_CALLTIME), 130);
+  SetNAtt(w->NA, NAG_ACTION, NAS_CALLTIME, 120);
+  WaitAMinute(b, w, 30);
+  EXPECT_EQ(Act(w, NAS_CALLTIME), 150);
+  EXPECT_EQ(Act(w, NAS_MOVEACTION), NAV_STOP);
+
+  VrennPtr gun = Part(w, VG_WEAPON, 2, 5, 2);
+  WaitAMinute_Part(b, gun, 5);
+  EXPECT_EQ(Act(gun, NAS_CALLTIME), 105);
+  EXPECT_FALSE(Check_WaitAMinute_Part(b, gun));
+  b->ComTime = 105;
+  EXPECT_FALSE(Check_WaitAMinute_Part(b, gun));
+  b->ComTime = 106;
+  EXPECT_TRUE(Check_WaitAMinute_Part(b, gun));
+  EXPECT_EQ(Act(gun, NAS_CALLTIME), 0);
+  EXPECT_TRUE(Check_WaitAMinute_Part(b, nullptr));
+  EXPECT_FALSE(Check_WaitAMinute_Part(nullptr, gun));
+}
+
+TEST_F(MoveBoard, TeamThreatValue) {
+  VrennPtr a = OnBoard(b, Character());
+  a->V = 30;
+  SetTeam(a, 2);
+  VrennPtr c = OnBoard(b, Character());
+  c->V = 12;
+  SetTeam(c, 2);
+  VrennPtr other = OnBoard(b, Character());
+  other->V = 50;
+  SetTeam(other, 3);
+  EXPECT_EQ(TeamTV(b->Meks, 2), 42);
+  EXPECT_EQ(TeamTV(b->Meks, 4), 0);
+}
+
+}  // namespace

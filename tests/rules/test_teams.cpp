@@ -1,0 +1,263 @@
+// Positions, teams and their relations, visibility, spot queries,
+// triggers, target seeking and pilots.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boardkit.h"
+
+using namespace boardkit;
+
+namespace {
+
+struct TeamBoard : ::testing::Test {
+  Board b;
+  void SetUp() override {
+    InvalidateShadowMap();
+    b->Scene = Part(nullptr, VG_SCENE, 1, 0, 2);
+  }
+  VrennPtr Team(int16_t n) { return Part(b->Scene, VG_TEAM, n, 0, 0); }
+  VrennPtr Member(int32_t team, int x, int y, int d = 0) {
+    VrennPtr c = OnBoard(b, Character());
+    SetTeam(c, team);
+    SetMode(c, MM_WALK);
+    Place(c, x, y, d);
+    return c;
+  }
+  std::vector<std::string> Triggers() {
+    std::vector<std::string> out;
+    for (SAttPtr s = b->Trig; s; s = s->Next) out.push_back(s->Info);
+    return out;
+  }
+};
+
+TEST_F(TeamBoard, ParityWithoutTeamRecords) {
+  struct Case {
+    int32_t t1, t2;
+    bool enemies, allies;
+  };
+  const std::vector<Case> cases = {
+      {1, 3, false, true}, {1, 2, true, false},  {0, 2, false, false}, {2, 0, false, false},
+      {-3, 1, false, true}, {-3, 2, true, false}, {4, 4, false, true},  {-2, 4, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AreEnemies(b, c.t1, c.t2), c.enemies) << c.t1 << " vs " << c.t2;
+    EXPECT_EQ(AreAllies(b, c.t1, c.t2), c.allies) << c.t1 << " vs " << c.t2;
+  }
+}
+
+TEST_F(TeamBoard, TeamRecordsAreReadFromOneSide) {
+  Team(2);  // no reaction to team 1 stored
+  EXPECT_FALSE(AreEnemies(b, 2, 1));
+  EXPECT_TRUE(AreEnemies(b, 1, 2));  // team 1 has no record: parity
+  VrennPtr one = Team(1);
+  SetNAtt(one->NA, NAG_SIDEREACTION, 2, NAV_AREALLIES);
+  EXPECT_FALSE(AreEnemies(b, 1, 2));
+  EXPECT_TRUE(AreAllies(b, 1, 2));
+  EXPECT_TRUE(AreAllies(b, -3, 2));  // lancemates follow the player's record
+  ForgetTeam(b->Scene, 2);
+  EXPECT_FALSE(AreAllies(b, 1, 2));
+  EXPECT_EQ(LocateTeam(b, 1), one);
+  EXPECT_EQ(LocateTeam(b, 7), nullptr);
+}
+
+TEST_F(TeamBoard, DeclarationOfHostilities) {
+  VrennPtr t1 = Team(1);
+  VrennPtr t3 = Team(3);
+  VrennPtr t5 = Team(5);
+  SetNAtt(t5->NA, NAG_SIDEREACTION, 3, NAV_AREALLIES);
+  VrennPtr hero = Member(1, 5, 5);
+  VrennPtr bystander = Member(3, 9, 9);
+  DeclarationOfHostilities(b, 1, 3);
+  EXPECT_EQ(Triggers(), (std::vector<std::string>{"PLAYERVILLAIN"}));
+  EXPECT_EQ(NAttValue(hero->NA, NAG_CHARDESCRIPTION, NAS_LAWFUL), -5);
+  EXPECT_EQ(NAttValue(hero->NA, NAG_CHARDESCRIPTION, NAS_HEROIC), -25);
+  EXPECT_EQ(NAttValue(bystander->NA, NAG_CHARDESCRIPTION, NAS_HEROIC), 0);
+  EXPECT_TRUE(AreEnemies(b, 1, 3));
+  EXPECT_TRUE(AreEnemies(b, 3, 1));
+  EXPECT_TRUE(AreEnemies(b, 5, 1));
+  EXPECT_EQ(NAttValue(t1->NA, NAG_SIDEREACTION, 3), NAV_AREENEMIES);
+  EXPECT_EQ(NAttValue(t3->NA, NAG_SIDEREACTION, 1), NAV_AREENEMIES);
+  // Already enemies: no second trigger, no further loss.
+  DeclarationOfHostilities(b, 1, 3);
+  EXPECT_EQ(Triggers().size(), 1u);
+  EXPECT_EQ(NAttValue(hero->NA, NAG_CHARDESCRIPTION, NAS_LAWFUL), -5);
+  DeclarationOfHostilities(b, 0, 3);
+  DeclarationOfHostilities(b, 2, 2);
+  EXPECT_EQ(Triggers().size(), 1u);
+}
+
+TEST_F(TeamBoard, TriggersQueueInOrderWhileCollecting) {
+  SetTrigger(b, "A");
+  SetTrigger(b, "B");
+  Locale_CollectTriggers = false;
+  SetTrigger(b, "C");
+  Locale_CollectTriggers = true;
+  EXPECT_EQ(Triggers(), (std::vector<std::string>{"A", "B"}));
+  SetTrigger(nullptr, "D");
+}
+
+TEST_F(TeamBoard, VisibilityAndSpotQueries) {
+  VrennPtr enemy = Member(2, 10, 10);
+  VrennPtr friendly = Member(1, 10, 10);
+  VrennPtr item = OnBoard(b, Part(nullptr, VG_SWAG, 0, 1, 0));
+  Place(item, 10, 10);
+  EXPECT_TRUE(MekVisible(b, friendly));
+  EXPECT_FALSE(MekVisible(b, enemy));
+  EXPECT_FALSE(MekVisible(b, item));
+  SetNAtt(enemy->NA, NAG_VISIBILITY, 3, NAV_SPOTTED);  // spotted by an ally of 1
+  EXPECT_TRUE(MekVisible(b, enemy));
+  b->Map(10, 10).Visible = true;
+  EXPECT_TRUE(MekVisible(b, item));
+
+  EXPECT_EQ(NumVrennsXY(b, 10, 10), 3);
+  EXPECT_EQ(FindVrennXY(b, 10, 10, 2), friendly);
+  EXPECT_EQ(FindVrennXY(b, 10, 10, 9), item);  // past the end: the last match
+  EXPECT_EQ(FindVrennXY(b, 11, 10, 1), nullptr);
+  EXPECT_EQ(NumVisibleItemsAtSpot(b, 10, 10), 1);
+  EXPECT_EQ(FindVisibleItemAtSpot(b, 10, 10), item);
+  EXPECT_EQ(NumVisibleUsableVrennsXY(b, 10, 10, "USE"), 0);
+  SetSAtt(item->SA, "USE <Pick it up>");
+  EXPECT_EQ(FindVisibleUsableVrennXY(b, 10, 10, 1, "USE"), item);
+  EXPECT_FALSE(IsBlocker(item));
+  EXPECT_TRUE(IsBlocker(enemy));
+}
+
+TEST_F(TeamBoard, BestBlockerStandsHighest) {
+  Mecha f = MakeMecha(GS_AEROFIGHTER, false);
+  Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
+  SetMass(f.mek, 20);
+  SetMode(f.mek, MM_FLY);
+  SetAction(f.mek, NAV_NORMSPEED);
+  SetTeam(f.mek, 1);
+  Place(f.mek, 4, 4);
+  VrennPtr tank = Walker(60);
+  SetTeam(tank, 1);
+  Place(tank, 4, 4);
+  OnBoard(b, tank);
+  OnBoard(b, f.mek);
+  EXPECT_EQ(FindVisibleBlockerAtSpot(b, 4, 4), f.mek);
+  EXPECT_EQ(FindBlockerXYZ(b, 4, 4, 0), tank);
+}
+
+TEST_F(TeamBoard, AltitudeOfWalkersAndSkimmersInWater) {
+  b.Fill(3, 3, 3, 3, 4);
+  VrennPtr pc = Member(1, 3, 3);
+  EXPECT_EQ(MekAltitude(b, pc), -1);
+  EXPECT_EQ(MekAltitude(b, nullptr), 0);
+  Place(pc, 0, 3);
+  EXPECT_EQ(MekAltitude(b, pc), 0);
+  EXPECT_FALSE(OnTheMap(pc));
+  // Coordinates far outside the map never reach an index.
+  SetNAtt(pc->NA, NAG_LOCATION, NAS_X, 2000000000);
+  EXPECT_FALSE(OnTheMap(pc));
+  EXPECT_EQ(VrennCurrentLocation(pc).X, 32767);
+  EXPECT_EQ(CalcObscurement(pc, 5, 5, b), -1);
+}
+
+TEST_F(TeamBoard, SafeAreaAndTeamCounts) {
+  Member(1, 5, 5);
+  EXPECT_TRUE(IsSafeArea(b));
+  VrennPtr foe = Member(2, 6, 6);
+  EXPECT_FALSE(IsSafeArea(b));
+  EXPECT_EQ(NumActiveMasters(b, 2), 1);
+  Place(foe, 0, 0);
+  EXPECT_EQ(NumActiveMasters(b, 2), 0);
+  EXPECT_TRUE(IsSafeArea(b));
+  SetSAtt(b->Scene->SA, "SPECIAL <UNSAFE>");
+  EXPECT_FALSE(IsSafeArea(b));
+}
+
+TEST_F(TeamBoard, DeleteObsoleteTeamsKeepsNamedPlayerAndWandering) {
+  Team(1);
+  VrennPtr named = Team(4);
+  SetSAtt(named->SA, "NAME <Guards>");
+  VrennPtr wander = Team(5);
+  wander->Stat[STAT_WANDERMON] = 10;
+  Team(6);
+  VrennPtr t7 = Team(7);
+  SetNAtt(t7->NA, NAG_SIDEREACTION, 6, NAV_AREENEMIES);
+  Member(7, 3, 3);
+  DeleteObsoleteTeams(b);
+  EXPECT_NE(LocateTeam(b, 1), nullptr);
+  EXPECT_NE(LocateTeam(b, 4), nullptr);
+  EXPECT_NE(LocateTeam(b, 5), nullptr);
+  EXPECT_EQ(LocateTeam(b, 6), nullptr);
+  EXPECT_NE(LocateTeam(b, 7), nullptr);
+  EXPECT_EQ(NAttValue(t7->NA, NAG_SIDEREACTION, 6), 0);
+  EXPECT_EQ(NewTeamID(b->Scene), 8);
+}
+
+TEST_F(TeamBoard, TeamSkill) {
+  VrennPtr a = Member(1, 1, 1);
+  SetNAtt(a->NA, NAG_SKILL, 5, 12);
+  EXPECT_EQ(TeamSkill(b, 1, 5), 12);
+  VrennPtr c = Member(-3, 2, 2);
+  SetNAtt(c->NA, NAG_SKILL, 5, 8);
+  EXPECT_EQ(TeamSkill(b, 1, 5), 13);
+  EXPECT_TRUE(TeamHasSkill(b, 1, 5));
+  EXPECT_FALSE(TeamHasSkill(b, 1, 6));
+  EXPECT_FALSE(TeamHasSkill(nullptr, 1, 5));
+}
+
+TEST_F(TeamBoard, SeekTargetPrefersNearOpenAndAhead) {
+  VrennPtr me = Member(1, 20, 20, 0);  // facing east (+X)
+  VrennPtr behind = Member(2, 17, 20);
+  VrennPtr ahead = Member(2, 26, 20);
+  for (VrennPtr v : {behind, ahead}) SetNAtt(v->NA, NAG_VISIBILITY, 1, NAV_SPOTTED);
+  // Range 3 behind scores 18; range 6 ahead scores 6.
+  EXPECT_EQ(SeekTarget(b, me), ahead);
+  SetNAtt(me->NA, NAG_LOCATION, NAS_D, 4);  // now facing west
+  EXPECT_EQ(SeekTarget(b, me), behind);
+  // Facing south: both earlier ones are off to the side (inside the half
+  // circle ahead, outside its quarter) and cost 5 more; one further away
+  // straight ahead wins: 7 against 3 + 5 and 6 + 5.
+  SetNAtt(me->NA, NAG_LOCATION, NAS_D, 2);
+  VrennPtr south = Member(2, 20, 27);
+  SetNAtt(south->NA, NAG_VISIBILITY, 1, NAV_SPOTTED);
+  EXPECT_EQ(SeekTarget(b, me), south);
+  // Unseen enemies are not proposed; nothing to propose gives nil.
+  VrennPtr hidden = Member(2, 20, 21);
+  EXPECT_NE(SeekTarget(b, me), hidden);
+  EXPECT_EQ(SeekTarget(b, nullptr), nullptr);
+}
+
+TEST_F(TeamBoard, SeekTargetCountsBlockedSightAsMinusOne) {
+  VrennPtr me = Member(1, 10, 10, 0);
+  VrennPtr far = Member(2, 14, 10);
+  VrennPtr walled = Member(2, 15, 10);
+  for (VrennPtr v : {far, walled}) SetNAtt(v->NA, NAG_VISIBILITY, 1, NAV_SPOTTED);
+  b.Fill(13, 9, 13, 11, 15);
+  b.Fill(12, 10, 12, 10, 2);  // forest in front of `far`: 2 more
+  // far: wall on an earlier square too, so both are blocked: 4 - 1 and 5 - 1.
+  EXPECT_EQ(SeekTarget(b, me), far);
+}
+
+TEST(Pilots, BoardExtractAndAssociate) {
+  Mecha m = MakeMecha(GS_BATTROID);
+  SetSAtt(m.mek->SA, "NAME <Tin Can>");
+  VrennPtr extracted = ExtractPilot(m.mek);
+  ASSERT_EQ(extracted, m.pilot);
+  EXPECT_EQ(extracted->Parent, nullptr);
+  EXPECT_EQ(ExtractPilot(m.mek), nullptr);
+  EXPECT_EQ(ExtractPilot(extracted), nullptr);
+
+  VrennPtr list = nullptr;
+  Mecha a = MakeMecha(GS_BATTROID);
+  Mecha c = MakeMecha(GS_BATTROID);
+  AppendVrenn(list, a.mek);
+  AppendVrenn(list, c.mek);
+  VrennPtr pc = Character(10, "Ria");
+  AssociatePilotMek(list, pc, a.mek);
+  EXPECT_EQ(FindPilotsMecha(list, pc), a.mek);
+  AssociatePilotMek(list, pc, c.mek);
+  EXPECT_EQ(FindPilotsMecha(list, pc), c.mek);
+  EXPECT_EQ(SAttValue(a.mek->SA, "pilot"), "");
+  DisposeVrenn(list);
+  DisposeVrenn(m.mek);
+  DisposeVrenn(extracted);
+  DisposeVrenn(pc);
+}
+
+}  // namespace
