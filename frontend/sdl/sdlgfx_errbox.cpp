@@ -36,7 +36,7 @@ void SdlErrorBox(const std::string& title, const std::string& text) {
                  static_cast<Uint16>(h)};
   SDL_Rect outer{static_cast<Sint16>(frame.x - 2), static_cast<Sint16>(frame.y - 2),
                  static_cast<Uint16>(w + 4), static_cast<Uint16>(h + 4)};
-  SDL_FillRect(Game_Screen, &outer, MapColor(Game_Screen, BorderBlue));
+  SDL_FillRect(Game_Screen, &outer, MapColor(Game_Screen, NeutralGrey));
   SDL_FillRect(Game_Screen, &frame, MapColor(Game_Screen, StdBlack));
   SDL_Rect bar{frame.x, frame.y, frame.w, static_cast<Uint16>(skip + 6)};
   SDL_FillRect(Game_Screen, &bar, MapColor(Game_Screen, BorderBlue));

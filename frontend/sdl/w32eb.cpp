@@ -94,12 +94,27 @@ void Fill(const SDL_Rect& r, FrontColor c) {
   SDL_FillRect(Game_Screen, &x, MapColor(Game_Screen, c));
 }
 
+// The prompt, wrapped and centred, standing on the box colour.
+void DrawPrompt(const std::string& prompt, const SDL_Rect& zone) {
+  SDL_Surface* s = PrettyPrint(prompt, zone.w, StdWhite, true);
+  if (!s) return;
+  SDL_SetColorKey(s, SDL_SRCCOLORKEY, SDL_MapRGB(s->format, 0, 0, 0));
+  SDL_Rect clip = zone;
+  SDL_SetClipRect(Game_Screen, &clip);
+  SDL_Rect at{zone.x, static_cast<Sint16>(zone.y + (int{zone.h} - s->h) / 2), 0, 0};
+  SDL_BlitSurface(s, nullptr, Game_Screen, &at);
+  SDL_SetClipRect(Game_Screen, nullptr);
+  SDL_FreeSurface(s);
+}
+
 void DrawBox(const std::string& prompt, const Field& f, int th, const SDL_Rect& box) {
+  SDL_Rect frame{static_cast<Sint16>(box.x - 1), static_cast<Sint16>(box.y - 1),
+                 static_cast<Uint16>(box.w + 2), static_cast<Uint16>(box.h + 2)};
+  Fill(frame, NeutralGrey);
   Fill(box, kBoxBlue);
   SDL_Rect prompt_zone{static_cast<Sint16>(box.x + BW), static_cast<Sint16>(box.y + BW),
                        static_cast<Uint16>(DW - 2 * BW), static_cast<Uint16>(2 * th)};
-  NFCMessage(prompt, prompt_zone, StdWhite);
-  // NFCMessage clears to black; the prompt stands on the box colour.
+  DrawPrompt(prompt, prompt_zone);
   SDL_Rect edit{static_cast<Sint16>(box.x + BW), static_cast<Sint16>(box.y + 2 * BW + 2 * th),
                 static_cast<Uint16>(DW - 2 * BW), static_cast<Uint16>(th)};
   Fill(edit, StdBlack);
