@@ -163,6 +163,24 @@ TEST_F(WindowTest, ErrorBoxOnTheHeadlessDriver) {
   InitSdlgfx();
 }
 
+// The search tries every candidate in every listed directory, in order,
+// and never tries a candidate without a file name.
+TEST_F(WindowTest, FontSearchOrder) {
+  Build_Debug = true;  // the debug configuration logs every attempt
+  FontSearchName_Big[1].FontFile = "";
+  FontSearchName_Big[2].FontFile = "First.ttf";
+  ::testing::internal::CaptureStdout();
+  TTF_Font* f = SearchAndOpenFont(FontSearchName_Big, 12);
+  std::string log = ::testing::internal::GetCapturedStdout();
+  Build_Debug = false;
+  ASSERT_NE(f, nullptr);
+  TTF_CloseFont(f);
+  EXPECT_EQ(log.find("[Name:0;"), std::string::npos);
+  EXPECT_EQ(log.find("[Name:1;Dir:1]=First.ttf\n[Name:1;Dir:2]=Image\\First.ttf\n"), 0u) << log;
+  EXPECT_NE(log.find("[Name:5;Dir:6]="), std::string::npos);
+  EXPECT_NE(log.find("]=/"), std::string::npos);  // found in the system's directories
+}
+
 // Borders leave one-pixel frame lines between the cleared zones.
 TEST_F(WindowTest, CombatBorderFramesTheZones) {
   SetupCombatDisplay();
