@@ -223,6 +223,19 @@ bool Check_WaitAMinute_Part(GameBoardPtr GB, VrennPtr Part) {
   return true;
 }
 
-void InitAction() { UnitStartLine("action.pp"); }
+SmartPointer<SAtt> Destroyed_Parts_List;
+SmartPointer<SAtt> Exploding_Parts_List;
 
-void DoneAction() { UnitDoneLine("action.pp"); }
+void InitAction() {
+  UnitStartLine("action.pp");
+  Destroyed_Parts_List = nullptr;
+  Exploding_Parts_List = nullptr;
+  Attach_SmartPointer("Destroyed_Parts_List: SAttPtr", &Destroyed_Parts_List);
+  Attach_SmartPointer("Exploding_Parts_List: SAttPtr", &Exploding_Parts_List);
+}
+
+void DoneAction() {
+  UnitDoneLine("action.pp");
+  DisposeSAtt(Destroyed_Parts_List.Var());
+  DisposeSAtt(Exploding_Parts_List.Var());
+}

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/base/pseudosmartpointer.h"
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
 
@@ -29,6 +30,11 @@ int32_t TeamTV(VrennPtr MList, int32_t Team);
 void WaitAMinute(GameBoardPtr GB, VrennPtr Mek, int32_t D);
 void WaitAMinute_Part(GameBoardPtr GB, VrennPtr Part, int32_t D);
 bool Check_WaitAMinute_Part(GameBoardPtr GB, VrennPtr Part);
+
+// The names of the parts the last damage application destroyed and of the
+// ammunition that exploded; read right after the call that filled them.
+extern SmartPointer<SAtt> Destroyed_Parts_List;
+extern SmartPointer<SAtt> Exploding_Parts_List;
 
 void InitAction();
 void DoneAction();

@@ -511,18 +511,43 @@ bool OnTheMap(VrennPtr Mek) {
   return OnTheMap(NA(r, NAG_LOCATION, NAS_X), NA(r, NAG_LOCATION, NAS_Y));
 }
 
+namespace {
+
+// Position and movement attributes of a root read in one pass over its
+// list (the last entry of a slot counts, as NAttValue reads it): sight
+// sweeps ask for them for every pair of masters.
+struct Stance {
+  int32_t x = 0, y = 0, mm = 0, act = 0;
+};
+
+Stance StanceOf(const Vrenn* r) {
+  Stance st;
+  for (const NAtt* a = r->NA; a != nullptr; a = a->Next) {
+    if (a->G == NAG_LOCATION) {
+      if (a->S == NAS_X) st.x = a->V;
+      else if (a->S == NAS_Y) st.y = a->V;
+    } else if (a->G == NAG_ACTION) {
+      if (a->S == NAS_MOVEMODE) st.mm = a->V;
+      else if (a->S == NAS_MOVEACTION) st.act = a->V;
+    }
+  }
+  return st;
+}
+
+int16_t AltitudeOf(GameBoardPtr GB, VrennPtr r, const Stance& st) {
+  if (!OnTheMap(st.x, st.y)) return 0;
+  int16_t a = TerrainAt(GB, st.x, st.y).Altitude;
+  if (st.mm == MM_SKIM && BaseMoveRate(r, MM_SKIM) > 0) return a > 0 ? a : 0;
+  if (st.mm == MM_FLY && st.act != NAV_STOP && BaseMoveRate(r, MM_FLY) > 0 && VrennOperational(r)) return 5;
+  return a;
+}
+
+}  // namespace
+
 int16_t MekAltitude(GameBoardPtr GB, VrennPtr Mek) {
   VrennPtr r = RootOf(Mek);
   if (r == nullptr || GB == nullptr) return 0;
-  int32_t x = NA(r, NAG_LOCATION, NAS_X);
-  int32_t y = NA(r, NAG_LOCATION, NAS_Y);
-  if (!OnTheMap(x, y)) return 0;
-  int16_t a = TerrainAt(GB, x, y).Altitude;
-  int32_t mm = MoveModeOf(r);
-  if (mm == MM_SKIM && BaseMoveRate(r, MM_SKIM) > 0) return a > 0 ? a : 0;
-  if (mm == MM_FLY && BaseMoveRate(r, MM_FLY) > 0 && VrennOperational(r) && MoveActionOf(r) != NAV_STOP)
-    return 5;
-  return a;
+  return AltitudeOf(GB, r, StanceOf(r));
 }
 
 // ---------------------------------------------------------------------------
@@ -1286,10 +1311,10 @@ int16_t CalcObscurement(VrennPtr M1, VrennPtr M2, GameBoardPtr GB) {
   VrennPtr r1 = RootOf(M1);
   VrennPtr r2 = RootOf(M2);
   if (r1 == nullptr || r2 == nullptr || GB == nullptr) return -1;
-  Point a = VrennCurrentLocation(r1);
-  Point b = VrennCurrentLocation(r2);
-  if (!OnTheMap(a.X, a.Y) || !OnTheMap(b.X, b.Y)) return -1;
-  return CalcObscurement(a.X, a.Y, MekAltitude(GB, r1), b.X, b.Y, MekAltitude(GB, r2), GB);
+  const Stance a = StanceOf(r1);
+  const Stance b = StanceOf(r2);
+  if (!OnTheMap(a.x, a.y) || !OnTheMap(b.x, b.y)) return -1;
+  return CalcObscurement(a.x, a.y, AltitudeOf(GB, r1, a), b.x, b.y, AltitudeOf(GB, r2, b), GB);
 }
 
 // ---------------------------------------------------------------------------

@@ -351,3 +351,20 @@ TEST_F(MoveBoard, TeamThreatValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActionUnit, StartUpRegistersAndShutDownFreesThePartLists) {
+  InitAction();
+  EXPECT_EQ(static_cast<SAttPtr>(Destroyed_Parts_List), nullptr);
+  StoreSAtt(Destroyed_Parts_List.Var(), "Left Arm");
+  StoreSAtt(Exploding_Parts_List.Var(), "Rockets");
+  // The registry clears a registered variable whose list is freed elsewhere.
+  SAttPtr held = Exploding_Parts_List;
+  DisposeSAtt(held);
+  EXPECT_EQ(static_cast<SAttPtr>(Exploding_Parts_List), nullptr);
+  DoneAction();
+  EXPECT_EQ(static_cast<SAttPtr>(Destroyed_Parts_List), nullptr);
+}
+
+}  // namespace
