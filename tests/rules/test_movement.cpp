@@ -284,6 +284,45 @@ TEST_F(MoveBoard, CrashTargetsAndFalls) {
   EXPECT_EQ(crashes.size(), 1u);
 }
 
+TEST_F(MoveBoard, IllegalActionsFallBack) {
+  VrennPtr w = OnBoard(b, Walker(30));
+  Place(w, 10, 10, 0);
+  SetAction(w, NAV_NORMSPEED);
+  PrepAction(b, w, NAV_HOVER);  // walkers cannot hover: they stop
+  EXPECT_EQ(Act(w, NAS_MOVEACTION), NAV_STOP);
+  VrennPtr f = OnBoard(b, Jumper(150));
+  SetMode(f, MM_FLY);
+  Place(f, 20, 20, 0);
+  PrepAction(b, f, NAV_STOP);  // a true flier that cannot skim keeps going
+  EXPECT_EQ(Act(f, NAS_MOVEACTION), NAV_NORMSPEED);
+  EXPECT_TRUE(crashes.empty());
+}
+
+TEST_F(MoveBoard, CrashAtFullSpeedInTheAir) {
+  VrennPtr f = OnBoard(b, Jumper(150));
+  SetMode(f, MM_FLY);
+  Place(f, 10, 10, 0);
+  b.Fill(11, 10, 11, 10, 15);
+  PrepAction(b, f, NAV_FULLSPEED);
+  int32_t eta = Act(f, NAS_MOVEETA);
+  EXPECT_EQ(StepAtEta(f), EMR_CRASH);
+  EXPECT_EQ(crashes, (std::vector<std::vector<int>>{{5, 5}}));
+  EXPECT_EQ(Act(f, NAS_CALLTIME), eta + 60);
+}
+
+TEST_F(MoveBoard, AGoodPilotSurvivesTheDrop) {
+  VrennPtr w = OnBoard(b, Walker(30));
+  Place(w, 10, 10, 0);
+  b.Fill(10, 10, 10, 10, 10);
+  SetNAtt(LocatePilot(w)->NA, NAG_SKILL, 5, 20);
+  PrepAction(b, w, NAV_NORMSPEED);
+  {
+    ScriptedRandom high(std::vector<int32_t>(40, 1000));  // top faces: the roll comes out far above 15
+    EXPECT_EQ(StepAtEta(w), 1);
+  }
+  EXPECT_TRUE(crashes.empty());
+}
+
 TEST_F(MoveBoard, FullSpeedCharacterWithoutStaminaSlowsDown) {
   VrennPtr pc = OnBoard(b, Character(10));
   SetMode(pc, MM_WALK);

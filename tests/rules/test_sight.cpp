@@ -229,6 +229,24 @@ TEST(Ranges, Weapons) {
   DisposeVrenn(rock);
 }
 
+TEST(Ranges, Throwing) {
+  Board b;
+  VrennPtr pc = Character();
+  VrennPtr knife = Part(nullptr, VG_WEAPON, GS_MELEE, 1, 0);
+  SetSAtt(knife->SA, "TYPE <THROWN>");
+  VrennPtr grenade = Part(nullptr, VG_AMMO, GS_GRENADE, 1, 0);
+  VrennPtr sword = Part(nullptr, VG_WEAPON, GS_MELEE, 1, 0);
+  const int size = MasterSize(pc);
+  b->Scale = 0;
+  EXPECT_EQ(ThrowingRange(b, pc, knife), size + 2);
+  EXPECT_EQ(ThrowingRange(b, pc, grenade), 2 * size + 1);
+  EXPECT_EQ(ThrowingRange(b, pc, sword), 0);
+  EXPECT_EQ(ThrowingRange(b, nullptr, knife), 0);
+  b->Scale = 1;  // the knife is a step smaller than the board
+  EXPECT_EQ(ThrowingRange(b, pc, knife), std::max(1, (size + 2) / 2));
+  for (VrennPtr v : {pc, knife, grenade, sword}) DisposeVrenn(v);
+}
+
 TEST(Obstacles, TerrainByModeAndSize) {
   Board b;
   VrennPtr mek = Walker(60);
