@@ -324,6 +324,34 @@ TEST(Cover, ForestWaterAndHeight) {
   Place(pc, 7, 7);
   EXPECT_FALSE(IsInCover(b, pc));
   EXPECT_FALSE(IsInCover(b, nullptr));
+
+  // A skimmer rides on the water and a flier passes over the forest.
+  Mecha s = MakeMecha(GS_BATTROID);
+  Part(s.mek, VG_MOVESYS, GS_HOVERJETS, 4, 2);
+  SetMass(s.mek, 20);
+  SetMode(s.mek, MM_SKIM);
+  Place(s.mek, 6, 6);
+  OnBoard(b, s.mek);
+  ASSERT_GT(BaseMoveRate(s.mek, MM_SKIM), 0);
+  EXPECT_EQ(MekAltitude(b, s.mek), 0);
+  EXPECT_FALSE(IsInCover(b, s.mek));
+  Mecha f = MakeMecha(GS_AEROFIGHTER, false);
+  Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
+  SetMass(f.mek, 20);
+  SetMode(f.mek, MM_FLY);
+  SetAction(f.mek, NAV_NORMSPEED);
+  Place(f.mek, 5, 5);
+  OnBoard(b, f.mek);
+  EXPECT_FALSE(IsInCover(b, f.mek));
+  SetAction(f.mek, NAV_STOP);  // landed in the trees
+  EXPECT_TRUE(IsInCover(b, f.mek));
+  // Smoke gives cover on open ground at the heights it covers.
+  VrennPtr smoke = OnBoard(b, Part(nullptr, VG_METATERRAIN, GS_METACLOUD, 0, 2));
+  smoke->Stat[STAT_ALTITUDE] = 0;
+  smoke->Stat[STAT_OBSCUREMENT] = 2;
+  Place(smoke, 7, 7);
+  InvalidateShadowMap();
+  EXPECT_TRUE(IsInCover(b, pc));
 }
 
 TEST(Spotting, PlainViewNeedsNoRoll) {
