@@ -112,7 +112,11 @@ unsigned char RPGKey(uint16_t& wch, bool allow_wide) {
       }
     } else {
       int64_t now = g_clock->ticks();
-      if (Last_Clock_Update == 0) Last_Clock_Update = static_cast<uint32_t>(now - interval);
+      // The first frame step comes at once; so early after start-up that the
+      // clock has not yet run one interval, it comes when it has (the value
+      // must not wrap below 0, nor be 0, which means "not started").
+      if (Last_Clock_Update == 0)
+        Last_Clock_Update = now > interval ? static_cast<uint32_t>(now - interval) : 1;
       if (now < int64_t{Last_Clock_Update} + interval - granularity) {
         now = g_clock->ticks();
         int64_t remaining = int64_t{Last_Clock_Update} + interval - now;

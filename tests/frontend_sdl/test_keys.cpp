@@ -184,6 +184,13 @@ TEST_F(KeyTest, LongStallGivesOneTimerCode) {
   EXPECT_EQ(Animation_Phase, 32);
 }
 
+// Right after start-up the clock may not have run one interval yet.
+TEST_F(KeyTest, EarlyFirstCallDoesNotWrapTheClock) {
+  g_now = 5;
+  EXPECT_EQ(RPGKey(), RPK_TIMEEVENT);
+  EXPECT_LE(g_now, 40u);  // waited for the first interval, not for the clock to wrap
+}
+
 TEST_F(KeyTest, PhaseWrapsAt6000) {
   Animation_Phase = 5999;
   EXPECT_EQ(RPGKey(), RPK_TIMEEVENT);
