@@ -3,6 +3,7 @@
 
 #include <SDL/SDL_image.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -343,6 +344,11 @@ void InitSdlgfx() {
     HaltProgram(255);
   }
   g_sdl_started = true;
+  // SDL turns an interrupt or a termination signal into a close request of
+  // the window, which the game ignores; a player's Ctrl-C in the terminal
+  // or the system's kill must still end the program.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
 
   if (ScreenPos_X != -1 && ScreenPos_Y != -1) {
     // SDL places its window where this variable says when it opens it.
