@@ -35,6 +35,10 @@ struct Cell {
 class Presenter {
 public:
   virtual ~Presenter() = default;
+  // Shows a screen of cols x rows cells; false when it cannot (the program
+  // then stops). Close gives the outside back.
+  virtual bool Open(int, int) { return true; }
+  virtual void Close() {}
   // Cells x1..x2, y1..y2 (0-based, inclusive) changed.
   virtual void Present(int x1, int y1, int x2, int y2) = 0;
   // Waits at most timeout_ms (negative: until something arrives) and queues
