@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base/pseudosmartpointer.h"
 #include "core/base/ui4qm.h"
 #include "frontend/rpgmenu.h"
 
@@ -94,7 +95,7 @@ unsigned char EndOfGameMoreKey();
 // kept in Console_History (at most CONSOLE_HISTORY_LENGTH).
 void DialogMsg(const std::string& msg);
 constexpr int CONSOLE_HISTORY_LENGTH = 240;
-extern SAtt* Console_History;
+extern SmartPointer<SAtt> Console_History;
 void RedrawConsole();
 
 // Clears the zone and writes the message centred in it.

@@ -236,3 +236,70 @@ void RPMSortAlpha_WithSubItem(RPGMenu* menu) {
   for (auto& g : sorted) flat.insert(flat.end(), g.begin(), g.end());
   Relink(menu, flat);
 }
+
+namespace {
+
+// Key-map commands whose keys never become menu letters.
+const int kMenuKeyTable[] = {KMC_NORTHWEST, KMC_SOUTHEAST, KMC_SOUTHWEST, KMC_NORTHEAST,
+                             KMC_NORTH,     KMC_EAST,      KMC_WEST,      KMC_SOUTH,
+                             KMC_MENUUP,    KMC_MENUDOWN,  KMC_MENULEFT,  KMC_MENURIGHT,
+                             KMC_PAGEUP,    KMC_PAGEDOWN,  KMC_SCROLLUP,  KMC_SCROLLDOWN,
+                             KMC_BUTTONWUP, KMC_BUTTONWDOWN, KMC_BUTTONWLEFT, KMC_BUTTONWRIGHT};
+
+bool Reserved(unsigned char c) {
+  for (int kmc : kMenuKeyTable)
+    if (KeyMap[kmc].KCode == c) return true;
+  return false;
+}
+
+unsigned char RogueSkip(unsigned char c) {
+  switch (c) {
+    case 'b': return 'c';
+    case 'h': return 'i';
+    case 'j':
+    case 'k':
+    case 'l': return 'm';
+    case 'n': return 'o';
+    case 'u': return 'v';
+    case 'y': return 'z';
+    default: return c;
+  }
+}
+
+// The first usable key from c on (c itself included).
+unsigned char Usable(unsigned char c) {
+  for (;;) {
+    if (c == '*') return c;
+    if (KeyBind_RogueMove) {
+      unsigned char r = RogueSkip(c);
+      if (r != c) {
+        c = r;
+        continue;
+      }
+    }
+    if (!Reserved(c)) return c;
+    if (c == 'z') c = 'A';
+    else if (c == 'Z') c = '*';
+    else ++c;
+  }
+}
+
+}  // namespace
+
+void AlphaKeyMenu(RPGMenu* menu) {
+  if (!menu) return;
+  unsigned char key = Usable('a');
+  for (RPGMenuItem* it = menu->FirstItem; it; it = it->Next) {
+    if (!it->Msg.empty() && it->Msg[0] == '\0') {
+      it->Msg = Short("   " + it->Msg.substr(1));
+      continue;
+    }
+    it->Msg = Short(std::string(1, static_cast<char>(key)) + ") " + it->Msg);
+    if (key == '*') continue;
+    AddRPGMenuKey(menu, key, static_cast<std::int16_t>(it->Value));
+    if (key == 'z') key = 'A';
+    else if (key == 'Z') key = '*';
+    else ++key;
+    key = Usable(key);
+  }
+}

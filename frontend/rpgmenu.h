@@ -105,3 +105,10 @@ void RPMSortAlpha(RPGMenu* menu);
 void RPMSortAlpha_WithSubItem(RPGMenu* menu);
 // The number of the item in the list (1-based), 0 when it is not there.
 int RPMItemNumber(const RPGMenu* menu, const RPGMenuItem* item);
+
+// Letter keys for the items: "a) ", "b) ", ... then "A) " .. "Z) ", then
+// "*) " without a key. NUL-led lines get three blanks and no key. Keys the
+// key map binds to moving (compass, menu and wheel commands) are skipped,
+// and with KEYBIND_ROGUEMOVE the roguelike movement letters too. Both
+// front-ends' file menus use it, so it lives with the menu record.
+void AlphaKeyMenu(RPGMenu* menu);

@@ -1,5 +1,9 @@
 #include "core/base/ui4qm.h"
 
+#include <utility>
+
+#include "core/base/program.h"
+
 #include "platform/files.h"
 
 // Scalar options: type, variable, compiled-in default. The same list makes
@@ -248,6 +252,16 @@ IndexedTable<KeyMapDesc, 1, NUMMAPPEDKEYS> DefaultKeyMap() {
   for (int i = 1; i <= NUMMAPPEDKEYS; ++i) {
     const KeyMapDefault& d = kKeyMapDefaults[i - 1];
     map[i] = KeyMapDesc{d.name, d.desc, d.key};
+  }
+  // The text programs move with the digits of the numeric keypad, which
+  // their front-end also delivers for the cursor keys.
+  if (Program_Kind != ProgramKind::Graphical) {
+    const std::pair<int, unsigned char> text_keys[] = {
+        {KMC_SOUTHWEST, '1'}, {KMC_SOUTH, '2'},   {KMC_SOUTHEAST, '3'},  {KMC_WEST, '4'},
+        {KMC_EAST, '6'},      {KMC_NORTHWEST, '7'}, {KMC_NORTH, '8'},    {KMC_NORTHEAST, '9'},
+        {KMC_MENUUP, '8'},    {KMC_MENUDOWN, '2'}, {KMC_PAGEUP, '9'},    {KMC_PAGEDOWN, '3'},
+        {KMC_SCROLLUP, '7'},  {KMC_SCROLLDOWN, '1'}};
+    for (const auto& [kmc, key] : text_keys) map[kmc].KCode = key;
   }
   return map;
 }

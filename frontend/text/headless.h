@@ -21,9 +21,14 @@ public:
     for (char c : keys) pending_.push_back(static_cast<unsigned char>(c));
   }
   void Present(int, int, int, int) override { ++presents_; }
-  bool Poll(int) override {
-    while (!pending_.empty() && KeyBufPut(pending_.front())) pending_.pop_front();
-    return !pending_.empty() || !KeyBufEmpty();
+  // Scripted keys are typed while the game waits for one, one at a time;
+  // a look without waiting finds none (so "discard what was typed ahead"
+  // does not eat the script).
+  bool Poll(int timeout_ms) override {
+    if (timeout_ms >= 0) return true;
+    if (pending_.empty()) return false;
+    if (KeyBufPut(pending_.front())) pending_.pop_front();
+    return true;
   }
   void Sleep(int ms) override { slept_ += ms; }
   void CursorVisible(bool on) override { cursor_ = on; }

@@ -49,3 +49,52 @@ protected:
 };
 
 }  // namespace texttest
+
+#include "core/base/program.h"
+#include "core/base/ui4qm.h"
+#include "frontend/text/congfx.h"
+#include "frontend/text/context.h"
+
+namespace texttest {
+
+// The whole text front-end on a headless 80 x 25 screen.
+class FrontEndTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Program_Kind = ProgramKind::TextWindow;
+    ResetUI4QMDefaults();
+    debug_ = Build_Debug;
+    Build_Debug = false;  // no unit and trace lines in the test output
+    crt::SetPresenter(&presenter);
+    crt::SetByteClass(Utf8Class);
+    crt::SetRemapKeys(false);
+    InitCongfx();
+    InitContext();
+    crt::KeyBufClear();
+  }
+  void TearDown() override {
+    DoneContext();
+    DoneCongfx();
+    crt::SetPresenter(nullptr);
+    crt::SetByteClass(nullptr, nullptr);
+    Program_Kind = ProgramKind::Console;
+    ResetUI4QMDefaults();
+    Build_Debug = debug_;
+  }
+  bool debug_ = false;
+  static std::string Row(int row) {
+    std::string s = crt::RowText(row - 1);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  // The row's text within columns x1..x2 (1-based), trailing blanks removed.
+  static std::string Cut(int row, int x1, int x2) {
+    std::string s = crt::RowText(row - 1);
+    s = s.substr(static_cast<std::size_t>(x1 - 1), static_cast<std::size_t>(x2 - x1 + 1));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  crt::HeadlessPresenter presenter;
+};
+
+}  // namespace texttest
