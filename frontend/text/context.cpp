@@ -131,9 +131,13 @@ std::vector<std::string> WrapMessage(const std::string& message, int width) {
   textenc::DeleteWhiteSpace(msg);
   bool blank = false, mb = false, prev_mb = false;
   std::string line = textenc::ExtractWord(msg, &blank, &mb);
+  // A multibyte run joins the word after it unless the message had a blank.
+  prev_mb = mb;
   while (!line.empty()) {
     std::string next;
-    for (;;) {
+    // A line that already ends in a carriage return (its first word did)
+    // takes nothing more.
+    while (line.back() != '\r') {
       next = textenc::ExtractWord(msg, &blank, &mb);
       if (next.empty()) break;
       if (!prev_mb && !mb) blank = true;
@@ -149,7 +153,10 @@ std::vector<std::string> WrapMessage(const std::string& message, int width) {
     }
     if (!line.empty() && line.back() == '\r') {
       line.back() = ' ';
-      if (next.empty()) next = textenc::ExtractWord(msg, &blank, &mb);
+      if (next.empty()) {
+        next = textenc::ExtractWord(msg, &blank, &mb);
+        prev_mb = mb;
+      }
     }
     lines.push_back(line);
     line = next;
