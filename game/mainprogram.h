@@ -7,4 +7,6 @@
 #include "core/base/program.h"
 #include "core/base/startup.h"
 
-int RunProgram(ProgramKind kind, const UnitEntry* units, std::size_t count);
+// `play` runs between start-up and finalisation (nullptr: nothing).
+int RunProgram(ProgramKind kind, const UnitEntry* units, std::size_t count,
+               void (*play)() = nullptr);

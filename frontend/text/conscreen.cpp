@@ -1,6 +1,7 @@
 #include "frontend/text/conscreen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/base/startup.h"
@@ -178,6 +179,7 @@ void TerminalPresenter::InputEnded() {
   // Hang-up or the end of the input: give the terminal back and stop with
   // an error code rather than wait for keys that cannot come.
   plat::TerminalClose();
+  std::fputs("zorva-con: the terminal's input ended.\n", stderr);
   HaltProgram(2);
 }
 

@@ -1,0 +1,76 @@
+#include "frontend/text/textprograms.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "core/base/errmsg.h"
+#include "core/base/startup.h"
+#include "frontend/text/conscreen.h"
+#include "frontend/text/context.h"
+#include "frontend/text/screen.h"
+#include "platform/terminal.h"
+
+namespace {
+
+std::unique_ptr<conscreen::TerminalPresenter> g_con;
+bool g_utf8 = true;
+
+// While the terminal shows the game, log lines wait here and are written
+// once the terminal is given back.
+std::deque<std::string> g_held_lines;
+constexpr std::size_t kMaxHeldLines = 2000;
+
+void HoldLogLine(const std::string& line) {
+  if (g_held_lines.size() >= kMaxHeldLines) g_held_lines.pop_front();
+  g_held_lines.push_back(line);
+}
+
+void ReleaseLogLines() {
+  SetLogLineProc(nullptr);
+  for (const std::string& l : g_held_lines) ErrorMessage_Fork(l);
+  g_held_lines.clear();
+}
+
+int Utf8Class(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  if (b >= 0x80 && b <= 0xBF) return 1;
+  return 0;
+}
+
+}  // namespace
+
+bool ScreenIsUtf8() { return g_utf8; }
+
+void InitConScreen() {
+  UnitStartLine("conscreen.pp");
+  std::setlocale(LC_CTYPE, "");
+  const char* cs = nl_langinfo(CODESET);
+  g_utf8 = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+  crt::SetByteClass(g_utf8 ? Utf8Class : nullptr);
+  SetTerminalEncoding(g_utf8 ? 6 : 1);
+  if (!plat::TerminalOpen()) {
+    std::fputs("zorva-con needs a terminal: standard input and output must be one.\n", stderr);
+    HaltProgram(2);
+  }
+  SetLogLineProc(HoldLogLine);
+  g_con = std::make_unique<conscreen::TerminalPresenter>(g_utf8);
+  int cols = 0, rows = 0;
+  if (plat::TerminalSize(&cols, &rows)) g_con->SetTerminalSize(cols, rows);
+  crt::SetPresenter(g_con.get());
+}
+
+void DoneConScreen() {
+  UnitDoneLine("conscreen.pp");
+  crt::SetPresenter(nullptr);
+  g_con.reset();
+  plat::TerminalClose();
+  ReleaseLogLines();
+}

@@ -1,0 +1,12 @@
+// The start-up units that choose where the text screen is shown, for the
+// two text programs' start-up lists. Each installs its presenter; the zone
+// unit (congfx) then opens the screen through it.
+#pragma once
+
+// zorva-con: the terminal. Standard input and output must be a terminal,
+// otherwise the program stops with code 2.
+void InitConScreen();
+void DoneConScreen();
+
+// Both programs: the byte classes of the encoding their screen shows.
+bool ScreenIsUtf8();
