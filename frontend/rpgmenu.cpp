@@ -4,6 +4,7 @@
 
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
+#include "core/base/texutil.h"
 #include "frontend/frontend.h"
 
 namespace {
@@ -12,14 +13,7 @@ void Trace(const char* what) {
   if (Build_Debug) ErrorMessage_Fork(what);
 }
 
-// Menu texts are short strings. The cut keeps whole UTF-8 characters (the
-// shared short-string helper replaces this once the text helpers are in).
-std::string Short(const std::string& s) {
-  if (s.size() <= 255) return s;
-  std::size_t n = 255;
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  return s.substr(0, n);
-}
+std::string Short(const std::string& s) { return CutShortString(s); }
 
 RPGMenuItem* NewItem(const std::string& msg, std::int32_t value, const std::string& desc) {
   auto* it = new RPGMenuItem;

@@ -4,6 +4,8 @@
 
 #include "core/base/errmsg.h"
 #include "core/base/i18nmsg.h"
+#include "core/base/iconv.h"
+#include "core/base/texutil.h"
 #include "core/base/program.h"
 #include "core/base/startup.h"
 #include "core/base/ui4qm.h"
@@ -16,8 +18,6 @@ SmartPointer<SAtt> Console_History;
 
 namespace {
 
-enum Enc { ENC_UNKNOWN, SINGLEBYTE, EUCJP, EUCKR, EUCCN, EUCTW, UTF8, SJIS, CP932 };
-int g_term_enc = UTF8;
 
 bool IsConsole() { return Program_Kind == ProgramKind::Console; }
 
@@ -30,8 +30,6 @@ void WriteAt(int x, int y, const std::string& s) {
 
 }  // namespace
 
-int TerminalEncoding() { return g_term_enc; }
-void SetTerminalEncoding(int enc) { g_term_enc = enc; }
 
 void WriteMBCharStr(const std::string& text, int /*width*/) {
   crt::ConWrite(textenc::ToTerminal(text, WCLEN));
@@ -288,7 +286,7 @@ void MoreText(SAtt* list, int first) {
 
 // ---- text entry ------------------------------------------------------------
 
-bool IsMBCharTrailByte(unsigned char b, int encoding) {
+bool IsMBCharTrailByte(unsigned char b, ENC_TYPE encoding) {
   switch (encoding) {
     case EUCJP:
     case EUCKR:
@@ -314,14 +312,14 @@ unsigned char EditMBCharStr(std::string& base, int max_len, int max_width, unsig
     work.clear();
     return 0;
   }
-  const int enc = g_term_enc;
+  const ENC_TYPE enc = TEnc;
   if (state == 0) {
     int lead = enc == SINGLEBYTE || enc == ENC_UNKNOWN ? 0 : crt::ByteClass(key);
     if (key == 8) {
       base.resize(base.size() - textenc::TailCharLen(base));
     } else if (key == 21) {
       base.clear();
-    } else if (textenc::TextISO646_AllowableCheck(key)) {
+    } else if (TextISO646_AllowableCheck(key)) {
       if (static_cast<int>(base.size()) < max_len && base.size() < 255 &&
           textenc::Width(base) < max_width)
         base += static_cast<char>(key);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/iconv.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/vrenns_base.h"
 #include "frontend/frontend.h"
@@ -37,11 +38,8 @@ std::int16_t DirKey();
 // is one the editor leaves to the caller (Enter, Escape, ...).
 unsigned char EditMBCharStr(std::string& base, int max_len, int max_width, unsigned char key,
                             const char* add_str, std::int8_t& state, std::string& mbchar_work);
-// Trail bytes of a multibyte character in an encoding (ENC_TYPE values).
-bool IsMBCharTrailByte(unsigned char b, int encoding);
-// The encoding the console's keys arrive in (ENC_TYPE value).
-int TerminalEncoding();
-void SetTerminalEncoding(int enc);
+// Trail bytes of a multibyte character in an encoding.
+bool IsMBCharTrailByte(unsigned char b, ENC_TYPE encoding);
 
 void InitContext();
 void DoneContext();

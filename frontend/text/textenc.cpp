@@ -1,77 +1,42 @@
 #include "frontend/text/textenc.h"
 
+#include "core/base/iconv.h"
+#include "core/base/texutil.h"
+#include "frontend/text/context.h"
 #include "frontend/text/screen.h"
 
 namespace textenc {
 
-// The system and the terminal use one encoding here (UTF-8 or a single-byte
-// one), so the terminal's byte classes serve for both and conversion keeps
-// the bytes.
-int SysByteClass(unsigned char b) { return crt::ByteClass(b); }
+int SysByteClass(unsigned char b) { return LengthMBChar(b); }
 
-namespace {
-std::size_t CharLen(const std::string& s, std::size_t i) {
-  int k = SysByteClass(static_cast<unsigned char>(s[i]));
-  std::size_t n = k >= 2 ? static_cast<std::size_t>(k) : 1;
-  return i + n > s.size() ? s.size() - i : n;
-}
-}  // namespace
+int Width(const std::string& s) { return WidthMBCharStr(s); }
 
-int Width(const std::string& s) {
-  int w = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = CharLen(s, i);
-    w += SysByteClass(static_cast<unsigned char>(s[i])) >= 2 ? 2 : 1;
-    i += n;
-  }
-  return w;
-}
-
-void DeleteWhiteSpace(std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  s.erase(0, i);
-}
+void DeleteWhiteSpace(std::string& s) { ::DeleteWhiteSpace(s); }
 
 std::string ExtractWord(std::string& s, bool* blank, bool* multibyte) {
-  std::size_t before = s.size();
-  DeleteWhiteSpace(s);
-  if (blank) *blank = s.size() != before;
-  std::size_t i = 0;
-  bool mb = !s.empty() && SysByteClass(static_cast<unsigned char>(s[0])) >= 2;
-  if (mb) {
-    while (i < s.size() && SysByteClass(static_cast<unsigned char>(s[i])) >= 2) i += CharLen(s, i);
-  } else {
-    while (i < s.size() && s[i] != ' ' && s[i] != '\t' &&
-           SysByteClass(static_cast<unsigned char>(s[i])) < 2)
-      ++i;
-  }
-  if (multibyte) *multibyte = mb;
-  std::string w = s.substr(0, i);
-  s.erase(0, i);
+  bool b = false, m = false;
+  std::string w = ::ExtractWord(s, b, m);
+  if (blank) *blank = b;
+  if (multibyte) *multibyte = m;
   return w;
 }
 
-std::size_t TailCharLen(const std::string& s) {
-  std::size_t i = 0, last = 0;
-  while (i < s.size()) {
-    last = CharLen(s, i);
-    i += last;
-  }
-  return last;
-}
+std::size_t TailCharLen(const std::string& s) { return TailMBChar(s).size(); }
 
+// The two encodings are the same until the conversion handles exist; the
+// text is only cut to the buffer without splitting a character.
 std::string ToTerminal(const std::string& s, std::size_t limit) {
   if (s.size() <= limit) return s;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    std::size_t n = CharLen(s, i);
-    if (i + n > limit) break;
-    i += n;
-  }
-  return s.substr(0, i);
+  return CutShortString(s, limit);
 }
 
 std::string FromTerminal(const std::string& s) { return s; }
+
+namespace {
+int TermClass(unsigned char b) { return LengthMBChar(b, TEnc); }
+bool TermTrail(unsigned char b) { return IsMBCharTrailByte(b, TEnc); }
+}  // namespace
+
+void UseTerminalEncoding() { crt::SetByteClass(TermClass, TermTrail); }
 
 }  // namespace textenc

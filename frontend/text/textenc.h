@@ -24,9 +24,7 @@ std::size_t TailCharLen(const std::string& s);
 // splitting a character.
 std::string ToTerminal(const std::string& s, std::size_t limit = 288);
 std::string FromTerminal(const std::string& s);
-// "%", "<" and ">" are refused, like everything outside 32..126.
-inline bool TextISO646_AllowableCheck(unsigned char c) {
-  return c >= 32 && c <= 126 && c != '%' && c != '<' && c != '>';
-}
+// The screen takes its byte classes from the terminal encoding (TEnc).
+void UseTerminalEncoding();
 
 }  // namespace textenc

@@ -1,7 +1,5 @@
 #include "frontend/text/textprograms.h"
 
-#include <langinfo.h>
-
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -10,10 +8,12 @@
 #include <string>
 
 #include "core/base/errmsg.h"
+#include "core/base/iconv.h"
 #include "core/base/startup.h"
 #include "frontend/text/conscreen.h"
 #include "frontend/text/context.h"
 #include "frontend/text/screen.h"
+#include "frontend/text/textenc.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -37,25 +37,14 @@ void ReleaseLogLines() {
   g_held_lines.clear();
 }
 
-int Utf8Class(unsigned char b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  if (b >= 0x80 && b <= 0xBF) return 1;
-  return 0;
-}
-
 }  // namespace
 
 bool ScreenIsUtf8() { return g_utf8; }
 
 void InitConScreen() {
   UnitStartLine("conscreen.pp");
-  std::setlocale(LC_CTYPE, "");
-  const char* cs = nl_langinfo(CODESET);
-  g_utf8 = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
-  crt::SetByteClass(g_utf8 ? Utf8Class : nullptr);
-  SetTerminalEncoding(g_utf8 ? 6 : 1);
+  g_utf8 = TEnc == UTF8;
+  textenc::UseTerminalEncoding();
   if (!plat::TerminalOpen()) {
     std::fputs("zorva-con needs a terminal: standard input and output must be one.\n", stderr);
     HaltProgram(2);

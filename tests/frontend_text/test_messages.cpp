@@ -103,13 +103,9 @@ class Entry : public texttest::FrontEndTest, public ::testing::WithParamInterfac
 TEST_P(Entry, Types) {
   const EntryCase& c = GetParam();
   if (c.console) Program_Kind = ProgramKind::Console;
-  if (c.euc) {
-    crt::SetByteClass(texttest::EucClass, texttest::EucTrail);
-    SetTerminalEncoding(2);
-  }
+  if (c.euc) SEnc = TEnc = EUCJP;
   presenter.Type(c.keys);
   EXPECT_EQ(GetStringFromUser("Name?", nullptr, c.initial), c.result);
-  SetTerminalEncoding(6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,8 +139,8 @@ TEST_F(Messages, EntryBoxAndPrompt) {
 
 // The console line editor, one key at a time.
 TEST(EditMBCharStr, Table) {
-  crt::SetByteClass(texttest::Utf8Class);
-  SetTerminalEncoding(6);
+  SEnc = TEnc = UTF8;
+  textenc::UseTerminalEncoding();
   struct Step {
     unsigned char key;
     unsigned char result;
@@ -189,27 +185,27 @@ TEST(EditMBCharStr, Table) {
   EditMBCharStr(text, 300, 300, 0xA9, nullptr, state, work);
   EXPECT_EQ(text.size(), 254u);
   crt::SetByteClass(nullptr, nullptr);
+  SEnc = TEnc = SINGLEBYTE;
 }
 
 TEST(EditMBCharStr, SingleByteTerminal) {
-  SetTerminalEncoding(1);
+  SEnc = TEnc = SINGLEBYTE;
   std::string text;
   std::int8_t state = 0;
   std::string work;
   EXPECT_EQ(EditMBCharStr(text, 10, 10, 0xE9, nullptr, state, work), 0xE9);
   EXPECT_EQ(EditMBCharStr(text, 10, 10, 'q', nullptr, state, work), 0);
   EXPECT_EQ(text, "q");
-  SetTerminalEncoding(6);
 }
 
 TEST(TrailBytes, Table) {
   struct {
-    int enc;
+    ENC_TYPE enc;
     unsigned char b;
     bool trail;
-  } cases[] = {{1, 0xA1, false}, {2, 0xA1, true}, {2, 0xFF, false}, {6, 0x80, true},
-               {6, 0xC0, false}, {7, 0x40, true}, {8, 0xFC, true},  {8, 0x7F, false},
-               {0, 0x80, false}};
+  } cases[] = {{SINGLEBYTE, 0xA1, false}, {EUCJP, 0xA1, true}, {EUCJP, 0xFF, false},
+               {UTF8, 0x80, true},        {UTF8, 0xC0, false},  {SJIS, 0x40, true},
+               {CP932, 0xFC, true},       {CP932, 0x7F, false}, {ENC_UNKNOWN, 0x80, false}};
   for (const auto& c : cases) EXPECT_EQ(IsMBCharTrailByte(c.b, c.enc), c.trail) << c.enc << " " << int(c.b);
 }
 

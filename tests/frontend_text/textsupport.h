@@ -54,6 +54,8 @@ protected:
 #include "core/base/ui4qm.h"
 #include "frontend/text/congfx.h"
 #include "frontend/text/context.h"
+#include "frontend/text/textenc.h"
+#include "core/base/iconv.h"
 
 namespace texttest {
 
@@ -66,7 +68,8 @@ protected:
     debug_ = Build_Debug;
     Build_Debug = false;  // no unit and trace lines in the test output
     crt::SetPresenter(&presenter);
-    crt::SetByteClass(Utf8Class);
+    SEnc = TEnc = UTF8;
+    textenc::UseTerminalEncoding();
     crt::SetRemapKeys(false);
     InitCongfx();
     InitContext();
@@ -77,6 +80,7 @@ protected:
     DoneCongfx();
     crt::SetPresenter(nullptr);
     crt::SetByteClass(nullptr, nullptr);
+    SEnc = TEnc = SINGLEBYTE;
     Program_Kind = ProgramKind::Console;
     ResetUI4QMDefaults();
     Build_Debug = debug_;
