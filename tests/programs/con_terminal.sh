@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# zorva-con on a real terminal (tmux, 80 x 25, UTF-8): the menu shows, the
+# arrow keys move it, Escape cancels, and the terminal is handed back sane,
+# also after a hang-up. Without a terminal the program stops with code 2.
+set -u
+bin=$1 data=$2
+fail=0
+check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
+
+tmp=$(mktemp -d)
+sock="$tmp/tmux.sock"
+trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/run/Design" "$tmp/run/Series" "$tmp/run/GameData" "$tmp/run/SaveGame"
+cp "$data/GameData/messages.txt" "$tmp/run/GameData/"
+
+# Not a terminal: a clear message and code 2, no waiting.
+out=$(cd "$tmp/run" && timeout 10 "$bin/zorva-con" 2>&1 </dev/null)
+code=$?
+check '[ $code -eq 2 ]' "without a terminal zorva-con exits 2 (got $code)"
+check 'grep -q "needs a terminal" <<<"$out"' "without a terminal zorva-con says why"
+
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed; the terminal checks are skipped"
+  exit $fail
+fi
+
+T() { tmux -S "$sock" "$@"; }
+screen() { T capture-pane -t zc -p; }
+# Waits until the screen shows the text (at most 5 s).
+wait_for() {
+  for _ in $(seq 50); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+# The pane runs the program, then records the exit code and the settings.
+cat >"$tmp/pane.sh" <<PANE
+cd "$tmp/run"
+stty -g >"$tmp/before"
+"$bin/zorva-con"
+echo "EXIT=\$?" >"$tmp/exit"
+stty -g >"$tmp/after"
+echo PANE-DONE
+sleep 60
+PANE
+T -f /dev/null new-session -d -s zc -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $tmp/pane.sh"
+
+check 'wait_for "Say hello"' "the menu shows"
+check 'wait_for "Puts a greeting"' "the first item's description shows"
+# Row 11 of the screen is the first menu row; its colour marks the selection.
+T send-keys -t zc Down
+check 'wait_for "Asks for a callsign"' "Down moves to the second item"
+T send-keys -t zc Down
+check 'wait_for "Shows every line"' "Down moves to the third item"
+T send-keys -t zc Up
+check 'wait_for "Asks for a callsign"' "Up moves back"
+T send-keys -t zc Home  # an escape sequence of its own: consumed, no cancel
+sleep 0.3
+check 'screen | grep -qF "Say hello"' "an unmapped sequence does not cancel"
+T send-keys -t zc Escape
+check 'wait_for "PANE-DONE"' "Escape cancels the menu and the program ends"
+check 'grep -qx "EXIT=0" "$tmp/exit"' "the program ends with 0 after Escape"
+check 'cmp -s "$tmp/before" "$tmp/after"' "the terminal settings are restored"
+check '! screen | grep -qF "Say hello"' "the main screen is back"
+
+# Hang-up: the terminal is restored and the program ends with an error.
+T kill-server 2>/dev/null
+rm -f "$tmp/exit" "$tmp/after"
+T -f /dev/null new-session -d -s zc -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $tmp/pane.sh"
+check 'wait_for "Say hello"' "the menu shows again"
+pid=$(pgrep -n -f "^$bin/zorva-con\$")
+check '[ -n "$pid" ]' "the program's process is found"
+[ -n "$pid" ] && kill -HUP "$pid"
+check 'wait_for "PANE-DONE"' "a hang-up ends the program"
+check '! grep -qx "EXIT=0" "$tmp/exit"' "a hang-up ends with a non-zero code"
+check 'cmp -s "$tmp/before" "$tmp/after"' "the terminal settings are restored after a hang-up"
+exit $fail
