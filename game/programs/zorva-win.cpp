@@ -10,6 +10,10 @@
 #include "core/base/version.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/vrenns.h"
+#include "frontend/text/congfx.h"
+#include "frontend/text/context.h"
+#include "frontend/text/win/winscreen.h"
+#include "game/demomenu.h"
 #include "game/mainprogram.h"
 
 namespace {
@@ -22,7 +26,12 @@ const UnitEntry kUnits[] = {
     {"rnd", InitRnd, DoneRnd},
     {"vrenns", InitVrenns, DoneVrenns},
     {"rpgdice", InitRpgdice, DoneRpgdice},
+    {"w32crt", InitW32Crt, DoneW32Crt},
+    {"conoutput", InitConoutput, DoneConoutput},
+    {"congfx", InitCongfx, DoneCongfx},
+    {"conmenus", InitConmenus, DoneConmenus},
+    {"context", InitContext, DoneContext},
 };
 }  // namespace
 
-int main() { return RunProgram(ProgramKind::TextWindow, kUnits, std::size(kUnits)); }
+int main() { return RunProgram(ProgramKind::TextWindow, kUnits, std::size(kUnits), RunDemoMenu); }

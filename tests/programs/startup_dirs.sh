@@ -30,11 +30,14 @@ check 'grep -qxF "Directory \"SaveGame\" is not found." <<<"$out"' "SaveGame rep
 check 'grep -qxF "Making a directory \"SaveGame\" ..." <<<"$out"' "SaveGame being made"
 check '[ -d "$tmp/b/SaveGame" ]' "SaveGame created"
 
-# The text programs do not need Image.
+# The text programs do not need Image. Start-up gets past the directory
+# check; then there is nobody to type (no terminal, the dummy video driver),
+# so they stop with code 2 instead of waiting.
 mkdir -p "$tmp/c/Design" "$tmp/c/Series" "$tmp/c/GameData" "$tmp/c/SaveGame"
 for prog in zorva-win zorva-con; do
-  (cd "$tmp/c" && SDL_VIDEODRIVER=dummy "$bin/$prog" >/dev/null 2>&1 </dev/null)
+  out=$(cd "$tmp/c" && SDL_VIDEODRIVER=dummy timeout 20 "$bin/$prog" 2>&1 </dev/null)
   code=$?
-  check '[ $code -eq 0 ]' "$prog starts without Image (got $code)"
+  check '[ $code -eq 2 ]' "$prog starts without Image (got $code)"
+  check '! grep -qF "Image" <<<"$out"' "$prog does not ask for Image"
 done
 exit $fail

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "core/base/ui4qm.h"
+#include "frontend/text/wincfg.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+TEST(WinCfg, Lines) {
+  ResetUI4QMDefaults();
+  WinConfig c = DefaultWinConfig();
+  EXPECT_EQ(c.FontH, 15);
+  EXPECT_EQ(c.FontW, 7);
+  EXPECT_EQ(c.FontName, "Terminal");
+  EXPECT_EQ(c.Win_X, -1);
+  int r, g, b;
+  ApplyWinCfgLine(c, "COLOR 4 0 0 255");  // blue, green, red: pure red
+  PaletteRGB(c, 4, &r, &g, &b);
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(b, 0);
+  std::uint32_t before = c.ColorTable[15];
+  ApplyWinCfgLine(c, "COLOR 16 1 2 3");
+  EXPECT_EQ(c.ColorTable[15], before);
+  ApplyWinCfgLine(c, "color 1 300 -5 7\r");  // components held to 0..255
+  PaletteRGB(c, 1, &r, &g, &b);
+  EXPECT_EQ(b, 255);
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(r, 7);
+  ApplyWinCfgLine(c, "FONTWEIGHT 901");
+  EXPECT_EQ(c.FontWeight, 0);
+  ApplyWinCfgLine(c, "FONTWEIGHT 700");
+  EXPECT_EQ(c.FontWeight, 700);
+  ApplyWinCfgLine(c, "FONTHEIGHT 20");
+  EXPECT_EQ(c.FontH, 20);
+  EXPECT_EQ(c.FontW, 10);
+  ApplyWinCfgLine(c, "FONTHEIGHT many");  // not a number: 0, unchanged
+  EXPECT_EQ(c.FontH, 20);
+  ApplyWinCfgLine(c, "FONTHEIGHT 70000");
+  EXPECT_EQ(c.FontH, 20);
+  ApplyWinCfgLine(c, "FONTNAME DejaVu   Sans Mono");
+  EXPECT_EQ(c.FontName, "DejaVu Sans Mono");
+  ApplyWinCfgLine(c, "% FONTNAME Comment");
+  EXPECT_EQ(c.FontName, "DejaVu Sans Mono");
+  ApplyWinCfgLine(c, "FONTNAME");
+  EXPECT_EQ(c.FontName, "");
+  ApplyWinCfgLine(c, "WINPOS_X 0");
+  EXPECT_EQ(c.Win_X, -1);
+  ApplyWinCfgLine(c, "WINPOS_X 40");
+  ApplyWinCfgLine(c, "WINPOS_Y 30");
+  EXPECT_EQ(c.Win_X, 40);
+  EXPECT_EQ(c.Win_Y, 30);
+  ApplyWinCfgLine(c, "NOSUCHKEY 1 2 3");
+  ApplyWinCfgLine(c, "");
+}
+
+TEST(WinCfg, FileLaterLinesWin) {
+  testsupport::TempDir dir;
+  dir.ChangeInto();
+  testsupport::WriteFile(dir.File("win.cfg"), "% settings\nFONTHEIGHT 18\nFONTHEIGHT 22\r\n");
+  WinConfig c = LoadWinCfg();
+  EXPECT_EQ(c.FontH, 22);
+  testsupport::TempDir empty;
+  empty.ChangeInto();
+  EXPECT_EQ(LoadWinCfg().FontH, 15);  // no file: defaults
+}
+
+}  // namespace
