@@ -112,3 +112,8 @@ int RPMItemNumber(const RPGMenu* menu, const RPGMenuItem* item);
 // and with KEYBIND_ROGUEMOVE the roguelike movement letters too. Both
 // front-ends' file menus use it, so it lives with the menu record.
 void AlphaKeyMenu(RPGMenu* menu);
+
+// One item per file matching the pattern (names decoded from their
+// file-name form, in sorted order), values counted from `first`; returns
+// the next free value.
+std::int32_t BuildFileMenu(RPGMenu* menu, const std::string& pattern, std::int32_t first = 1);

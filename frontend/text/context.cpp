@@ -57,8 +57,9 @@ std::size_t MBCharTrimedLength(const std::string& text, int n) {
 unsigned char RPGKey() {
   unsigned char k = crt::ReadKey();
   if (Build_Debug) {
+    // The raw key for the debug log (not over the screen).
     static const char hex[] = "0123456789ABCDEF";
-    (void)hex;
+    ErrorMessage_Fork(std::string{hex[k >> 4], hex[k & 15]});
   }
   if (k == 0) {
     unsigned char s = crt::ReadKey();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "tests/frontend_text/textsupport.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -190,6 +192,34 @@ TEST_F(Menus, AlphaKeys) {
   m = Make(6);
   AlphaKeyMenu(m);
   EXPECT_EQ(RPMLocateByPosition(m, 5)->Msg, "f) item 5");
+  DisposeRPGMenu(m);
+}
+
+}  // namespace
+
+namespace {
+
+class FileMenus : public texttest::FrontEndTest {};
+
+TEST_F(FileMenus, BuildAndSelect) {
+  testsupport::TempDir dir;
+  dir.ChangeInto();
+  plat::MakeDirectory("SaveGame");
+  for (const char* n : {"RPG-Bob.txt", "RPG-Al.txt", "CHA-x.txt"})
+    testsupport::WriteFile(dir.File(std::string("SaveGame/") + n), "x\n");
+  RPGMenu* m = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU);
+  EXPECT_EQ(BuildFileMenu(m, "SaveGame\\RPG*.txt"), 3);
+  EXPECT_EQ(RPMLocateByPosition(m, 1)->Msg, "RPG-Al.txt");
+  presenter.Type("2 ");
+  EXPECT_EQ(SelectFile(m), "RPG-Bob.txt");
+  Cheat_Restore_AddMenuKey = true;
+  RPGMenu* k = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU);
+  BuildFileMenu(k, "SaveGame\\RPG*.txt", 10);
+  presenter.Type("b");
+  EXPECT_EQ(SelectFile(k), "RPG-Bob.txt");  // the bare name, not "b) ..."
+  presenter.Type("\x1b");
+  EXPECT_EQ(SelectFile(k), "");
+  DisposeRPGMenu(k);
   DisposeRPGMenu(m);
 }
 

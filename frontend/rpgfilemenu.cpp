@@ -1,0 +1,11 @@
+// File menus, the same for both front-ends: one item per matching file.
+#include "core/base/vrenns_base.h"
+#include "frontend/rpgmenu.h"
+
+std::int32_t BuildFileMenu(RPGMenu* menu, const std::string& pattern, std::int32_t first) {
+  SAttPtr files = CreateFileList(pattern);  // names decoded, sorted
+  std::int32_t value = first;
+  for (SAttPtr f = files; f; f = f->Next) AddRPGMenuItem(menu, f->Info, value++);
+  DisposeSAtt(files);
+  return value;
+}
