@@ -3,10 +3,14 @@
 #include <set>
 #include <string>
 
+#include "core/base/program.h"
 #include "core/base/ui4qm.h"
 
 TEST(KeyMapTable, DefaultsOfSelectedCommands) {
+  // The graphical program's defaults (the text programs move with digits).
+  Program_Kind = ProgramKind::Graphical;
   ResetUI4QMDefaults();
+  Program_Kind = ProgramKind::Console;
   struct Case {
     int index;
     const char* name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/base/program.h"
+#include "core/base/ui4qm.h"
 #include "frontend/text/congfx.h"
 
 namespace {
@@ -82,3 +84,16 @@ TEST(Zones, PaletteMapping) {
 }
 
 }  // namespace
+
+TEST(TextKeys, DigitsMoveInTheTextPrograms) {
+  Program_Kind = ProgramKind::TextWindow;
+  ResetUI4QMDefaults();
+  const std::pair<int, unsigned char> cases[] = {
+      {KMC_SOUTHWEST, '1'}, {KMC_SOUTH, '2'}, {KMC_SOUTHEAST, '3'}, {KMC_WEST, '4'},
+      {KMC_EAST, '6'},      {KMC_NORTHWEST, '7'}, {KMC_NORTH, '8'}, {KMC_NORTHEAST, '9'},
+      {KMC_MENUUP, '8'},    {KMC_MENUDOWN, '2'}, {KMC_PAGEUP, '9'}, {KMC_PAGEDOWN, '3'},
+      {KMC_SCROLLUP, '7'},  {KMC_SCROLLDOWN, '1'}, {KMC_MENULEFT, RPK_LEFT}};
+  for (const auto& [kmc, key] : cases) EXPECT_EQ(KeyMap[kmc].KCode, key) << KeyMap[kmc].CmdName;
+  Program_Kind = ProgramKind::Console;
+  ResetUI4QMDefaults();
+}

@@ -36,7 +36,7 @@ wait_for() {
 cat >"$tmp/pane.sh" <<PANE
 cd "$tmp/run"
 stty -g >"$tmp/before"
-"$bin/zorva-con"
+bash -c 'echo \$\$ >"$tmp/pid"; exec "$bin/zorva-con"'
 echo "EXIT=\$?" >"$tmp/exit"
 stty -g >"$tmp/after"
 echo PANE-DONE
@@ -64,10 +64,10 @@ check '! screen | grep -qF "Say hello"' "the main screen is back"
 
 # Hang-up: the terminal is restored and the program ends with an error.
 T kill-server 2>/dev/null
-rm -f "$tmp/exit" "$tmp/after"
+rm -f "$tmp/exit" "$tmp/after" "$tmp/pid"
 T -f /dev/null new-session -d -s zc -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $tmp/pane.sh"
 check 'wait_for "Say hello"' "the menu shows again"
-pid=$(pgrep -n -f "^$bin/zorva-con\$")
+pid=$(cat "$tmp/pid" 2>/dev/null)
 check '[ -n "$pid" ]' "the program's process is found"
 [ -n "$pid" ] && kill -HUP "$pid"
 check 'wait_for "PANE-DONE"' "a hang-up ends the program"
