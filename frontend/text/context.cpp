@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/base/errmsg.h"
-#include "core/base/i18nmsg.h"
 #include "core/base/iconv.h"
 #include "core/base/texutil.h"
 #include "core/base/program.h"
@@ -101,15 +100,6 @@ std::int16_t DirKey() {
   if (k == Key(KMC_ENTER) || k == Key(KMC_ENTER2) || k == ' ') return 8;
   if (k == 27 || k == Key(KMC_QUITGAME) || k == Key(KMC_EJECT)) return -1;
   return 8;
-}
-
-unsigned char EndOfGameMoreKey() {
-  DialogMsg(I18N_MsgString("EndOfGameMoreKey", "Hit space bar"));
-  while (crt::KeyPressed()) crt::ReadKey();
-  for (;;) {
-    unsigned char k = RPGKey();
-    if (k == ' ' || k == 27) return k;
-  }
 }
 
 // ---- messages --------------------------------------------------------------
