@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/pseudosmartpointer.h"
 #include "core/base/ui4qm.h"
 #include "frontend/rpgmenu.h"
 
@@ -95,7 +94,7 @@ unsigned char EndOfGameMoreKey();
 // kept in Console_History (at most CONSOLE_HISTORY_LENGTH).
 void DialogMsg(const std::string& msg);
 constexpr int CONSOLE_HISTORY_LENGTH = 240;
-extern SmartPointer<SAtt> Console_History;
+extern SAtt* Console_History;
 void RedrawConsole();
 
 // Clears the zone and writes the message centred in it.

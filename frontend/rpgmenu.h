@@ -63,10 +63,6 @@ RPGMenuItem* SetItemByValue(RPGMenu* menu, std::int32_t value);
 void SetItemByPosition(RPGMenu* menu, int n);
 // Runs a file menu; the chosen file name, empty on cancel.
 std::string SelectFile(RPGMenu* menu, RedrawProcedureType redraw = nullptr);
-// One item per directory entry matching the pattern ("SaveGame\RPG*.txt"),
-// the names decoded, values counting up from first_value; returns the next
-// unused value.
-int BuildFileMenu(RPGMenu* menu, const std::string& pattern, int first_value = 1);
 // True while any SelectMenu runs (the command loop and the looker read it).
 extern bool IsMenuActive;
 

@@ -10,10 +10,6 @@ bool IsMenuActive = false;
 const char* const MoreMark = "*";
 const char* const CurrentPageMark = "-";
 
-// Letter keys for a menu, defined with the game's menus; the file chooser
-// uses them only when the program has them.
-void AlphaKeyMenu(RPGMenu* menu) __attribute__((weak));
-
 namespace {
 
 RPGMenuItem* ItemAt(const RPGMenu* menu, int pos) {
@@ -465,15 +461,9 @@ void SetItemByPosition(RPGMenu* m, int n) {
   if (!Visible(m)) RPMReposition(m, true);
 }
 
-int BuildFileMenu(RPGMenu* m, const std::string& pattern, int first_value) {
-  int v = first_value;
-  for (const std::string& name : plat::ListFiles(pattern)) AddRPGMenuItem(m, TextDecode(name), v++);
-  return v;
-}
-
 std::string SelectFile(RPGMenu* m, RedrawProcedureType redraw) {
   if (!m) return "";
-  const bool letters = Cheat_Restore_AddMenuKey && AlphaKeyMenu && m->FirstItem &&
+  const bool letters = Cheat_Restore_AddMenuKey && m->FirstItem &&
                        m->FirstItem->Msg.find(' ') == std::string::npos;
   if (letters) AlphaKeyMenu(m);
   int32_t v = SelectMenu(m, redraw);

@@ -37,3 +37,6 @@ void RPMPgDownKey(RPGMenu* menu);
 void RPMScrollUpKey(RPGMenu* menu);
 void RPMScrollDownKey(RPGMenu* menu);
 void RPMRefreshDesc(RPGMenu* menu);
+
+// BuildFileMenu and AlphaKeyMenu are shared with the text front-end
+// (frontend/rpgmenu.h).

@@ -8,6 +8,8 @@
 #include "frontend/text/context.h"
 #include "frontend/text/screen.h"
 
+bool IsMenuActive = false;
+
 namespace {
 
 const char kMoreMark[] = "*";
@@ -193,6 +195,7 @@ std::int32_t SelectMenu(RPGMenu* m, RedrawProcedureType) {
   if (!m || m->NumItem <= 0) return -1;
   RPMReposition_Center(m);
   m->Active = true;
+  IsMenuActive = true;
   DisplayMenu(m);
   crt::Flush();
   while (crt::KeyPressed()) crt::ReadKey();
@@ -232,6 +235,7 @@ std::int32_t SelectMenu(RPGMenu* m, RedrawProcedureType) {
     if (k != 0) hot_hit = MenuKeyValue(m, k, &hot);
   } while (k != ' ' && k != 27 && !hot_hit);
   m->Active = false;
+  IsMenuActive = false;
   std::int32_t result = -1;
   if (hot_hit) {
     result = hot;

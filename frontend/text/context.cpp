@@ -13,7 +13,7 @@
 #include "frontend/text/textenc.h"
 
 SmartPointer<SAtt> Text_Messages;
-SmartPointer<SAtt> Console_History;
+SAttPtr Console_History = nullptr;
 
 namespace {
 
@@ -202,7 +202,7 @@ void DialogMsg(const std::string& message) {
       SAttPtr one = old;
       DisposeSAtt(one);
     }
-    StoreSAtt(Console_History.Var(), line);
+    StoreSAtt(Console_History, line);
   }
   if (!crt::ScreenOpen()) return;
   ClrZone(ZONE_DIALOG);
@@ -423,11 +423,10 @@ void InitContext() {
   Text_Messages = LoadStringList(STANDARD_MESSAGE_FILE);
   Attach_SmartPointer("Text_Messages: SAttPtr", &Text_Messages);
   Console_History = nullptr;
-  Attach_SmartPointer("Console_History: SAttPtr", &Console_History);
 }
 
 void DoneContext() {
   UnitDoneLine("context.pp");
   DisposeSAtt(Text_Messages.Var());
-  DisposeSAtt(Console_History.Var());
+  DisposeSAtt(Console_History);
 }
