@@ -15,8 +15,15 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/Design" "$tmp/Series" "$tmp/GameData" "$tmp/SaveGame"
 cp "$data/GameData/messages.txt" "$tmp/GameData/"
-(cd "$tmp" && env -u SDL_VIDEODRIVER ZORVA_SCREENSHOT="$tmp/shot.bmp" \
-   timeout 8 xvfb-run -a -s "-screen 0 1024x768x24" "$bin/zorva-win" >/dev/null 2>&1)
+# Two virtual servers started at the same moment can pick the same display
+# number; a start that failed is tried again on another.
+for attempt in 1 2 3; do
+  num=$((100 + RANDOM % 800))
+  (cd "$tmp" && env -u SDL_VIDEODRIVER ZORVA_SCREENSHOT="$tmp/shot.bmp" \
+     timeout 8 xvfb-run -n "$num" -s "-screen 0 1024x768x24" "$bin/zorva-win" >/dev/null 2>&1)
+  [ -s "$tmp/shot.bmp" ] && break
+  sleep 1
+done
 check '[ -s "$tmp/shot.bmp" ]' "the window was drawn"
 if [ -s "$tmp/shot.bmp" ]; then
   size=$(python3 "$here/lib/bmp2png.py" "$tmp/shot.bmp" "$bin/win_window.png")
