@@ -1,0 +1,193 @@
+// Finding the best part of a kind, and vrenns by name, designation and
+// identifier.
+#include <gtest/gtest.h>
+
+#include "core/base/program.h"
+#include "core/model/chartables.h"
+#include "core/model/qmmodule.h"
+#include "core/model/qmsensor.h"
+#include "core/model/qmsupport.h"
+#include "core/model/vrennutil.h"
+#include "tests/model/kinds_support.h"
+
+using kindtest::Att;
+using kindtest::KindTest;
+using kindtest::Pool;
+
+namespace {
+
+class Seeking : public KindTest {};
+
+TEST_F(Seeking, LargestClassWins) {
+  Pool p;
+  Vrenn* mek = p.Top(VG_MECHA, 0, 5, 2);
+  Vrenn* body = Pool::Sub(mek, VG_MODULE, GS_BODY, 5);
+  Vrenn* arm = Pool::Sub(mek, VG_MODULE, GS_ARM, 5);
+  Pool::Sub(body, VG_SUPPORT, GS_ENGINE, 3);
+  Vrenn* big = Pool::Sub(arm, VG_SUPPORT, GS_ENGINE, 5);
+  EXPECT_EQ(SeekVrenn(mek, VG_SUPPORT, GS_ENGINE), big);
+  EXPECT_EQ(SeekVrenn(mek, VG_SUPPORT, GS_GYRO), nullptr);
+  EXPECT_EQ(SeekVrenn(nullptr, VG_SUPPORT, GS_ENGINE), nullptr);
+  big->G = VG_DISPOSEVRENN;  // marked parts are not found
+  EXPECT_EQ(SeekVrenn(mek, VG_SUPPORT, GS_ENGINE)->V, 3);
+}
+
+TEST_F(Seeking, TiesBetweenEqualParts) {
+  Pool p;
+  Vrenn* mek = p.Top(VG_MECHA, 0, 5, 2);
+  Vrenn* arm = Pool::Sub(mek, VG_MODULE, GS_ARM, 5);
+  Vrenn* built_in = Pool::Sub(arm, VG_SENSOR, GS_MAINSENSOR, 4, 0);
+  Vrenn* carried = Pool::Inv(arm, VG_SENSOR, GS_MAINSENSOR, 4, 0);
+  // Equal parts: the one in the inventory is returned when inventories
+  // are searched, the built-in one when they are not.
+  EXPECT_EQ(SeekVrenn(mek, VG_SENSOR, GS_MAINSENSOR, true), carried);
+  EXPECT_EQ(SeekVrenn(mek, VG_SENSOR, GS_MAINSENSOR, false), built_in);
+
+  // Among siblings of the same list the later one wins a tie.
+  Vrenn* later = Pool::Sub(arm, VG_SENSOR, GS_MAINSENSOR, 4, 0);
+  EXPECT_EQ(SeekVrenn(mek, VG_SENSOR, GS_MAINSENSOR, false), later);
+
+  // What the master carries loses a tie to what is built into it.
+  Pool p2;
+  Vrenn* m2 = p2.Top(VG_MECHA, 0, 5, 2);
+  Vrenn* torso = Pool::Sub(m2, VG_MODULE, GS_BODY, 5);
+  Vrenn* inside = Pool::Sub(torso, VG_SENSOR, GS_TARCOM, 2, 0);
+  Pool::Inv(m2, VG_SENSOR, GS_TARCOM, 2, 0);
+  EXPECT_EQ(SeekVrenn(m2, VG_SENSOR, GS_TARCOM), inside);
+  Vrenn* better = Pool::Inv(m2, VG_SENSOR, GS_TARCOM, 3, 0);
+  EXPECT_EQ(SeekVrenn(m2, VG_SENSOR, GS_TARCOM), better);
+}
+
+TEST_F(Seeking, RepairFuelPicksTheSmallest) {
+  Pool p;
+  Vrenn* pc = p.Top(VG_CHARACTER);
+  Pool::Inv(pc, VG_REPAIRFUEL, 23, 30);
+  Vrenn* small = Pool::Inv(pc, VG_REPAIRFUEL, 23, 10);
+  Pool::Inv(pc, VG_REPAIRFUEL, 23, 20);
+  Pool::Inv(pc, VG_REPAIRFUEL, 16, 5);  // another skill
+  EXPECT_EQ(SeekVrenn(pc, VG_REPAIRFUEL, 23), small);
+  Vrenn* same = Pool::Inv(pc, VG_REPAIRFUEL, 23, 10);
+  EXPECT_EQ(SeekVrenn(pc, VG_REPAIRFUEL, 23), same);  // a later equal one wins
+}
+
+TEST_F(Seeking, TheCockpitBarrier) {
+  Pool p;
+  Vrenn* mek = p.Top(VG_MECHA, 0, 5, 2);
+  Vrenn* body = Pool::Sub(mek, VG_MODULE, GS_BODY, 5);
+  Vrenn* cockpit = Pool::Sub(body, VG_COCKPIT);
+  cockpit->Stat[2] = 0;
+  Vrenn* pilot = Pool::Sub(cockpit, VG_CHARACTER, 0, 0, 0);
+  Vrenn* pocket = Pool::Inv(pilot, VG_SENSOR, GS_TARCOM, 4, 0);
+
+  EXPECT_EQ(SeekVrenn(mek, VG_SENSOR, GS_TARCOM, true, true), nullptr);
+  EXPECT_EQ(SeekVrenn(mek, VG_SENSOR, GS_TARCOM, false, true), nullptr);
+  EXPECT_EQ(SeekVrenn(mek, VG_SENSOR, GS_TARCOM, false, false), pocket);
+  EXPECT_EQ(SeekVrenn(mek, VG_SENSOR, GS_TARCOM, true, false), pocket);
+  // The cockpit itself is still found with the barrier on.
+  EXPECT_EQ(SeekVrenn(mek, VG_COCKPIT, 0, false), cockpit);
+
+  // With the barrier off, a gyroscope and a targeting computer found in
+  // the cockpit each use one more complexity point of its module.
+  EXPECT_EQ(SubComComplexity(body), 1);
+  Cheat_EnableCockpitBarrier = false;
+  EXPECT_EQ(SubComComplexity(body), 2);
+  Pool::Sub(cockpit, VG_SUPPORT, GS_GYRO, 1, 0);
+  EXPECT_EQ(SubComComplexity(body), 3);
+  Cheat_EnableCockpitBarrier = true;
+  EXPECT_EQ(SubComComplexity(body), 1);
+}
+
+TEST_F(Seeking, CurrentLevelAndByKind) {
+  Pool p;
+  Vrenn* mek = p.Top(VG_MECHA, 0, 5, 2);
+  Vrenn* body = Pool::Sub(mek, VG_MODULE, GS_BODY, 5);
+  Vrenn* arm = Pool::Sub(mek, VG_MODULE, GS_ARM, 5);
+  Vrenn* gun = Pool::Sub(arm, VG_WEAPON, 2, 5);
+  EXPECT_EQ(SeekCurrentLevelVrenn(mek->SubCom, VG_MODULE, GS_ARM), arm);
+  EXPECT_EQ(SeekCurrentLevelVrenn(mek->SubCom, VG_WEAPON, 2), nullptr);
+  EXPECT_EQ(SeekVrennByG(mek, VG_WEAPON), gun);
+  // A direct match of a later sibling replaces a find deep in an earlier one.
+  Vrenn* other = p.Top(VG_WEAPON, 0, 3, 0);
+  EXPECT_EQ(SeekVrennByG(mek, VG_WEAPON), other);
+  (void)body;
+}
+
+TEST_F(Seeking, ByNameAndDesignation) {
+  Pool p;
+  Vrenn* a = p.Top(VG_PROP);
+  Att(a, "NAME <Crate>");
+  Vrenn* inner = Pool::Inv(a, VG_SWAG);
+  Att(inner, "NAME <Gem>");
+  Vrenn* b = p.Top(VG_PROP);
+  Att(b, "NAME <crate>");
+  Vrenn* renamed = p.Top(VG_SWAG);
+  Att(renamed, "NAME <Ruby>");
+  Att(renamed, "NAME_ORG <Stone>");
+  Vrenn* d = p.Top(VG_MECHA, 0, 5, 2);
+  Att(d, "DESIG <RK-2>");
+
+  EXPECT_EQ(SeekVrennByName(a, "CRATE"), b);  // the later sibling
+  EXPECT_EQ(SeekVrennByName(a, "gem"), inner);
+  EXPECT_EQ(SeekVrennByName(a, "Stone"), renamed);
+  EXPECT_EQ(SeekVrennByName(a, "Ruby"), renamed);
+  EXPECT_EQ(SeekVrennByName(a, "Nothing"), nullptr);
+  EXPECT_EQ(SeekVrennByDesig(a, "rk-2"), d);
+  EXPECT_EQ(SeekVrennByDesig(a, "RK-3"), nullptr);
+}
+
+TEST_F(Seeking, ByIdentifier) {
+  Pool p;
+  Vrenn* a = p.Top(VG_CHARACTER);
+  SetNAtt(a->NA, NAG_PERSONAL, NAS_CID, 7);
+  Vrenn* b = p.Top(VG_CHARACTER);
+  SetNAtt(b->NA, NAG_PERSONAL, NAS_CID, 12);
+  Vrenn* inside = Pool::Inv(b, VG_SWAG);
+  SetNAtt(inside->NA, NAG_PERSONAL, NAS_CID, 30);
+
+  EXPECT_EQ(SeekVrennByIDTag(a, NAG_PERSONAL, NAS_CID, 12), b);
+  EXPECT_EQ(SeekVrennByIDTag(a, NAG_PERSONAL, NAS_CID, 30), inside);
+  EXPECT_EQ(SeekVrennByIDTag(a, NAG_PERSONAL, NAS_CID, 99), nullptr);
+  EXPECT_EQ(SeekVrennByIDTag(a, NAG_PERSONAL, NAS_CID, 0), nullptr);
+  EXPECT_EQ(MaxIDTag(a, NAG_PERSONAL, NAS_CID), 30);
+  EXPECT_EQ(MaxIDTag(nullptr, NAG_PERSONAL, NAS_CID), 1);
+  EXPECT_EQ(MaxIDTag(a, NAG_NARRATIVE, NAS_NID), 1);
+}
+
+// In the debug configuration several matches are reported; the search for
+// vrenns without an identifier never is.
+TEST_F(Seeking, SeveralMatchesAreReported) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  bool was_debug = Build_Debug;
+  Build_Debug = true;
+  SetSeekReportProc([](const std::string& msg) { shown.push_back(msg); });
+
+  Pool p;
+  Vrenn* a = p.Top(VG_SWAG);
+  Att(a, "NAME <Coin>");
+  Att(a, "NAME_ORG <Coin>");
+  Vrenn* b = p.Top(VG_SWAG);
+  Vrenn* c = p.Top(VG_SWAG);
+  EXPECT_EQ(SeekVrennByName(a, "Coin"), a);
+  EXPECT_TRUE(shown.empty());  // a notice for the log only
+
+  EXPECT_EQ(SeekVrennByIDTag(a, NAG_PERSONAL, NAS_CID, 0), c);
+  EXPECT_TRUE(shown.empty());
+
+  Att(b, "DESIG <X1>");
+  Att(c, "DESIG <x1>");
+  EXPECT_EQ(SeekVrennByDesig(a, "X1"), c);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "ERROR: SeekVrennByDesig(X1) found:2.");
+
+  SetNAtt(b->NA, NAG_NARRATIVE, NAS_NID, 4);
+  SetNAtt(c->NA, NAG_NARRATIVE, NAS_NID, 4);
+  SeekVrennByIDTag(a, NAG_NARRATIVE, NAS_NID, 4);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], "ERROR: SeekVrennByIDTag( G:7, S:0, V:4 ) found:2.");
+
+  SetSeekReportProc(nullptr);
+  Build_Debug = was_debug;
+}
+
+}  // namespace
