@@ -423,12 +423,16 @@ std::int32_t EquipmentMass(const Vrenn* master) {
 std::string MakeMassString(std::int32_t mass, int scale) {
   i64 m = mass;
   if (scale < 0) return std::to_string(m) + "!";
-  if (scale == 0) return std::to_string(m / 2) + "." + std::to_string((m % 2) * 5) + "kg";
-  if (scale == 1) return std::to_string(m / 10) + "." + std::to_string(m % 10) + "t";
+  // The sign is written once in front: a negative mass would otherwise
+  // show its fraction as "-3.-5kg".
+  std::string sign = m < 0 ? "-" : "";
+  if (m < 0) m = -m;
+  if (scale == 0) return sign + std::to_string(m / 2) + "." + std::to_string((m % 2) * 5) + "kg";
+  if (scale == 1) return sign + std::to_string(m / 10) + "." + std::to_string(m % 10) + "t";
   // Beyond scale 2 every step is five times the unit; the text is made
-  // from a 64-bit figure that stops at its limits rather than wrapping.
-  m = m >= 0 ? TimesFivePow(m, scale - 2, kI64Max / 5) : -TimesFivePow(-m, scale - 2, kI64Max / 5);
-  return std::to_string(m / 2) + "." + std::to_string((m % 2) * 5) + "t";
+  // from a 64-bit figure that stops at its limit rather than wrapping.
+  m = TimesFivePow(m, scale - 2, kI64Max / 5);
+  return sign + std::to_string(m / 2) + "." + std::to_string((m % 2) * 5) + "t";
 }
 
 std::string MassString(const Vrenn* part) {

@@ -296,6 +296,9 @@ TEST_F(KindFigures, MassesAndTheirTexts) {
       {"1 at scale 0", [](Pool&) { return MakeMassString(1, 0); }, "0.5kg"},
       {"0 at scale 0", [](Pool&) { return MakeMassString(0, 0); }, "0.0kg"},
       {"below scale 0", [](Pool&) { return MakeMassString(5, -1); }, "5!"},
+      {"negative mass keeps one sign", [](Pool&) { return MakeMassString(-7, 0); }, "-3.5kg"},
+      {"negative mass at scale 1", [](Pool&) { return MakeMassString(-23, 1); }, "-2.3t"},
+      {"lowest mass", [](Pool&) { return MakeMassString(-2147483647 - 1, 0); }, "-1073741824.0kg"},
       {"marked vrenn", [](Pool& p) { Vrenn* v = p.Top(VG_PROP, 0, 4); v->G = VG_DISPOSEVRENN; return MassString(v); }, ""},
       {"huge scale stays finite", [](Pool&) { return MakeMassString(2147483647, 32767); }, "922337203685477580.5t"},
   };
