@@ -1,6 +1,7 @@
 // Word wrap, message boxes, the dialog console and the paged viewer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/frontend_sdl/sdlsupport.h"
@@ -66,6 +67,53 @@ TEST_F(TextTest, PrettyPrintSizesItsBlock) {
   EXPECT_EQ(s->h, 2 * LineSkip(Game_Font));
   SDL_FreeSurface(s);
   EXPECT_EQ(PrettyPrint("alpha", 0, StdWhite, false), nullptr);  // no surface of width 0
+}
+
+// Where a message box puts its text: the bounding box of the lit pixels.
+struct Box {
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+};
+Box LitIn(const TSDL_Rect& z) {
+  Box b;
+  for (int y = z.y; y < z.y + z.h; ++y)
+    for (int x = z.x; x < z.x + z.w; ++x) {
+      sdltest::RGBA c = sdltest::ColourAt(Game_Screen, x, y);
+      if (c.r || c.g || c.b) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x);
+        b.y1 = std::max(b.y1, y);
+      }
+    }
+  return b;
+}
+
+TEST_F(TextTest, MessageBoxesPlaceTheirText) {
+  Pad_Left = 12;
+  Pad_Top = 8;
+  const TSDL_Rect z = Zone_Info;
+  const int skip = LineSkip(Game_Font);
+  SDL_FillRect(Game_Screen, nullptr, MapColor(Game_Screen, BorderBlue));
+
+  GameMsg("Top left", z, StdWhite);  // at the top of the padded box
+  Box b = LitIn(z);
+  EXPECT_GE(b.x0, z.x + Pad_Left);
+  EXPECT_LT(b.x0, z.x + Pad_Left + 5);
+  EXPECT_GE(b.y0, z.y + Pad_Top);
+  EXPECT_LT(b.y1, z.y + Pad_Top + skip);
+
+  CMessage("Centred", z, StdWhite);  // centred both ways, no padding
+  b = LitIn(z);
+  const int mid_x = z.x + z.w / 2, mid_y = z.y + z.h / 2;
+  EXPECT_NEAR((b.x0 + b.x1) / 2, mid_x, 4);
+  EXPECT_NEAR((b.y0 + b.y1) / 2, mid_y, skip / 2 + 1);
+
+  NFVCMessage("Left, middle", z, StdWhite);  // left in the padded box, centred down
+  b = LitIn(z);
+  EXPECT_LT(b.x0, z.x + Pad_Left + 5);
+  EXPECT_GT(b.y0, z.y + Pad_Top + skip);
+  // Every box clears its own zone and nothing outside it.
+  EXPECT_EQ(sdltest::PixelAt(Game_Screen, z.x - 1, z.y - 1), MapColor(Game_Screen, BorderBlue));
 }
 
 TEST_F(TextTest, EmptyMessagesPresentNothing) {
