@@ -125,3 +125,37 @@ TEST_F(Glyphs, FeedQueuesDecodedKeys) {
 }
 
 }  // namespace
+
+#include "frontend/text/winkeys.h"
+
+namespace {
+
+TEST(WindowKeys, Table) {
+  using namespace winkeys;
+  const std::string kF5 = std::string(1, '\0') + static_cast<char>(127);
+  const std::string kF12 = std::string(1, '\0') + static_cast<char>(134);
+  struct Row {
+    Key key;
+    bool numlock;
+    unsigned int cp;
+    bool utf8;
+    std::string out;
+  };
+  const Row rows[] = {
+      {PAGEUP, false, 0, true, "9"},   {PAGEDOWN, false, 0, true, "3"},  {END, false, 0, true, "1"},
+      {HOME, false, 0, true, "7"},     {LEFT, false, 0, true, "4"},      {UP, false, 0, true, "8"},
+      {RIGHT, false, 0, true, "6"},    {DOWN, false, 0, true, "2"},      {INSERT, false, 0, true, ","},
+      {DELETE, false, 0, true, "\x1b"}, {CLEAR, false, 0, true, "5"},    {KP5, false, 0, true, "5"},
+      {KP8, false, 0, true, "8"},      {KP_PERIOD, false, 0, true, "\x1b"}, {KP8, true, '8', true, "8"},
+      {F5, false, 0, true, kF5},       {F12, false, 0, true, kF12},
+      {OTHER, false, 3, true, "\x03"},  // Ctrl-C; the window's reader makes it Escape
+      {OTHER, false, 13, true, "\r"},  {OTHER, false, 8, true, "\b"},   {OTHER, false, 27, true, "\x1b"},
+      {OTHER, false, 'a', true, "a"},  {OTHER, false, 0xE9, true, "\xC3\xA9"},
+      {OTHER, false, 0x65E5, true, "\xE6\x97\xA5"}, {OTHER, false, 0xE9, false, "\xE9"},
+      {OTHER, false, 0x65E5, false, ""}, {OTHER, false, 0xD800, true, ""}, {OTHER, false, 0, true, ""},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(Translate(r.key, r.numlock, r.cp, r.utf8), r.out) << r.key << " " << r.cp;
+}
+
+}  // namespace

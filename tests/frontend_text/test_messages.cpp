@@ -257,3 +257,34 @@ TEST_F(Keys, WindowArrowsMoveMenus) {
 }
 
 }  // namespace
+
+namespace {
+
+class Borders : public texttest::FrontEndTest {};
+
+TEST_F(Borders, MapBorderAndBoxes) {
+  DrawMapBorder(false, false, false, false);  // the box one cell outside 2..48 x 2..19
+  EXPECT_EQ(Row(1), "+" + std::string(47, '-') + "+");
+  EXPECT_EQ(Row(10), "|" + std::string(47, ' ') + "|");
+  EXPECT_EQ(Row(20), "+" + std::string(47, '-') + "+");
+  EXPECT_EQ(crt::CellAt(0, 0).fg, 3);
+  ClrScreen();
+  DrawMapBorder(true, true, true, true);  // scroll marks at the middles
+  EXPECT_EQ(Cut(1, 23, 27), "+++++");
+  EXPECT_EQ(Cut(20, 23, 27), "+++++");
+  for (int y = 9; y <= 12; ++y) {
+    EXPECT_EQ(Cut(y, 1, 1), "+") << y;
+    EXPECT_EQ(Cut(y, 49, 49), "+") << y;
+  }
+  ClrScreen();
+  SetupYesNoDisplay();  // zone 26 is 11..43 x 4..16; the menu 12..42 x 14..15
+  EXPECT_EQ(Cut(4, 11, 43), "+" + std::string(31, '-') + "+");
+  EXPECT_EQ(Cut(13, 12, 42), std::string(31, '~'));
+  EXPECT_EQ(crt::CellAt(10, 3).fg, 9);
+  ClrZone(ZONE_YESNOTOTAL);
+  EXPECT_EQ(Row(4), "");
+  EXPECT_EQ(crt::CursorX(), 10);  // left at the zone's top-left cell
+  EXPECT_EQ(crt::CursorY(), 3);
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "frontend/text/screen.h"
 #include "frontend/text/textenc.h"
 #include "frontend/text/wincfg.h"
+#include "frontend/text/winkeys.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -243,57 +244,30 @@ void WindowPresenter::Present(int x1, int y1, int x2, int y2) {
 }
 
 void WindowPresenter::HandleKey(const SDL_KeyboardEvent& k) {
+  winkeys::Key key = winkeys::OTHER;
   const SDLKey sym = k.keysym.sym;
-  const bool numlock = (k.keysym.mod & KMOD_NUM) != 0;
-  char t = 0;
   switch (sym) {
-    case SDLK_PAGEUP: t = '9'; break;
-    case SDLK_PAGEDOWN: t = '3'; break;
-    case SDLK_END: t = '1'; break;
-    case SDLK_HOME: t = '7'; break;
-    case SDLK_LEFT: t = '4'; break;
-    case SDLK_UP: t = '8'; break;
-    case SDLK_RIGHT: t = '6'; break;
-    case SDLK_DOWN: t = '2'; break;
-    case SDLK_INSERT: t = ','; break;
-    case SDLK_DELETE: t = 27; break;
-    default: break;
+    case SDLK_PAGEUP: key = winkeys::PAGEUP; break;
+    case SDLK_PAGEDOWN: key = winkeys::PAGEDOWN; break;
+    case SDLK_END: key = winkeys::END; break;
+    case SDLK_HOME: key = winkeys::HOME; break;
+    case SDLK_LEFT: key = winkeys::LEFT; break;
+    case SDLK_UP: key = winkeys::UP; break;
+    case SDLK_RIGHT: key = winkeys::RIGHT; break;
+    case SDLK_DOWN: key = winkeys::DOWN; break;
+    case SDLK_INSERT: key = winkeys::INSERT; break;
+    case SDLK_DELETE: key = winkeys::DELETE; break;
+    case SDLK_CLEAR: key = winkeys::CLEAR; break;
+    default:
+      if (sym >= SDLK_KP0 && sym <= SDLK_KP_PERIOD)
+        key = static_cast<winkeys::Key>(winkeys::KP0 + (sym - SDLK_KP0));
+      else if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        key = static_cast<winkeys::Key>(winkeys::F1 + (sym - SDLK_F1));
+      break;
   }
-  // The keypad without Num Lock is the cursor block; keypad 5 is "Clear".
-  if (!numlock && sym >= SDLK_KP0 && sym <= SDLK_KP_PERIOD) {
-    static const char kPad[] = {',', '1', '2', '3', '4', '5', '6', '7', '8', '9', 27};
-    t = kPad[sym - SDLK_KP0];
-  }
-  if (t != 0) {
-    crt::KeyBufPut(static_cast<unsigned char>(t));
-    return;
-  }
-  if (sym >= SDLK_F1 && sym <= SDLK_F12) {
-    std::string two(1, '\0');
-    two += static_cast<char>(123 + (sym - SDLK_F1));
-    crt::KeyBufPutSeq(two);
-    return;
-  }
-  Uint16 u = k.keysym.unicode;
-  if (u == 0) return;
-  std::string bytes;
-  if (u < 0x80) {
-    bytes.assign(1, static_cast<char>(u));
-  } else if (TEnc == UTF8) {
-    if (u < 0x800) {
-      bytes += static_cast<char>(0xC0 | (u >> 6));
-      bytes += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      bytes += static_cast<char>(0xE0 | (u >> 12));
-      bytes += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  } else if (u < 0x100) {
-    bytes.assign(1, static_cast<char>(u));
-  } else {
-    return;  // not in the terminal's encoding
-  }
-  crt::KeyBufPutSeq(bytes);  // a character whole or not at all
+  std::string bytes =
+      winkeys::Translate(key, (k.keysym.mod & KMOD_NUM) != 0, k.keysym.unicode, TEnc == UTF8);
+  if (!bytes.empty()) crt::KeyBufPutSeq(bytes);  // a key whole or not at all
 }
 
 bool WindowPresenter::Poll(int timeout_ms) {
