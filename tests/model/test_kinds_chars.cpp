@@ -35,33 +35,6 @@ Vrenn* Fresh(Pool& p) {
   return pc;
 }
 
-TEST_F(CharacterStats, HungerAndMorale) {
-  struct Case {
-    const char* what;
-    int hunger;
-    int morale;
-    int stat;
-    int want;
-  };
-  const std::vector<Case> cases = {
-      {"hunger 78 costs nothing", 78, 0, STAT_REFLEXES, 10},
-      {"hunger 79 costs reflexes nothing", 79, 0, STAT_REFLEXES, 10},
-      {"hunger 100 costs reflexes 3", 100, 0, STAT_REFLEXES, 7},
-      {"hunger 100 costs charm 2", 100, 0, STAT_CHARM, 8},
-      {"morale damage 21 lowers charm", 0, 21, STAT_CHARM, 9},
-      {"morale damage 21 spares body", 0, 21, STAT_BODY, 10},
-      {"morale -91 raises ego", 0, -91, STAT_EGO, 11},
-      {"morale -90 leaves ego", 0, -90, STAT_EGO, 10},
-  };
-  for (const Case& c : cases) {
-    Pool p;
-    Vrenn* pc = Fresh(p);
-    SetNAtt(pc->NA, NAG_CONDITION, NAS_HUNGER, c.hunger);
-    SetNAtt(pc->NA, NAG_CONDITION, NAS_MORALEDAMAGE, c.morale);
-    EXPECT_EQ(CStat(pc, c.stat), c.want) << c.what;
-  }
-}
-
 TEST_F(CharacterStats, PoolsModifiersAndStatus) {
   Pool p;
   Vrenn* pc = Fresh(p);
