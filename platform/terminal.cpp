@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <signal.h>
@@ -10,7 +11,9 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <string>
 
 namespace plat {
 
@@ -82,7 +85,9 @@ bool TerminalOpen() {
   sa.sa_handler = OnFatalSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : kFatalSignals) ::sigaction(sig, &sa, nullptr);
-  // The code points are measured with the C library's tables.
+  // The user's locale tells the terminal's character set; the code points
+  // are then measured with the C library's UTF-8 tables.
+  TerminalIsUtf8();
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
   static const char kEnter[] = "\x1b[?1049h\x1b[0m\x1b[2J\x1b[H";
   RawWrite(kEnter, sizeof kEnter - 1);
@@ -146,6 +151,19 @@ bool TerminalSize(int* cols, int* rows) {
 int TerminalCharWidth(unsigned int code_point) {
   int w = ::wcwidth(static_cast<wchar_t>(code_point));
   return w > 2 ? 2 : w;
+}
+
+bool TerminalIsUtf8() {
+  static int known = -1;
+  if (known < 0) {
+    const char* old = std::setlocale(LC_CTYPE, nullptr);
+    std::string saved = old ? old : "C";
+    std::setlocale(LC_CTYPE, "");
+    const char* cs = nl_langinfo(CODESET);
+    known = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0) ? 1 : 0;
+    std::setlocale(LC_CTYPE, saved.c_str());
+  }
+  return known == 1;
 }
 
 void SleepMs(int ms) {

@@ -34,6 +34,9 @@ bool TerminalSize(int* cols, int* rows);
 // 2; -1 for one it cannot show.
 int TerminalCharWidth(unsigned int code_point);
 
+// The terminal's own character set (from the locale) is UTF-8.
+bool TerminalIsUtf8();
+
 void SleepMs(int ms);
 
 }  // namespace plat

@@ -44,10 +44,11 @@ bool DecodeUtf8(const char* p, int len, unsigned int* cp) {
 
 }  // namespace
 
-std::string CellGlyph(const crt::Cell& cell, bool utf8) {
+std::string CellGlyph(const crt::Cell& cell, bool utf8, bool cells_utf8) {
   auto b0 = static_cast<unsigned char>(cell.b[0]);
   if (b0 == 0 || b0 == ' ') return " ";
   int k = crt::ByteClass(b0);
+  if (utf8 != cells_utf8 && (k >= 1 || b0 >= 0x80)) return k >= 2 ? "? " : "?";
   if (k >= 2) {
     int len = std::min(k, crt::MAXMULTIBYTELEN);
     if (utf8) {
@@ -76,7 +77,8 @@ std::string ColorSequence(int fg, int bg) {
   return "\x1b[0;" + std::to_string(f) + ";" + std::to_string(b) + "m";
 }
 
-TerminalPresenter::TerminalPresenter(bool utf8) : utf8_(utf8) {}
+TerminalPresenter::TerminalPresenter(bool term_utf8, bool cells_utf8)
+    : utf8_(term_utf8), cells_utf8_(cells_utf8) {}
 
 std::string TerminalPresenter::Render(int x1, int y1, int x2, int y2) {
   const int cols = crt::MaxCol(), rows = crt::MaxRow();
@@ -118,7 +120,7 @@ std::string TerminalPresenter::Render(int x1, int y1, int x2, int y2) {
         out += " ";  // half a character at the terminal's edge
         span = 1;
       } else {
-        std::string g = CellGlyph(c, utf8_);
+        std::string g = CellGlyph(c, utf8_, cells_utf8_);
         if (span == 1 && k >= 2) g = "?";
         out += g;
       }
@@ -147,7 +149,11 @@ void TerminalPresenter::Feed(const std::string& bytes, bool more_may_come) {
   std::vector<std::string> keys;
   std::size_t used = conkeys::Decode(pending_, more_may_come, utf8_, &keys);
   pending_.erase(0, used);
-  for (const std::string& k : keys) crt::KeyBufPutSeq(k);  // whole or not at all
+  for (const std::string& k : keys) {
+    // A character the game's encoding cannot hold is not typed at all.
+    if (utf8_ != cells_utf8_ && static_cast<unsigned char>(k[0]) >= 0x80) continue;
+    crt::KeyBufPutSeq(k);  // whole or not at all
+  }
 }
 
 bool TerminalPresenter::Poll(int timeout_ms) {

@@ -14,14 +14,18 @@ namespace conscreen {
 // Control bytes, stray trail bytes and broken characters are shown as "?".
 // In UTF-8 a character the terminal shows in one column is followed by a
 // blank, so that it fills its two cells like every multibyte character.
-std::string CellGlyph(const crt::Cell& cell, bool utf8);
+// `term_utf8`: the terminal shows UTF-8; `cells_utf8`: the cells hold it.
+// When the two differ, every character beyond ASCII is shown as "?".
+std::string CellGlyph(const crt::Cell& cell, bool term_utf8, bool cells_utf8);
 
 // The SGR sequence for a palette pair (0..15 each).
 std::string ColorSequence(int fg, int bg);
 
 class TerminalPresenter : public crt::Presenter {
 public:
-  explicit TerminalPresenter(bool utf8);
+  // Whether the terminal shows UTF-8 and whether the game's terminal
+  // encoding is UTF-8.
+  TerminalPresenter(bool term_utf8, bool cells_utf8);
   void Present(int x1, int y1, int x2, int y2) override;
   bool Poll(int timeout_ms) override;
   void Sleep(int ms) override;
@@ -37,6 +41,7 @@ public:
 
 private:
   bool utf8_;
+  bool cells_utf8_;
   bool cursor_ = false;
   int term_cols_ = 0, term_rows_ = 0;
   std::vector<crt::Cell> shown_;

@@ -50,7 +50,7 @@ void InitConScreen() {
     HaltProgram(2);
   }
   SetLogLineProc(HoldLogLine);
-  g_con = std::make_unique<conscreen::TerminalPresenter>(g_utf8);
+  g_con = std::make_unique<conscreen::TerminalPresenter>(plat::TerminalIsUtf8(), g_utf8);
   int cols = 0, rows = 0;
   if (plat::TerminalSize(&cols, &rows)) g_con->SetTerminalSize(cols, rows);
   crt::SetPresenter(g_con.get());

@@ -98,11 +98,24 @@ TEST_F(Glyphs, NothingRawReachesTheTerminal) {
       {"\xC2\x9B", "? "},               // a C1 control in disguise
       {"\xE0\x80\x80", "? "},           // overlong
   };
-  for (const auto& c : cases) EXPECT_EQ(conscreen::CellGlyph(Make(c.cell), true), c.shown) << c.cell;
+  for (const auto& c : cases) EXPECT_EQ(conscreen::CellGlyph(Make(c.cell), true, true), c.shown) << c.cell;
+}
+
+TEST_F(Glyphs, EncodingsThatDifferShowQuestionMarks) {
+  EXPECT_EQ(conscreen::CellGlyph(Make("\xC3\xA9"), false, true), "? ");
+  EXPECT_EQ(conscreen::CellGlyph(Make("x"), false, true), "x");
+  crt::SetByteClass(nullptr);
+  EXPECT_EQ(conscreen::CellGlyph(Make("\xE9"), true, false), "?");  // a Latin-1 byte on UTF-8
+  EXPECT_EQ(conscreen::CellGlyph(Make("\xE9"), false, false), "\xE9");  // single-byte on its own
+  EXPECT_EQ(conscreen::CellGlyph(Make("\x85"), false, false), "?");     // a C1 control
+  conscreen::TerminalPresenter p(true, false);
+  p.Feed("\xC3\xA9" "a", false);  // the game cannot hold the character: not typed
+  EXPECT_EQ(crt::KeyBufGet(), 'a');
+  EXPECT_EQ(crt::KeyBufGet(), -1);
 }
 
 TEST_F(Glyphs, RepaintsOnlyChangedCellsInColour) {
-  conscreen::TerminalPresenter p(true);
+  conscreen::TerminalPresenter p(true, true);
   p.Render(0, 0, 79, 24);  // the first picture is everything
   crt::GotoXY(3, 2);
   crt::TextColor(crt::LIGHTCYAN);
@@ -115,7 +128,7 @@ TEST_F(Glyphs, RepaintsOnlyChangedCellsInColour) {
 }
 
 TEST_F(Glyphs, FeedQueuesDecodedKeys) {
-  conscreen::TerminalPresenter p(true);
+  conscreen::TerminalPresenter p(true, true);
   p.Feed("\x1b[A\x1b", true);
   EXPECT_EQ(crt::KeyBufGet(), 0);
   EXPECT_EQ(crt::KeyBufGet(), SC_UP);
