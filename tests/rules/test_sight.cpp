@@ -10,6 +10,7 @@
 #include "boardkit.h"
 #include "core/base/rnd.h"
 #include "core/model/qmweapon.h"
+#include "rules/standins.h"
 
 using namespace boardkit;
 
@@ -245,6 +246,43 @@ TEST(Ranges, Throwing) {
   b->Scale = 1;  // the knife is a step smaller than the board
   EXPECT_EQ(ThrowingRange(b, pc, knife), std::max(1, (size + 2) / 2));
   for (VrennPtr v : {pc, knife, grenade, sword}) DisposeVrenn(v);
+}
+
+TEST(Spotting, HidingInCover) {
+  Board b;
+  InvalidateShadowMap();
+  b->Scale = 0;
+  b.Fill(10, 1, 10, 1, 2);  // the target stands in light forest: 2 on the line
+  VrennPtr watcher = OnBoard(b, Character());
+  VrennPtr target = OnBoard(b, Character());
+  SetMode(watcher, MM_WALK);
+  SetMode(target, MM_WALK);
+  Place(watcher, 1, 1);
+  Place(target, 10, 1);
+  SetNAtt(watcher->NA, NAG_SKILL, 11, 10);  // Awareness: a d10 and a d12
+  SetNAtt(target->NA, NAG_SKILL, 25, 5);    // Stealth 5, rolled at 10
+  ASSERT_EQ(MechaStealthRating(target), 15);
+  ASSERT_EQ(CalcObscurement(watcher, target, b), 2);
+  {
+    ScriptedRandom s({0, 0});  // 2 - 2 is no better than the stealth rating
+    EXPECT_FALSE(CheckLOS(b, watcher, target));
+    EXPECT_EQ(s.Ranges().size(), 2u);  // the hider never rolled
+  }
+  {
+    ScriptedRandom s({8, 10, 8, 10});  // 20 - 2 = 18 spots; the hider's 20 beats it
+    EXPECT_FALSE(CheckLOS(b, watcher, target));
+    EXPECT_EQ(s.Left(), 0u);
+  }
+  {
+    ScriptedRandom s({8, 10, 0, 0});  // the hider's 2 does not
+    EXPECT_TRUE(CheckLOS(b, watcher, target));
+  }
+  SetAction(target, NAV_FULLSPEED);  // running, it cannot hide
+  {
+    ScriptedRandom s({8, 10, 8, 10});
+    EXPECT_TRUE(CheckLOS(b, watcher, target));
+    EXPECT_EQ(s.Left(), 2u);
+  }
 }
 
 TEST(Obstacles, TerrainByModeAndSize) {
