@@ -66,3 +66,22 @@ TEST(WinCfg, FileLaterLinesWin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped file names every keyword and repeats the default palette.
+TEST(WinCfg, ShippedFileKeepsTheDefaultPalette) {
+  ResetUI4QMDefaults();
+  WinConfig defaults = DefaultWinConfig();
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir.File("win.cfg"), testsupport::ReadFile(testsupport::DataPath("win.cfg")));
+  dir.ChangeInto();
+  WinConfig c = LoadWinCfg();
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(c.ColorTable[i], defaults.ColorTable[i]) << i;
+  EXPECT_EQ(c.FontName, "DejaVu Sans Mono");
+  EXPECT_EQ(c.FontH, 16);
+  EXPECT_EQ(c.FontW, 8);
+  EXPECT_EQ(c.Win_X, -1);
+}
+
+}  // namespace
