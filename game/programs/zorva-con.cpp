@@ -26,6 +26,8 @@ const UnitEntry kUnits[] = {
     {"rnd", InitRnd, DoneRnd},
     {"vrenns", InitVrenns, DoneVrenns},
     {"rpgdice", InitRpgdice, DoneRpgdice},
+    // The text screen: after the configuration (screen size, key map) and the
+    // choice of encodings, which it reads when it opens.
     {"conscreen", InitConScreen, DoneConScreen},
     {"congfx", InitCongfx, DoneCongfx},
     {"conmenus", InitConmenus, DoneConmenus},
