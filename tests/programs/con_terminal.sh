@@ -53,9 +53,10 @@ T send-keys -t zc Down
 check 'wait_for "Shows every line"' "Down moves to the third item"
 T send-keys -t zc Up
 check 'wait_for "Asks for a callsign"' "Up moves back"
-T send-keys -t zc Home  # an escape sequence of its own: consumed, no cancel
+T send-keys -t zc -l $'\e[99~'  # an escape sequence nobody knows: consumed whole
 sleep 0.3
-check 'screen | grep -qF "Say hello"' "an unmapped sequence does not cancel"
+check 'screen | grep -qF "Say hello"' "an unknown sequence does not cancel"
+check 'screen | grep -qF "Asks for a callsign"' "an unknown sequence does not move"
 T send-keys -t zc Escape
 check 'wait_for "PANE-DONE"' "Escape cancels the menu and the program ends"
 check 'grep -qx "EXIT=0" "$tmp/exit"' "the program ends with 0 after Escape"
