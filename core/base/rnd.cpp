@@ -37,6 +37,8 @@ int32_t Random(int32_t n) {
 
 void ResetRandomGenerator() { Generator().seed(0u); }
 
+void SeedRandomGenerator(uint32_t Seed) { Generator().seed(Seed); }
+
 ScriptedRandom::ScriptedRandom(std::initializer_list<int32_t> draws)
     : draws_(draws), outer_(g_script) {
   g_script = this;

@@ -25,6 +25,11 @@ int32_t Random(int32_t n);
 // the game itself never calls it.
 void ResetRandomGenerator();
 
+// Puts the general generator into the state of another seed, so that a
+// tool or test can look at a run other than the game's own. The game
+// itself never calls it.
+void SeedRandomGenerator(uint32_t Seed);
+
 // Test seam: while a ScriptedRandom is alive, Random(n) returns its queued
 // draws in order instead of drawing from the generator (a queued value
 // outside 0..n-1 is clamped into it). Once the queue is empty, draws come
