@@ -252,7 +252,10 @@ struct Maze {
     for (;;) {
       X += s.dX;
       Y += s.dY;
-      if (!InRect(X, Y) || GetTerrain(X, Y) == Floor) break;
+      // A doorway met on the way is floor enough: digging on through it
+      // would leave its door standing on bare floor.
+      const int t = GetTerrain(X, Y);
+      if (!InRect(X, Y) || t == Floor || t == TERRAIN_THRESHOLD) break;
       if (OnTheMap(X, Y) && IsLegalTerrain(Floor)) GB->Map(X, Y).Terr = static_cast<int16_t>(Floor);
     }
   }
