@@ -44,9 +44,6 @@ int LocalWall(GameBoardPtr GB, int X, int Y) {
   return last;
 }
 
-// Gap features drawn with no container are written into no tree; their
-// rectangles are kept here for the one filling run, so that they avoid one
-// another as recorded features do.
 using RectList = std::vector<FeatureArea>;
 
 bool OverlapsAny(const RectList& rects, int X0, int Y0, int W, int H) {
@@ -54,6 +51,58 @@ bool OverlapsAny(const RectList& rects, int X0, int Y0, int W, int H) {
     if (RectRectOverlap(X0 - 1, Y0 - 1, W + 2, H + 2, r.X, r.Y, r.W, r.H)) return true;
   return false;
 }
+
+// The placement test of PlacementPointIsGood for a run of many tries
+// against one container: the features placed so far are held in a flat
+// list and the tiles of the region terrain in a table of running sums, so
+// each try costs a handful of comparisons instead of a walk of the tree
+// and a scan of the region. Both are brought up to date whenever the
+// board or the container changes.
+class PlacementIndex {
+public:
+  PlacementIndex(GameBoardPtr GB, VrennPtr Container, int STerr) : GB_(GB), STerr_(STerr) {
+    if (Container != nullptr)
+      for (VrennPtr SF = Container->SubCom; SF != nullptr; SF = SF->Next) Add(SF);
+    Recount();
+  }
+
+  void Add(VrennPtr SF) {
+    if (SF->G != VG_MAPFEATURE) return;
+    if (!OnTheMap(SF->Stat[STAT_XPOS], SF->Stat[STAT_YPOS])) return;
+    placed_.push_back({SF->Stat[STAT_XPOS], SF->Stat[STAT_YPOS], SF->Stat[STAT_MFWIDTH],
+                       SF->Stat[STAT_MFHEIGHT]});
+  }
+  void AddRect(const FeatureArea& r) { placed_.push_back(r); }
+
+  void Recount() {
+    for (int x = 0; x <= XMAX; ++x)
+      for (int y = 0; y <= YMAX; ++y) {
+        if (x == 0 || y == 0) {
+          sum_[x][y] = 0;
+          continue;
+        }
+        sum_[x][y] = sum_[x - 1][y] + sum_[x][y - 1] - sum_[x - 1][y - 1] +
+                     (GB_ != nullptr && GB_->Map(x, y).Terr == STerr_ ? 1 : 0);
+      }
+  }
+
+  bool Good(int SCheck, int X0, int Y0, int W, int H) const {
+    if (OverlapsAny(placed_, X0, Y0, W, H)) return false;
+    if (SCheck == 0 || GB_ == nullptr) return true;
+    const int x1 = std::max(X0 - 1, 1), x2 = std::min(X0 + W, static_cast<int>(XMAX));
+    const int y1 = std::max(Y0 - 1, 1), y2 = std::min(Y0 + H, static_cast<int>(YMAX));
+    int n = 0;
+    if (x1 <= x2 && y1 <= y2)
+      n = sum_[x2][y2] - sum_[x1 - 1][y2] - sum_[x2][y1 - 1] + sum_[x1 - 1][y1 - 1];
+    return SCheck > 0 ? n > 0 : n == 0;
+  }
+
+private:
+  GameBoardPtr GB_;
+  int STerr_;
+  RectList placed_;
+  int sum_[XMAX + 1][YMAX + 1];
+};
 
 }  // namespace
 
@@ -200,11 +249,12 @@ void SelectPlacementPoint(GameBoardPtr GB, VrennPtr Container, VrennPtr MF, SAtt
   if (OnTheMap(MF->Stat[STAT_XPOS], MF->Stat[STAT_YPOS])) return;
 
   const int W = MF->Stat[STAT_MFWIDTH], H = MF->Stat[STAT_MFHEIGHT];
+  const PlacementIndex index(GB, Container, STerr);
   Point P;
   for (int tries = 1; tries <= PLACEMENT_TRIES; ++tries) {
     P = RandomPointWithinBounds(Container, W, H);
     if (tries > PLACEMENT_STRICT_TRIES) SCheck = 0;
-    if (PlacementPointIsGood(GB, Container, SCheck, STerr, P.X, P.Y, W, H)) break;
+    if (index.Good(SCheck, P.X, P.Y, W, H)) break;
   }
   MF->Stat[STAT_XPOS] = P.X;
   MF->Stat[STAT_YPOS] = P.Y;
@@ -289,14 +339,14 @@ void DoGapFilling(GameBoardPtr GB, VrennPtr Container, int CX, int CY, int CW, i
   }
   if (N == 0) return;
 
-  RectList loose;
+  PlacementIndex index(GB, Container, STerr);
   for (int t = 0; t < GAPFILL_TRIES; ++t) {
     const int W = 3 + Random(15);
     const int H = 3 + Random(15);
     const int pick = Random(N);
     const int Style = GFStyle[pick];
     const Point P = RandomPointWithinBounds(Container, W, H);
-    if (!PlacementPointIsGood(GB, Container, SCheck, STerr, P.X, P.Y, W, H)) continue;
+    if (!index.Good(SCheck, P.X, P.Y, W, H)) continue;
     VrennPtr MF = nullptr;
     if (Container != nullptr) {
       MF = NewVrenn(nullptr);
@@ -308,11 +358,15 @@ void DoGapFilling(GameBoardPtr GB, VrennPtr Container, int CX, int CY, int CW, i
       MF->Stat[STAT_YPOS] = P.Y;
       MF->Stat[STAT_MFWIDTH] = static_cast<int16_t>(W);
       MF->Stat[STAT_MFHEIGHT] = static_cast<int16_t>(H);
+      index.Add(MF);
     } else {
-      if (OverlapsAny(loose, P.X, P.Y, W, H)) continue;
-      loose.push_back({P.X, P.Y, W, H});
+      // Gap features drawn with no container are written into no tree;
+      // they are remembered here for this run so that they still keep
+      // apart from one another.
+      index.AddRect({P.X, P.Y, W, H});
     }
     SAttPtr cells = TheRenderer(GB, MF, P.X, P.Y, W, H, Style);
     DisposeSAtt(cells);
+    if (SCheck != 0) index.Recount();
   }
 }
