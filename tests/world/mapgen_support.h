@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/errmsg.h"
+#include "core/base/pseudosmartpointer.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
@@ -105,14 +107,45 @@ inline std::vector<VrennPtr> DoorsOf(VrennPtr scene) {
 inline int DoorX(VrennPtr d) { return NAttValue(d->NA, NAG_LOCATION, NAS_X); }
 inline int DoorY(VrennPtr d) { return NAttValue(d->NA, NAG_LOCATION, NAS_Y); }
 
-// Checks that no vrenn made during the test outlives it.
+// Checks that no vrenn or attribute made during the test outlives it, and
+// collects the log lines written meanwhile (the allocation trace of the
+// debug configuration is switched off for the test).
+inline std::vector<std::string>* g_log = nullptr;
+inline void CaptureLog(const std::string& line) {
+  if (g_log != nullptr) g_log->push_back(line);
+}
+
 class LeakFree : public ::testing::Test {
 protected:
-  void SetUp() override { live_ = NumLiveVrennAllocations(); }
-  void TearDown() override { EXPECT_EQ(NumLiveVrennAllocations(), live_) << "vrenns leaked"; }
+  void SetUp() override {
+    trace_ = Debug_MemoryLeak;
+    Debug_MemoryLeak = false;
+    g_log = &log_;
+    SetLogLineProc(&CaptureLog);
+    vrenns_ = NumLiveVrennAllocations();
+    natts_ = NumLiveNAttAllocations();
+    satts_ = NumLiveSAttAllocations();
+  }
+  void TearDown() override {
+    SetLogLineProc(nullptr);
+    g_log = nullptr;
+    Debug_MemoryLeak = trace_;
+    EXPECT_EQ(NumLiveVrennAllocations(), vrenns_) << "vrenns leaked";
+    EXPECT_EQ(NumLiveNAttAllocations(), natts_) << "numeric attributes leaked";
+    EXPECT_EQ(NumLiveSAttAllocations(), satts_) << "string attributes leaked";
+  }
+  // Log lines written since SetUp that begin with prefix; clears them.
+  int TakeLogLines(const std::string& prefix) {
+    int n = 0;
+    for (const std::string& l : log_) n += l.rfind(prefix, 0) == 0;
+    log_.clear();
+    return n;
+  }
 
 private:
-  int64_t live_ = 0;
+  bool trace_ = false;
+  int64_t vrenns_ = 0, natts_ = 0, satts_ = 0;
+  std::vector<std::string> log_;
 };
 
 }  // namespace mapgen_test

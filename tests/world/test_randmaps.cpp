@@ -172,6 +172,7 @@ TEST_F(FixedMapTest, FileIsReadAsItIs) {
   Write("MAP_Plain.txt", Record(17));
   GameBoardPtr GB = Board("map_plain.TXT");  // any letter case
   EXPECT_EQ(CountTerrain(GB, 17), XMAX * YMAX);
+  EXPECT_EQ(TakeLogLines("ERROR"), 0);
   EXPECT_TRUE(DoorsOf(GB->Scene).empty());
   DisposeMap(GB);
 }
@@ -190,8 +191,10 @@ TEST_F(FixedMapTest, BadFilesAndNamesGiveOpenGround) {
                          "sub/MAP_Plain.txt", "..",               "C:MAP_Plain.txt"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
+    TakeLogLines("");
     GameBoardPtr GB = Board(name);
     EXPECT_EQ(CountTerrain(GB, 1), XMAX * YMAX);
+    EXPECT_EQ(TakeLogLines("ERROR: RandomMap: "), 1) << "the fault is reported once";
     DisposeMap(GB);
   }
 }
