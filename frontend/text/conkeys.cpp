@@ -135,6 +135,12 @@ std::size_t Decode(const std::string& in, bool more_may_come, bool utf8,
       ++i;
       continue;
     }
+    if (b == 0) {
+      // Ctrl-Space sends a NUL byte, which would pass for the start of a
+      // special key and swallow the key after it.
+      ++i;
+      continue;
+    }
     if (b == 127) {
       keys->push_back(std::string(1, '\b'));
       ++i;

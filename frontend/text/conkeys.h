@@ -22,7 +22,8 @@ enum : unsigned char {
 // used. When `more_may_come`, an unfinished sequence at the end is left for
 // the next call; otherwise it is settled: a lone ESC is the Escape key, an
 // unfinished escape sequence or character is dropped. Unknown escape
-// sequences are consumed whole and give nothing; DEL gives Backspace (8);
+// sequences are consumed whole and give nothing; a NUL byte gives nothing;
+// DEL gives Backspace (8);
 // with `utf8`, a broken character is dropped.
 std::size_t Decode(const std::string& in, bool more_may_come, bool utf8,
                    std::vector<std::string>* keys);

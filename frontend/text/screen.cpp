@@ -208,6 +208,9 @@ void W32Write(const std::string& s) {
         if (S.cx == S.x2) {  // no room for both halves: blank, next row
           Blank(At(S.cx, S.cy));
           ++S.cx;
+          // A window one cell wide never has room: the character is left
+          // out rather than tried on every row forever.
+          if (S.x1 == S.x2) i += static_cast<std::size_t>(k);
           break;
         }
         Cell& c = At(S.cx, S.cy);

@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"modified_up", "\x1b[1;5A", false, {S(SC_UP)}, 6},
         KeyCase{"ctrl_c", "\x03", false, {"\x03"}, 1},
         KeyCase{"del_is_backspace", "\x7f", false, {"\b"}, 1},
+        KeyCase{"nul_dropped", std::string("\0H", 2), false, {"H"}, 2},
         KeyCase{"enter", "\r", false, {"\r"}, 1},
         // A lone ESC after a pause is the Escape key; while bytes may still
         // come it waits.

@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"incomplete", 1, 1, 5, 2, 1, 1, "ab\xE6\x97", false, {"ab"}, 3, 1},
         // A control byte is stored as a cell, not obeyed.
         WriteCase{"control", 1, 1, 5, 2, 1, 1, "a\nb", false, {"a\nb"}, 4, 1},
+        // A window one cell wide has no room for a wide character: left out.
+        WriteCase{"wide-narrow", 3, 1, 3, 2, 1, 1, "a" + kWide + "b", false, {"  a", "  b"}, 1, 2},
         // Clip: nothing is written outside the window.
         WriteCase{"clip", 3, 2, 4, 3, 1, 1, "wxyz!", false, {"  wx", "  !z"}, 2, 2}),
     [](const auto& info) {
