@@ -21,6 +21,9 @@ namespace {
 
 struct termios g_saved;
 volatile sig_atomic_t g_open = 0;
+volatile sig_atomic_t g_resized = 0;
+
+void OnResize(int) { g_resized = 1; }
 bool g_atexit = false;
 
 // Leaves the alternate screen, resets colours and shows the cursor.
@@ -85,6 +88,10 @@ bool TerminalOpen() {
   sa.sa_handler = OnFatalSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : kFatalSignals) ::sigaction(sig, &sa, nullptr);
+  struct sigaction wa {};
+  wa.sa_handler = OnResize;
+  sigemptyset(&wa.sa_mask);
+  ::sigaction(SIGWINCH, &wa, nullptr);
   // The user's locale tells the terminal's character set; the code points
   // are then measured with the C library's UTF-8 tables.
   TerminalIsUtf8();
@@ -100,6 +107,13 @@ void TerminalClose() {
   sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
   for (int sig : kFatalSignals) ::sigaction(sig, &sa, nullptr);
+  ::sigaction(SIGWINCH, &sa, nullptr);
+}
+
+bool TerminalResized() {
+  if (!g_resized) return false;
+  g_resized = 0;
+  return true;
 }
 
 bool TerminalIsOpen() { return g_open != 0; }
@@ -111,7 +125,10 @@ int TerminalRead(unsigned char* buf, int size, int timeout_ms) {
   for (;;) {
     int r = ::poll(&p, 1, timeout_ms < 0 ? -1 : timeout_ms);
     if (r < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        if (g_resized) return 0;
+        continue;
+      }
       return -1;
     }
     if (r == 0) return 0;

@@ -27,6 +27,10 @@ int TerminalRead(unsigned char* buf, int size, int timeout_ms);
 // Writes all of the text; false when the terminal went away.
 bool TerminalWrite(const std::string& text);
 
+// True once after the terminal changed its size (a read waiting for keys
+// returns early then, with 0 bytes).
+bool TerminalResized();
+
 // The terminal's size in cells; false when it cannot be told.
 bool TerminalSize(int* cols, int* rows);
 

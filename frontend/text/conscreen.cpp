@@ -158,7 +158,17 @@ void TerminalPresenter::Feed(const std::string& bytes, bool more_may_come) {
 
 bool TerminalPresenter::Poll(int timeout_ms) {
   unsigned char buf[256];
-  int n = plat::TerminalRead(buf, sizeof buf, timeout_ms);
+  int n;
+  for (;;) {
+    n = plat::TerminalRead(buf, sizeof buf, timeout_ms);
+    if (n != 0 || !plat::TerminalResized()) break;
+    // A new size: what the terminal shows is unknown now; draw it all again.
+    int cols = 0, rows = 0;
+    if (plat::TerminalSize(&cols, &rows)) SetTerminalSize(cols, rows);
+    known_.assign(known_.size(), false);
+    plat::TerminalWrite("\x1b[0m\x1b[2J");
+    crt::RepaintAll();
+  }
   if (n < 0) return false;
   Feed(std::string(reinterpret_cast<char*>(buf), static_cast<std::size_t>(n)), true);
   // The rest of a sequence follows at once or not at all.

@@ -57,6 +57,11 @@ T send-keys -t zc -l $'\e[99~'  # an escape sequence nobody knows: consumed whol
 sleep 0.3
 check 'screen | grep -qF "Say hello"' "an unknown sequence does not cancel"
 check 'screen | grep -qF "Asks for a callsign"' "an unknown sequence does not move"
+# A smaller terminal shows what fits; back at full size all is drawn again.
+T resize-window -t zc -x 60 -y 20
+sleep 0.3
+T resize-window -t zc -x 80 -y 25
+check 'wait_for "> Welcome"' "the screen is drawn again after the terminal changed its size"
 T send-keys -t zc Escape
 check 'wait_for "PANE-DONE"' "Escape cancels the menu and the program ends"
 check 'grep -qx "EXIT=0" "$tmp/exit"' "the program ends with 0 after Escape"
