@@ -106,6 +106,7 @@ bool LineIsEmpty(const std::string& rest) {
 struct Reader {
   std::string fname;
   VrennPtr forest = nullptr;
+  VrennPtr forest_tail = nullptr;  // the last top-level vrenn, so appending needs no walk
   VrennPtr C = nullptr;
   int slot = SLOT_NEXT;
   int64_t line_no = 0;
@@ -175,6 +176,14 @@ void Reader::Link(VrennPtr it) {
     else InsertInvCom(parent, it);
     return;
   }
+  if (C != nullptr && C->Next == nullptr && !InDiscard(C)) {
+    // C is normally the last of its list, so the new vrenn follows it
+    // without a walk along the list (long files stay linear).
+    C->Next = it;
+    it->Parent = parent;
+    if (parent == nullptr) forest_tail = it;
+    return;
+  }
   if (C != nullptr && parent != nullptr) {
     // After the last sibling of C, in the same list.
     bool in_sub = false;
@@ -188,7 +197,9 @@ void Reader::Link(VrennPtr it) {
     anchor[it] = anchor[C];
     return;
   }
-  AppendVrenn(forest, it);
+  if (forest_tail != nullptr && forest_tail->Next == nullptr) forest_tail->Next = it;
+  else AppendVrenn(forest, it);
+  forest_tail = it;
 }
 
 VrennPtr Reader::Install(int16_t g, int16_t s, int16_t v) {
