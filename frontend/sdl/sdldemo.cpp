@@ -26,7 +26,8 @@ void RunSdlDemo() {
   DialogMsg(Text("SDLDEMO_Hint"));
   RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU2);
   AttachMenuDesc(menu, Zone_Menu1);
-  const char* items[] = {"SDLDEMO_Item1", "SDLDEMO_Item2", "SDLDEMO_Item3", "SDLDEMO_Item4"};
+  const char* items[] = {"SDLDEMO_Item1", "SDLDEMO_Item2", "SDLDEMO_Item3", "SDLDEMO_Item4",
+                         "SDLDEMO_Item5"};
   int v = 1;
   for (const char* key : items) {
     AddRPGMenuItem(menu, Text(key), v, Text(std::string(key) + "_Desc"));
@@ -36,7 +37,9 @@ void RunSdlDemo() {
   for (;;) {
     int32_t r = SelectMenu(menu, DemoRedraw);
     if (r == -1) break;
-    if (r == 4) {
+    if (r == 5) {
+      MoreText(Console_History, MoreHighFirstLine(Console_History));
+    } else if (r == 4) {
       std::string name = GetStringFromUser(Text("SDLDEMO_NamePrompt"), DemoRedraw);
       DialogMsg(Text("SDLDEMO_NameSaid") + " " + name);
     } else {
