@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/base/pseudosmartpointer.h"
 #include "core/model/chartables.h"
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
@@ -115,5 +116,23 @@ inline VrennPtr Walker(int32_t mass, int16_t form = GS_BATTROID) {
 }
 
 inline void Free(VrennPtr& v) { DisposeVrenn(v); }
+
+}  // namespace boardkit
+
+namespace boardkit {
+
+// The debug configuration traces every allocation; the board tests make
+// thousands, so the trace is off while they run.
+class QuietAllocations : public ::testing::Environment {
+public:
+  void SetUp() override {
+    saved_ = Debug_MemoryLeak;
+    Debug_MemoryLeak = false;
+  }
+  void TearDown() override { Debug_MemoryLeak = saved_; }
+
+private:
+  bool saved_ = false;
+};
 
 }  // namespace boardkit

@@ -302,3 +302,8 @@ TEST(MapRecord, NilFileIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+[[maybe_unused]] ::testing::Environment* const kQuiet =
+    ::testing::AddGlobalTestEnvironment(new boardkit::QuietAllocations);
+}  // namespace
