@@ -21,10 +21,6 @@ inline void SetTerr(GameBoardPtr GB, int X, int Y, int T) {
   if (OnTheMap(X, Y) && IsLegalTerrain(T)) GB->Map(X, Y).Terr = static_cast<int16_t>(T);
 }
 
-inline int TerrAt(GameBoardPtr GB, int X, int Y) {
-  return OnTheMap(X, Y) ? GB->Map(X, Y).Terr : 0;
-}
-
 // A cave carver can only lower the wall share when it has a floor to lay
 // that differs from the wall.
 bool CanCarve(int Floor1, int Floor2, int Wall) {

@@ -346,6 +346,10 @@ void DoGapFilling(GameBoardPtr GB, VrennPtr Container, int CX, int CY, int CW, i
     const int pick = Random(N);
     const int Style = GFStyle[pick];
     const Point P = RandomPointWithinBounds(Container, W, H);
+    // A container reaching far past the board would otherwise collect
+    // thousands of features that draw nothing; only those that touch the
+    // board are made.
+    if (!RectRectOverlap(P.X, P.Y, W, H, 1, 1, XMAX, YMAX)) continue;
     if (!index.Good(SCheck, P.X, P.Y, W, H)) continue;
     VrennPtr MF = nullptr;
     if (Container != nullptr) {
