@@ -1250,13 +1250,13 @@ int16_t ObscurementOnMap(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2
       pz = tenths(zBase + zsign * 10 * t);
     }
     const TerrDesc& terr = TerrMan(GB->Map.Cells[px - 1][py - 1].Terr);
+    const int alt = terr.Altitude;
     const int zc = ClampZ(pz);
-    const int16_t shadow = ShadowCell(px, py, zc);
-    if (terr.Altitude == pz) {
-      O += terr.Obscurement;
-      if (zc == pz && shadow > 0) O += shadow;
-    }
-    if ((shadow < 0 || zc < terr.Altitude) && t < L) return -1;
+    const int shadow = ShadowCell(px, py, zc);
+    // Branch-free: the terrain varies from square to square.
+    const int atSurface = alt == pz;
+    O += atSurface * (terr.Obscurement + (zc == pz) * (shadow > 0) * shadow);
+    if (((shadow < 0) | (zc < alt)) & (t < L)) return -1;
   }
   return Clamp16(O);
 }
