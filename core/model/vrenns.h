@@ -263,7 +263,12 @@ void RemoveVrenn(VrennPtr& list, VrennPtr member);
 
 // Disposes the whole sibling list from the head given, with every subtree
 // and attribute list; the head becomes nil. To free one vrenn inside a
-// list use RemoveVrenn.
+// list use RemoveVrenn. When the head given still hangs in its parent's
+// SubCom or InvCom list (a copy of a pointer into that list was passed),
+// the parent's link to it is cut, so the parent keeps no link to freed
+// memory; the head's Parent must therefore not name a freed vrenn. A
+// top-level list has no parent to repair: free its tail through the link
+// that holds it (DisposeVrenn(last_kept->Next)), never through a copy.
 void DisposeVrenn(VrennPtr& list);
 
 int16_t NumSiblingVrenns(VrennPtr list);               // live siblings

@@ -178,6 +178,15 @@ TEST_F(VrennTest, DisposeAndRemoveSiblings) {
   EXPECT_EQ(Chain(f.head), (std::vector<VrennPtr>{a, c}));
   RemoveVrenn(f.head, a);
   EXPECT_EQ(Chain(f.head), (std::vector<VrennPtr>{c}));
+
+  // A top-level list has no parent to repair, so the tail of one is freed
+  // through the link that holds it, never through a copy of the pointer.
+  Forest g;
+  VrennPtr x = g.Add();
+  g.Add();
+  g.Add();
+  DisposeVrenn(x->Next);
+  EXPECT_EQ(Chain(g.head), (std::vector<VrennPtr>{x}));
 }
 
 TEST_F(VrennTest, UnlinkingAMissingMemberIsLoggedAndHarmless) {
@@ -472,4 +481,29 @@ TEST_F(VrennTest, SAttAndNAttReleasesClearHoldersWithErrors) {
   EXPECT_EQ(history.get(), nullptr);
   EXPECT_EQ(LinesStarting("ERROR: DisposeSAtt() Dispose (ATTACK_History: SAttPtr) is purged. :").size(), 1u);
   Detach_SmartPointer(&history);
+}
+
+// A registered list head handed to a routine that takes the head by
+// reference is emptied by that routine before anything is freed, so no
+// report names it; a new head it stores is watched again.
+TEST_F(VrennTest, RegisteredListHeadsWorkWithHeadRoutines) {
+  Build_Debug = true;
+  SmartPointer<Vrenn> list;
+  Attach_SmartPointer("Standard_Equipment_List: VrennPtr", &list);
+  VrennPtr a = NewVrenn(nullptr);
+  AppendVrenn(list.Var(), a);
+  EXPECT_EQ(list.get(), a);
+  AddVrenn(list.Var(), nullptr);
+  EXPECT_EQ(NumSiblingVrenns(list), 2);
+  DisposeVrenn(list.Var());
+  EXPECT_EQ(list.get(), nullptr);
+  EXPECT_TRUE(LinesStarting("WARNING: ").empty());
+
+  VrennPtr b = NewVrenn(nullptr);
+  AppendVrenn(list.Var(), b);
+  VrennPtr copy = list;  // freed through a copy, the variable is cleared by the report
+  DisposeVrenn(copy);
+  EXPECT_EQ(list.get(), nullptr);
+  EXPECT_EQ(LinesStarting("WARNING: DisposeVrenn() (Standard_Equipment_List: VrennPtr) is purged. :").size(), 1u);
+  Detach_SmartPointer(&list);
 }
