@@ -131,7 +131,7 @@ public:
   explicit Reader(TextIn& in) : in_(in) {}
 
   bool Forest(VrennPtr parent, VrennPtr& head, int depth) {
-    VrennPtr tail = nullptr;
+    VrennPtr tail = LastVrenn(head);  // after anything the kind's initialiser made
     for (;;) {
       if (!Line()) return Fail("the text ends before the list is closed");
       if (line_.empty()) return true;
