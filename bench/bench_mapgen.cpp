@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/vrenns.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int SEEDS = 1000;
 
 void LoadParams() {
+  Debug_MemoryLeak = false;  // the allocation trace is not what is measured
   if (Standard_Param_List != nullptr) return;
   Standard_Param_List = LoadStringList(RANDMAPS_PARAM_FILE);
   if (Standard_Param_List == nullptr) {
