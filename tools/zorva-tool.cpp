@@ -2,7 +2,9 @@
 // the command line. Each command is one entry of the table below; a new
 // command is a function and a line in the table.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,15 +12,21 @@
 #include "core/base/errmsg.h"
 #include "core/base/i18nmsg.h"
 #include "core/base/pseudosmartpointer.h"
+#include "core/base/rnd.h"
 #include "core/base/textlines.h"
+#include "core/base/vrenns_base.h"
+#include "core/model/qmparser.h"
 #include "core/model/vrennsave.h"
 #include "core/model/vrenns.h"
+#include "rules/locale.h"
+#include "world/randmaps.h"
 
 // TEMPORARY: the name lookups the kind rules call, for as long as the
 // message unit has not landed. They are weak, so the real ones win as soon
 // as they are linked; delete this block then.
 __attribute__((weak)) std::string I18N_Name(const std::string&, const std::string& MsgLabel) { return MsgLabel; }
 __attribute__((weak)) std::string I18N_Name(const std::string& MsgLabel) { return MsgLabel; }
+__attribute__((weak)) std::string I18N_MsgString(const std::string& MsgLabel) { return MsgLabel; }
 __attribute__((weak)) std::string I18N_Name_WithDefault(const std::string&, const std::string& DefaultMsg) {
   return DefaultMsg;
 }
@@ -68,9 +76,70 @@ int RoundTrip(const Args& args) {
   return kOk;
 }
 
+// Builds the board of the scene that is the first vrenn of the definition
+// FILE with the random map generator and prints its terrain: 50 lines of
+// 50 two-digit codes. Run in the data directory, which holds the macro
+// words, the map parameters and the fixed maps. SEED seeds the general
+// generator; without it the generator starts where the game's does.
+int Map(const Args& args) {
+  if (args.empty() || args.size() > 2) {
+    std::fprintf(stderr, "zorva-tool: map takes FILE and an optional SEED\n");
+    return kUsage;
+  }
+  uint32_t seed = 0;
+  const bool seeded = args.size() == 2;
+  if (seeded) {
+    const std::string& s = args[1];
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (s.empty() || s[0] < '0' || s[0] > '9' || *end != '\0' || errno != 0 || v > 0xFFFFFFFFull) {
+      std::fprintf(stderr, "zorva-tool: SEED must be a number from 0 to 4294967295\n");
+      return kUsage;
+    }
+    seed = static_cast<uint32_t>(v);
+  }
+  std::FILE* f = std::fopen(args[0].c_str(), "rb");
+  if (!f) {
+    std::fprintf(stderr, "zorva-tool: can not open %s: %s\n", args[0].c_str(), std::strerror(errno));
+    return kBadInput;
+  }
+  Parser_Macros = LoadStringList(PARSER_MACRO_FILE);
+  VrennPtr list = ReadVrenn(f, args[0]);
+  std::fclose(f);
+  DisposeSAtt(Parser_Macros);
+  if (list == nullptr || list->G != VG_SCENE) {
+    std::fprintf(stderr, "zorva-tool: the first vrenn of %s is not a scene\n", args[0].c_str());
+    DisposeVrenn(list);
+    return kBadInput;
+  }
+  // The board owns the scene; the rest of the file is not needed.
+  VrennPtr rest = list->Next;
+  list->Next = nullptr;
+  DisposeVrenn(rest);
+  InitRandMaps();
+  if (seeded) SeedRandomGenerator(seed);
+  GameBoardPtr GB = RandomMap(list);
+  if (GB == nullptr) {
+    DisposeVrenn(list);
+    DoneRandMaps();
+    return kBadInput;
+  }
+  for (int y = 1; y <= YMAX; ++y)
+    for (int x = 1; x <= XMAX; ++x) std::printf(x < XMAX ? "%02d " : "%02d\n", GB->Map(x, y).Terr);
+  DisposeMap(GB);
+  DoneRandMaps();
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "zorva-tool: can not write the output\n");
+    return kBadInput;
+  }
+  return kOk;
+}
+
 const Command kCommands[] = {
     {"help", "", "lists the commands", &Help},
     {"roundtrip", "FILE", "reads FILE as save text and writes it back to standard output", &RoundTrip},
+    {"map", "FILE [SEED]", "prints the terrain of the random map of the scene in FILE (run in data)", &Map},
 };
 
 int Help(const Args& /*args*/) {
