@@ -19,6 +19,7 @@
 #include "core/model/vrennsave.h"
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
+#include "tools/tool_defs.h"
 #include "world/randmaps.h"
 
 // TEMPORARY: the name lookups the kind rules call, for as long as the
@@ -140,6 +141,10 @@ const Command kCommands[] = {
     {"help", "", "lists the commands", &Help},
     {"roundtrip", "FILE", "reads FILE as save text and writes it back to standard output", &RoundTrip},
     {"map", "FILE [SEED]", "prints the terrain of the random map of the scene in FILE (run in data)", &Map},
+    {"check", "", "in the data directory: loads the shipped content, prints every problem", &tooldefs::Check},
+    {"designs", "FILE...", "one line per vrenn of definition files: name, kind, mass, value, legality",
+     &tooldefs::Designs},
+    {"savetext", "FILE", "reads a definition file and writes it as save text", &tooldefs::SaveText},
 };
 
 int Help(const Args& /*args*/) {
