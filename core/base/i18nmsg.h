@@ -25,9 +25,6 @@ extern SAttPtr I18N_Settings_SAtt;
 extern SAttPtr I18N_Name_SAtt;
 extern SAttPtr I18N_Messages_SAtt;
 
-extern const char* const I18N_SETTINGS_FILE;  // "GameData\I18N_settings.txt"
-extern const char* const I18N_NAME_FILE;      // "GameData\I18N_name.txt"
-extern const char* const I18N_MESSAGES_FILE;  // "GameData\I18N_messages.txt"
 
 // When true the name lookups skip the name list and give the untranslated
 // text (zorva.cfg keyword I18N_USEORIGINALNAME).
