@@ -5,6 +5,7 @@
 #include "core/base/errmsg.h"
 #include "core/base/startup.h"
 #include "core/base/vrenns_base.h"
+#include "platform/files.h"
 
 SAttPtr I18N_Settings_SAtt = nullptr;
 SAttPtr I18N_Name_SAtt = nullptr;
@@ -24,6 +25,16 @@ std::string Lookup(SAttPtr list, const std::string& label) {
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A missing file leaves its list empty, so every lookup in it misses; one
+// line says why.
+SAttPtr LoadList(const char* name) {
+  if (!plat::FileExists(name)) {
+    ErrorMessage_Fork(std::string("WARNING: ") + Quoted(name) + " is not found.");
+    return nullptr;
+  }
+  return LoadStringList(name);
+}
 
 }  // namespace
 
@@ -97,9 +108,9 @@ std::string I18N_Name_WithDefault(const std::string& MsgLabel, const std::string
 
 void InitI18nMsg() {
   UnitStartLine("i18nmsg.pp");
-  I18N_Settings_SAtt = LoadStringList(I18N_SETTINGS_FILE);
-  I18N_Name_SAtt = LoadStringList(I18N_NAME_FILE);
-  I18N_Messages_SAtt = LoadStringList(I18N_MESSAGES_FILE);
+  I18N_Settings_SAtt = LoadList(I18N_SETTINGS_FILE);
+  I18N_Name_SAtt = LoadList(I18N_NAME_FILE);
+  I18N_Messages_SAtt = LoadList(I18N_MESSAGES_FILE);
 }
 
 void DoneI18nMsg() {

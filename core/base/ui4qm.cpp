@@ -1,9 +1,17 @@
 #include "core/base/ui4qm.h"
 
+#include <charconv>
+#include <climits>
+#include <cstdio>
 #include <utility>
 
+#include "core/base/errmsg.h"
+#include "core/base/i18nmsg.h"
 #include "core/base/program.h"
-
+#include "core/base/startup.h"
+#include "core/base/textlines.h"
+#include "core/base/texutil.h"
+#include "core/base/vrenns_base.h"
 #include "platform/files.h"
 
 // Scalar options: type, variable, compiled-in default. The same list makes
@@ -334,6 +342,44 @@ void ResetUI4QMDefaults() {
   FontSearchName_Small = DefaultFontNames(false);
   ControlTypeName = {{{"Menu", "Roguelike"}}};
   BVTypeName = {{{"Off", "1/4", "1/2", "Max"}}};
+  I18N_UseOriginalName = false;
+}
+
+std::string DescribeUI4QMState() {
+  std::string out;
+  auto line = [&out](const std::string& name, const std::string& value) {
+    out += name + " " + value + "\n";
+  };
+#define UI4QM_DESCRIBE_SCALAR(type, var, def) line(#var, std::to_string(static_cast<int>(var)));
+  UI4QM_SCALAR_OPTIONS(UI4QM_DESCRIBE_SCALAR)
+#undef UI4QM_DESCRIBE_SCALAR
+#define UI4QM_DESCRIBE_STRING(var, def) line(#var, "[" + var + "]");
+  UI4QM_STRING_OPTIONS(UI4QM_DESCRIBE_STRING)
+#undef UI4QM_DESCRIBE_STRING
+#define UI4QM_DESCRIBE_SWITCH(keyword, var, def) line(#var, var ? "1" : "0");
+  ZORVA_CHEAT_SWITCHES(UI4QM_DESCRIBE_SWITCH)
+  ZORVA_DEBUG_SWITCHES(UI4QM_DESCRIBE_SWITCH)
+#undef UI4QM_DESCRIBE_SWITCH
+  for (int i = 1; i <= COLORTABLE_NUM; ++i) {
+    const TSDL_Color& c = *ColorTable[i].DataPtr;
+    line(ColorTable[i].Name, std::to_string(c.R) + " " + std::to_string(c.G) + " " + std::to_string(c.B));
+  }
+  for (int i = 1; i <= SDLCOLORTABLE_NUM; ++i) {
+    line(std::string("SDL_Colors_") + SDLColorTable[i].Name, "[" + *SDLColorTable[i].DataPtr + "]");
+  }
+  for (int i = 1; i <= NUMMAPPEDKEYS; ++i) line("Key " + KeyMap[i].CmdName, std::to_string(KeyMap[i].KCode));
+  for (int i = 1; i <= MAXFONTSEARCHDIRNUM; ++i) line("FontSearchDir" + std::to_string(i), "[" + FontSearchDir[i] + "]");
+  for (int i = 1; i <= MAXFONTSEARCHNAMENUM; ++i) {
+    for (const auto* table : {&FontSearchName_Big, &FontSearchName_Small}) {
+      const FontSearchNameDesc& f = (*table)[i];
+      line(std::string(table == &FontSearchName_Big ? "FontBig" : "FontSmall") + std::to_string(i),
+           "[" + f.FontFile + "] " + std::to_string(f.FontFace) + " " + std::to_string(f.FontSize));
+    }
+  }
+  line("ControlTypeName", "[" + ControlTypeName[0] + "] [" + ControlTypeName[1] + "]");
+  for (int i = 1; i <= 4; ++i) line("BVTypeName" + std::to_string(i), "[" + BVTypeName[i] + "]");
+  line("I18N_UseOriginalName", I18N_UseOriginalName ? "1" : "0");
+  return out;
 }
 
 std::string SystemFontDirectory() {
@@ -352,4 +398,336 @@ std::string SystemFontDirectory() {
     if (plat::DirectoryExists(dir)) return dir;
   }
   return "";
+}
+
+// ---------------------------------------------------------------------------
+// Key help texts and language defaults.
+
+std::string I18N_Help_Keymap_Name_String(const std::string& MsgLabel) {
+  return SAttValue(I18N_Help_Keymap_Name, MsgLabel);
+}
+
+std::string I18N_Help_Keymap_Desc_String(const std::string& MsgLabel) {
+  return SAttValue(I18N_Help_Keymap_Desc, MsgLabel);
+}
+
+namespace {
+
+// A numeric setting read with the variable's current value as default. A
+// value that is no integer or does not fit 16 bits leaves the variable as
+// it was.
+void SettingNumber(const char* label, int16_t& var) {
+  const std::string text = I18N_Settings(label, std::to_string(var));
+  int32_t v = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  auto [end, ec] = std::from_chars(first, last, v);
+  if (ec == std::errc() && end == last && v >= INT16_MIN && v <= INT16_MAX) {
+    var = static_cast<int16_t>(v);
+  }
+}
+
+void SettingText(const char* label, std::string& var) { var = I18N_Settings(label, var); }
+
+}  // namespace
+
+void Load_I18N_Default() {
+  ControlTypeName[0] = I18N_MsgString("ui4qm_ControlTypeName", "Menu");
+  ControlTypeName[1] = I18N_MsgString("ui4qm_ControlTypeName", "Roguelike");
+  BVTypeName[1] = I18N_MsgString("ui4qm", "BVTypeName1");
+  BVTypeName[2] = I18N_MsgString("ui4qm", "BVTypeName2");
+  BVTypeName[3] = I18N_MsgString("ui4qm", "BVTypeName3");
+  BVTypeName[4] = I18N_MsgString("ui4qm", "BVTypeName4");
+  SettingText("ProhibitationHead", ProhibitationHead);
+  SettingText("ProhibitationTrail", ProhibitationTrail);
+  SettingText("Default_FontFileBig", FontSearchName_Big[2].FontFile);
+  SettingNumber("Default_FontFaceBig", FontSearchName_Big[2].FontFace);
+  SettingNumber("Default_FontSizeBig", FontSearchName_Big[2].FontSize);
+  SettingText("Default_FontFileSmall", FontSearchName_Small[2].FontFile);
+  SettingNumber("Default_FontFaceSmall", FontSearchName_Small[2].FontFace);
+  SettingNumber("Default_FontSizeSmall", FontSearchName_Small[2].FontSize);
+  SettingText("MSWIN_Default_FontNameOther", MSWinGUI_FontName);
+  SettingNumber("MSWIN_Default_FontWeightOther", MSWinGUI_FontWeight);
+  SettingNumber("MSWIN_Default_FontSizeOther", MSWinGUI_FontSize);
+}
+
+// ---------------------------------------------------------------------------
+// The configuration file.
+
+namespace {
+
+// Which programs know a keyword.
+enum class Known {
+  Everywhere,
+  GraphicalOnly,  // the text programs accept the keyword and ignore it
+  DebugOnly,      // unknown outside the debug configuration
+};
+
+using OptionProc = void (*)(std::string& rest);
+
+struct OptionDef {
+  const char* keyword;
+  OptionProc apply;
+  Known known;
+};
+
+int16_t Num(std::string& rest, int32_t lo, int32_t hi) {
+  const int32_t v = ExtractValue(rest);
+  return static_cast<int16_t>(v < lo ? lo : (v > hi ? hi : v));
+}
+
+uint8_t Num8(std::string& rest, int32_t lo, int32_t hi) {
+  return static_cast<uint8_t>(Num(rest, lo, hi));
+}
+
+constexpr int32_t kMin16 = INT16_MIN;
+constexpr int32_t kMax16 = INT16_MAX;
+
+void ControlLetter(std::string& rest, uint8_t& var) {
+  const std::string word = UpCase(ExtractWord(rest));
+  if (word.empty()) return;
+  if (word[0] == 'M') var = MENUBASEDINPUT;
+  if (word[0] == 'R') var = RLBASEDINPUT;
+}
+
+void BurstName(std::string& rest, uint8_t& var) {
+  const std::string word = UpCase(ExtractWord(rest));
+  if (word.empty()) return;
+  for (int i = BVTypeName.first(); i <= BVTypeName.last(); ++i) {
+    if (word == UpCase(BVTypeName[i])) {
+      var = static_cast<uint8_t>(i);
+      return;
+    }
+  }
+}
+
+void FontFile(std::string& rest, FontSearchNameDesc& entry) {
+  entry.FontFile = ExtractWord(rest);
+  entry.FontFace = Num(rest, 0, kMax16);
+}
+
+void NamedColor(std::string& rest) {
+  const std::string name = UpCase(ExtractWord(rest));
+  const uint8_t r = Num8(rest, 0, 255);
+  const uint8_t g = Num8(rest, 0, 255);
+  const uint8_t b = Num8(rest, 0, 255);
+  for (int i = 1; i <= COLORTABLE_NUM; ++i) {
+    if (name == UpCase(ColorTable[i].Name)) {
+      ColorTable[i].DataPtr->R = r;
+      ColorTable[i].DataPtr->G = g;
+      ColorTable[i].DataPtr->B = b;
+      return;
+    }
+  }
+}
+
+void SpriteColors(std::string& rest) {
+  const std::string name = UpCase(ExtractWord(rest));
+  for (int i = 1; i <= SDLCOLORTABLE_NUM; ++i) {
+    if (name == UpCase(SDLColorTable[i].Name)) {
+      *SDLColorTable[i].DataPtr = RetrieveAString(rest).substr(0, MAXSDLCOLORS_STR);
+      return;
+    }
+  }
+}
+
+void ScreenSize(std::string& rest) {
+  ScreenSize_Width = Num(rest, 3, kMax16);
+  ScreenSize_Height = Num(rest, 3, kMax16);
+}
+
+// Every keyword other than the key commands, in the order they are tested.
+const OptionDef kOptions[] = {
+    {"ANIMSPEED", [](std::string& r) { FrameDelay = Num(r, 0, kMax16); }, Known::Everywhere},
+    {"MECHACONTROL", [](std::string& r) { ControlLetter(r, ControlMethod); }, Known::Everywhere},
+    {"CHARACONTROL", [](std::string& r) { ControlLetter(r, CharacterMethod); }, Known::Everywhere},
+    {"WORLDCONTROL", [](std::string& r) { ControlLetter(r, WorldMapMethod); }, Known::Everywhere},
+    {"MISSILEBV", [](std::string& r) { BurstName(r, DefMissileBV); }, Known::Everywhere},
+    {"BALLISTICBV", [](std::string& r) { BurstName(r, DefBallisticBV); }, Known::Everywhere},
+    {"BEAMGUNBV", [](std::string& r) { BurstName(r, DefBeamGunBV); }, Known::Everywhere},
+    {"DIRECTSKILLOK", [](std::string&) { Direct_Skill_Learning = true; }, Known::Everywhere},
+    {"NOAUTOSAVE", [](std::string&) { DoAutoSave = false; }, Known::Everywhere},
+    {"ALWAYSSAVECHARACTER", [](std::string&) { Always_Save_Character = true; }, Known::Everywhere},
+    {"NOCOMBATTAUNTS", [](std::string&) { No_Combat_Taunts = true; }, Known::Everywhere},
+    {"NOALPHA", [](std::string&) { Use_Alpha_Blending = false; }, Known::Everywhere},
+    {"ALPHALEVEL", [](std::string& r) { Alpha_Level = Num8(r, 0, 255); }, Known::Everywhere},
+    {"NUMPLOTS", [](std::string& r) { Max_Plots_Per_Adventure = Num8(r, 0, 255); }, Known::Everywhere},
+    {"LOADPLOTSATSTART", [](std::string&) { Load_Plots_At_Start = true; }, Known::Everywhere},
+    {"MINIMAPON", [](std::string&) { Display_Mini_Map = true; }, Known::Everywhere},
+    {"SCREENHEIGHT", [](std::string& r) { ScreenRows = Num8(r, 24, 255); }, Known::Everywhere},
+    {"SCREENWIDTH", [](std::string& r) { ScreenColumns = Num8(r, 80, 255); }, Known::Everywhere},
+    {"WINDOW", [](std::string&) { DoFullScreen = false; }, Known::Everywhere},
+    {"FULLSCREEN", [](std::string&) { DoFullScreen = true; }, Known::Everywhere},
+    {"NOMOUSE", [](std::string&) { Mouse_Active = false; }, Known::Everywhere},
+    {"NAMESON", [](std::string&) { Names_Above_Heads = true; }, Known::Everywhere},
+    {"NOPILLAGE", [](std::string&) { Pillage_On = false; }, Known::Everywhere},
+    {"USETACTICSMODE", [](std::string&) { UseTacticsMode = true; }, Known::Everywhere},
+    {"ADVANCEDCOLORS", [](std::string&) { UseAdvancedColoring = true; }, Known::Everywhere},
+    {"I18N_USEORIGINALNAME", [](std::string& r) { I18N_UseOriginalName = ExtractTF(r); }, Known::Everywhere},
+    {"I18N_USENAMEORG", [](std::string& r) { I18N_UseNameOrg = ExtractTF(r); }, Known::Everywhere},
+    {"FONTFILEBIG", [](std::string& r) { FontFile(r, FontSearchName_Big[1]); }, Known::Everywhere},
+    {"FONTFILESMALL", [](std::string& r) { FontFile(r, FontSearchName_Small[1]); }, Known::Everywhere},
+    {"FONTSIZEBIG", [](std::string& r) { FontSize_Big = Num(r, 1, kMax16); }, Known::Everywhere},
+    {"FONTSIZESMALL", [](std::string& r) { FontSize_Small = Num(r, 1, kMax16); }, Known::Everywhere},
+    {"FONTNAMEOTHER", [](std::string& r) { MSWinGUI_FontName = r; }, Known::Everywhere},
+    {"FONTWEIGHTOTHER", [](std::string& r) { MSWinGUI_FontWeight = Num(r, 0, kMax16); }, Known::Everywhere},
+    {"FONTSIZEOTHER", [](std::string& r) { MSWinGUI_FontSize = Num(r, 1, kMax16); }, Known::Everywhere},
+    {"PROHIBITATIONTRAIL", [](std::string& r) { ProhibitationTrail = r; }, Known::Everywhere},
+    {"PROHIBITATIONHEAD", [](std::string& r) { ProhibitationHead = r; }, Known::Everywhere},
+    {"PADLEFT", [](std::string& r) { Pad_Left = Num(r, kMin16, kMax16); }, Known::Everywhere},
+    {"PADTOP", [](std::string& r) { Pad_Top = Num(r, kMin16, kMax16); }, Known::Everywhere},
+    {"SKIPANIM", [](std::string& r) { SkipAnim = ExtractTF(r); }, Known::Everywhere},
+    {"DRAWWALLMODE", [](std::string& r) { DrawWallMode = Num(r, 0, 4); }, Known::Everywhere},
+    {"SDL_NOTIMEEVENT", [](std::string& r) { SDL_NoTimeEvent = ExtractTF(r); }, Known::Everywhere},
+    {"FRAMESKIP", [](std::string& r) { FrameSkip = ExtractTF(r); }, Known::Everywhere},
+    {"FRAMEINTERVAL", [](std::string& r) { FrameInterval = Num(r, 0, kMax16); }, Known::Everywhere},
+    {"SLEEPGRANULARITY", [](std::string& r) { SleepGranularity = Num(r, 0, kMax16); }, Known::Everywhere},
+    {"KEYSAMPLINGINTERVAL", [](std::string& r) { KeySamplingInterval = Num(r, 0, kMax16); }, Known::Everywhere},
+    {"COLOR", NamedColor, Known::GraphicalOnly},
+    {"SDL_COLORS", SpriteColors, Known::GraphicalOnly},
+    {"SDL_MINI", [](std::string& r) { SDL_Mini = ExtractTF(r); }, Known::Everywhere},
+    {"CUI_SCREENSIZE",
+     [](std::string& r) {
+       if (Program_Kind != ProgramKind::Graphical) ScreenSize(r);
+     },
+     Known::Everywhere},
+    {"SDL_SCREENPOS",
+     [](std::string& r) {
+       ScreenPos_X = Num(r, kMin16, kMax16);
+       ScreenPos_Y = Num(r, kMin16, kMax16);
+     },
+     Known::GraphicalOnly},
+    {"SDL_SCREENSIZE", ScreenSize, Known::GraphicalOnly},
+    {"SDL_AAFONT", [](std::string& r) { SDL_AAFont = ExtractTF(r); }, Known::GraphicalOnly},
+    {"SDL_AAFONT_SHADED", [](std::string& r) { SDL_AAFont_Shaded = ExtractTF(r); }, Known::GraphicalOnly},
+    {"ENABLE_ZORVAMODE", [](std::string& r) { Enable_ZorvaMode = ExtractTF(r); }, Known::Everywhere},
+    {"ENABLE_EDITMAP", [](std::string& r) { Enable_EditMap = ExtractTF(r); }, Known::Everywhere},
+    {"ENABLE_POINTANIMATION", [](std::string& r) { Enable_PointAnimation = ExtractTF(r); }, Known::Everywhere},
+    {"KEYBIND_ROGUEMOVE", [](std::string& r) { KeyBind_RogueMove = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_SCROLL_BY_EDGE", [](std::string& r) { SelectMenu_Scroll_By_Edge = ExtractTF(r); }, Known::Everywhere},
+    {"SHOW_MENUSCROLLBAR", [](std::string& r) { Show_MenuScrollBar = ExtractTF(r); }, Known::Everywhere},
+    {"SDL_SHOW_MENUSCROLLBAR", [](std::string& r) { SDL_Show_MenuScrollBar = ExtractTF(r); }, Known::GraphicalOnly},
+    {"SDL_SCROLLBAR_SIZE", [](std::string& r) { SDL_ScrollBar_Size = Num(r, 3, kMax16); }, Known::GraphicalOnly},
+    {"SHOW_MENUPAGE", [](std::string& r) { Show_MenuPage = ExtractTF(r); }, Known::Everywhere},
+    // The mouse-wheel switches are read into variables of the same name.
+    {"SELECTMENU_UPDOWN_BY_MOUSEWHEEL_UD", [](std::string& r) { SelectMenu_UpDown_By_MouseWheel_UD = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_UPDOWN_BY_MOUSEWHEEL_UD_REVERSE", [](std::string& r) { SelectMenu_UpDown_By_MouseWheel_UD_Reverse = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_UPDOWN_BY_MOUSEWHEEL_LR", [](std::string& r) { SelectMenu_UpDown_By_MouseWheel_LR = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_UPDOWN_BY_MOUSEWHEEL_LR_REVERSE", [](std::string& r) { SelectMenu_UpDown_By_MouseWheel_LR_Reverse = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_SCROLL_BY_MOUSEWHEEL_UD", [](std::string& r) { SelectMenu_Scroll_By_MouseWheel_UD = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_SCROLL_BY_MOUSEWHEEL_UD_REVERSE", [](std::string& r) { SelectMenu_Scroll_By_MouseWheel_UD_Reverse = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_SCROLL_BY_MOUSEWHEEL_LR", [](std::string& r) { SelectMenu_Scroll_By_MouseWheel_LR = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_SCROLL_BY_MOUSEWHEEL_LR_REVERSE", [](std::string& r) { SelectMenu_Scroll_By_MouseWheel_LR_Reverse = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_SCROLLPAGE_BY_MOUSEWHEEL_UD", [](std::string& r) { SelectMenu_ScrollPage_By_MouseWheel_UD = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_SCROLLPAGE_BY_MOUSEWHEEL_UD_REVERSE", [](std::string& r) { SelectMenu_ScrollPage_By_MouseWheel_UD_Reverse = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_SCROLLPAGE_BY_MOUSEWHEEL_LR", [](std::string& r) { SelectMenu_ScrollPage_By_MouseWheel_LR = ExtractTF(r); }, Known::Everywhere},
+    {"SELECTMENU_SCROLLPAGE_BY_MOUSEWHEEL_LR_REVERSE", [](std::string& r) { SelectMenu_ScrollPage_By_MouseWheel_LR_Reverse = ExtractTF(r); }, Known::Everywhere},
+    // CHEAT_DISPLAY also sets the display switch that a key toggles in play.
+#define UI4QM_CHEAT_OPTION(keyword, var, def)               \
+  {#keyword,                                                \
+   [](std::string& r) {                                     \
+     var = ExtractTF(r);                                    \
+     if (&var == &Cheat_Display) Cheat_Display_SW = var;    \
+   },                                                       \
+   Known::Everywhere},
+    ZORVA_CHEAT_SWITCHES(UI4QM_CHEAT_OPTION)
+#undef UI4QM_CHEAT_OPTION
+    {"BACKPORT_CALIBER", [](std::string& r) { Backport_Caliber = ExtractTF(r); }, Known::Everywhere},
+    {"BACKPORT_CALIBER_QM1COMPATIBLE", [](std::string& r) { Backport_Caliber_QM1Compatible = ExtractTF(r); }, Known::Everywhere},
+#define UI4QM_DEBUG_OPTION(keyword, var, def) \
+  {#keyword, [](std::string& r) { var = ExtractTF(r); }, Known::DebugOnly},
+    ZORVA_DEBUG_SWITCHES(UI4QM_DEBUG_OPTION)
+#undef UI4QM_DEBUG_OPTION
+};
+
+// True when the line named an option (and it was applied or, in this
+// program, accepted and ignored).
+bool ApplyOption(const std::string& keyword, std::string& rest) {
+  for (const OptionDef& opt : kOptions) {
+    if (keyword != opt.keyword) continue;
+    if (opt.known == Known::DebugOnly && !Build_Debug) return false;
+    if (opt.known == Known::GraphicalOnly && Program_Kind != ProgramKind::Graphical) return true;
+    opt.apply(rest);
+    return true;
+  }
+  return false;
+}
+
+// "Cmd k" binds the byte k; "Cmd #n" binds the code n modulo 256 unless
+// that is 0. Anything else leaves the binding alone.
+void BindKey(KeyMapDesc& entry, const std::string& key) {
+  if (key.size() == 1) {
+    entry.KCode = static_cast<unsigned char>(key[0]);
+    return;
+  }
+  if (key.size() < 2 || key[0] != '#') return;
+  unsigned code = 0;
+  for (std::size_t i = 1; i < key.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(key[i]);
+    if (c < '0' || c > '9') return;
+    code = (code * 10 + (c - '0')) % 256;
+  }
+  if (code != 0) entry.KCode = static_cast<unsigned char>(code);
+}
+
+void ReadConfigLine(const std::string& line) {
+  std::string rest = line;
+  std::string keyword = UpCase(ExtractWord(rest));
+  if (keyword.empty()) return;
+
+  for (int i = 1; i <= KEYMAPALIASMAX; ++i) {
+    if (keyword == UpCase(KeyMapAlias[i].CmdAlias)) {
+      keyword = UpCase(KeyMapAlias[i].CmdName);
+      break;
+    }
+  }
+
+  bool binding = false;
+  for (int i = 1; i <= NUMMAPPEDKEYS; ++i) {
+    if (keyword != UpCase(KeyMap[i].CmdName)) continue;
+    binding = true;
+    BindKey(KeyMap[i], ExtractWord(rest));
+  }
+
+  if (ApplyOption(keyword, rest)) return;
+  if (keyword != "%" && !binding) ErrorMessage_Fork("Unknown option : " + keyword);
+}
+
+}  // namespace
+
+void LoadConfig() {
+  const std::string font_dir = SystemFontDirectory();
+  if (!font_dir.empty()) FontSearchDir[4] = font_dir;
+
+  std::FILE* fp = plat::OpenFile(CONFIG_FILE, "r");
+  if (!fp) return;
+  FileTextIn in(fp);
+  std::string line;
+  while (in.ReadLine(line)) ReadConfigLine(CutShortString(line));
+  std::fclose(fp);
+}
+
+namespace {
+// A missing help file leaves the key help empty; one line says why.
+SAttPtr LoadHelpList(const char* name) {
+  if (!plat::FileExists(name)) {
+    ErrorMessage_Fork(std::string("WARNING: \"") + name + "\" is not found.");
+    return nullptr;
+  }
+  return LoadStringList(name);
+}
+}  // namespace
+
+void InitUI4QM() {
+  UnitStartLine("ui4qm.pp");
+  I18N_Help_Keymap_Name = LoadHelpList(I18N_HELP_KEYMAP_NAME_FILE);
+  I18N_Help_Keymap_Desc = LoadHelpList(I18N_HELP_KEYMAP_DESC_FILE);
+  Load_I18N_Default();
+  LoadConfig();
+}
+
+void DoneUI4QM() {
+  UnitDoneLine("ui4qm.pp");
+  DisposeSAtt(I18N_Help_Keymap_Desc);
+  DisposeSAtt(I18N_Help_Keymap_Name);
 }

@@ -465,6 +465,10 @@ void LoadConfig();
 // (start-up state; tests use it between cases).
 void ResetUI4QMDefaults();
 
+// Every option, table entry and key binding in effect, one "NAME value"
+// per line, in a fixed order: for the debug log and for comparing states.
+std::string DescribeUI4QMState();
+
 // The system's font directory on this machine: "SystemRoot" or "windir"
 // followed by "\Fonts" when either is set, else the first Linux font
 // directory that exists; empty when there is none.

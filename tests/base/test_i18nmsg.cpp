@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/base/i18nmsg.h"
+#include "tests/base/log_capture.h"
+#include "tests/support/testsupport.h"
+
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+namespace {
+
+// A working directory with the three message files as given (an empty text
+// leaves that file out).
+class I18nFiles {
+public:
+  I18nFiles(const std::string& settings, const std::string& names, const std::string& messages) {
+    std::filesystem::create_directory(tmp_.File("GameData"));
+    if (!settings.empty()) WriteFile(tmp_.File("GameData/I18N_settings.txt"), settings);
+    if (!names.empty()) WriteFile(tmp_.File("GameData/I18N_name.txt"), names);
+    if (!messages.empty()) WriteFile(tmp_.File("GameData/I18N_messages.txt"), messages);
+    tmp_.ChangeInto();
+    InitI18nMsg();
+  }
+  ~I18nFiles() {
+    DoneI18nMsg();
+    I18N_UseOriginalName = false;
+  }
+
+private:
+  TempDir tmp_;
+};
+
+const char* const kMessages =
+    "header line, never an entry\n"
+    "UI4QM_BVTYPENAME1 <Off>\n"
+    "\n"
+    "ui4qm_Empty <>\n"
+    "Skill_Mecha_Gunnery <the skill message>\n"
+    "TimeFormat <#1 hours>\n"
+    "TimeFormat <second entry loses>\n";
+
+const char* const kNames =
+    "names\n"
+    "Skill_Mecha_Gunnery <Mecha Gunnery (local)>\n"
+    "_Mecha_Gunnery <Gunnery (local)>\n"
+    "_Pilot <Pilot (local)>\n";
+
+const char* const kSettings =
+    "settings\n"
+    "SYSTEM_ENCODING <UTF-8>\n";
+
+}  // namespace
+
+TEST(I18nLabels, ConcatenateAndDeconcatenate) {
+  EXPECT_EQ(ConcatenateLabel("ui4qm", "BVTypeName1"), "ui4qm_BVTypeName1");
+  EXPECT_EQ(ConcatenateLabel("Skill", "Mecha Gunnery"), "Skill_Mecha_Gunnery");
+  EXPECT_EQ(ConcatenateLabel("", "Mecha Gunnery"), "_Mecha_Gunnery");
+  EXPECT_EQ(ConcatenateLabel("Two Words", "x"), "Two_Words_x");
+  EXPECT_EQ(DeconcatenateLabel("Mecha_Gunnery"), "Mecha Gunnery");
+}
+
+TEST(I18nMsg, MissingMessageFileGivesTheKeyAndTheExactLogLine) {
+  I18nFiles files("", "", "");
+  LogCapture log;
+  EXPECT_EQ(I18N_MsgString("ui4qm", "BVTypeName1"), "BVTypeName1");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0], "I18N_MsgString: \"ui4qm:BVTypeName1\" not found.");
+
+  log.clear();
+  EXPECT_EQ(I18N_MsgString("Talk Menu", "Say Hello"), "Say Hello");
+  EXPECT_EQ(log.lines().at(0), "I18N_MsgString: \"Talk Menu:Say Hello\" not found.");
+}
+
+TEST(I18nMsg, LookupForms) {
+  I18nFiles files(kSettings, kNames, kMessages);
+  LogCapture log;
+  struct Case {
+    std::string got;
+    const char* want;
+  };
+  const Case cases[] = {
+      // Labels match without regard to case.
+      {I18N_MsgString("ui4qm", "BVTypeName1"), "Off"},
+      {I18N_MsgString("UI4QM", "bvtypename1"), "Off"},
+      // Blanks of the key become '_'.
+      {I18N_MsgString("Skill", "Mecha Gunnery"), "the skill message"},
+      {I18N_MsgString("ui4qm", "BVTypeName1", true), "Off"},
+      // The full-label form; the first of two entries wins.
+      {I18N_MsgString("TimeFormat"), "#1 hours"},
+      {I18N_MsgString("timeformat"), "#1 hours"},
+      {I18N_Name("Skill", "Mecha Gunnery"), "Mecha Gunnery (local)"},
+      {I18N_Name("Skill", "Mecha Gunnery", true), "Mecha Gunnery (local)"},
+      {I18N_Name("Mecha_Gunnery"), "Gunnery (local)"},
+      {I18N_Name("Mecha Gunnery"), "Gunnery (local)"},
+      {I18N_Name_WithDefault("Pilot", "default"), "Pilot (local)"},
+      {I18N_Settings("system_encoding", "x"), "UTF-8"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(I18nMsg, MissesGiveTheirFallbacksAndLogLines) {
+  I18nFiles files(kSettings, kNames, kMessages);
+  LogCapture log;
+  struct Case {
+    std::string got;
+    const char* want;
+    const char* line;  // nullptr: no log line
+  };
+  const Case cases[] = {
+      // An empty value counts as missing.
+      {I18N_MsgString("ui4qm", "Empty"), "Empty", "I18N_MsgString: \"ui4qm:Empty\" not found."},
+      {I18N_MsgString("NoSuchLabel"), "NoSuchLabel", "I18N_MsgString: \"NoSuchLabel\" not found."},
+      {I18N_MsgString("ui4qm", "Missing", false), "Missing", nullptr},
+      {I18N_Name("Job", "Sky Pirate"), "Sky Pirate", "I18N_Name: \"Job:Sky Pirate\" not found."},
+      {I18N_Name("Job", "Sky Pirate", false), "Sky Pirate", nullptr},
+      {I18N_Name("Sky_Pirate"), "Sky Pirate", "I18N_Name: \"_Sky_Pirate\" not found."},
+      {I18N_Name_WithDefault("Sky Pirate", "Sky Pirate!"), "Sky Pirate!", nullptr},
+      {I18N_Settings("NO_SUCH_SETTING", "dflt"), "dflt", "I18N_Settings: \"NO_SUCH_SETTING\" not found."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(c.got, c.want);
+  }
+  std::vector<std::string> want_lines;
+  for (const Case& c : cases) {
+    if (c.line) want_lines.push_back(c.line);
+  }
+  EXPECT_EQ(log.lines(), want_lines);
+}
+
+TEST(I18nMsg, OriginalNamesSkipTheNameListSilently) {
+  I18nFiles files(kSettings, kNames, kMessages);
+  I18N_UseOriginalName = true;
+  LogCapture log;
+  EXPECT_EQ(I18N_Name("Mecha_Gunnery"), "Mecha Gunnery");
+  EXPECT_EQ(I18N_Name("Skill", "Mecha Gunnery"), "Mecha Gunnery");
+  EXPECT_EQ(I18N_Name_WithDefault("Pilot", "Pilot"), "Pilot");
+  // Messages are not names: they are still translated.
+  EXPECT_EQ(I18N_MsgString("ui4qm", "BVTypeName1"), "Off");
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(I18nMsg, OverlongLabelIsCutBeforeTheLookup) {
+  // Blanks before the '<' do not count in a label, so the cut label of 240
+  // letters and fifteen blanks finds the entry of 240 letters.
+  const std::string letters(240, 'K');
+  I18nFiles files("", "", "h\n" + letters + " <found>\n");
+  LogCapture log;
+  EXPECT_EQ(I18N_MsgString(letters + std::string(15, ' ') + std::string(45, 'X')), "found");
+  EXPECT_EQ(I18N_MsgString(letters + "X"), letters + "X");
+}
