@@ -525,7 +525,7 @@ void SpriteColors(std::string& rest) {
   const std::string name = UpCase(ExtractWord(rest));
   for (int i = 1; i <= SDLCOLORTABLE_NUM; ++i) {
     if (name == UpCase(SDLColorTable[i].Name)) {
-      *SDLColorTable[i].DataPtr = RetrieveAString(rest).substr(0, MAXSDLCOLORS_STR);
+      *SDLColorTable[i].DataPtr = CutShortString(RetrieveAString(rest), MAXSDLCOLORS_STR);
       return;
     }
   }

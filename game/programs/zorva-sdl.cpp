@@ -3,10 +3,13 @@
 #include <iterator>
 
 #include "core/base/errmsg.h"
+#include "core/base/i18nmsg.h"
+#include "core/base/iconv.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
 #include "core/base/rpgdice.h"
 #include "core/base/texutil.h"
+#include "core/base/ui4qm.h"
 #include "core/base/version.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/vrenns.h"
@@ -22,9 +25,12 @@ const UnitEntry kUnits[] = {
     {"version", InitVersion, DoneVersion},
     {"pseudosmartpointer", InitPseudoSmartPointer, DonePseudoSmartPointer},
     {"vrenns_base", InitVrennsBase, DoneVrennsBase},
+    {"i18nmsg", InitI18nMsg, DoneI18nMsg},
+    {"iconv", InitIconv, DoneIconv},
     {"texutil", InitTexutil, DoneTexutil},
     {"rnd", InitRnd, DoneRnd},
     {"vrenns", InitVrenns, DoneVrenns},
+    {"ui4qm", InitUI4QM, DoneUI4QM},
     {"rpgdice", InitRpgdice, DoneRpgdice},
     {"sdlgfx", InitSdlgfx, DoneSdlgfx},
     {"w32eb", InitW32eb, DoneW32eb},

@@ -9,8 +9,11 @@
 // arguments. When the arguments that form the label are all literal texts,
 // the label is looked up with the real routine against the shipped files
 // in data/, and a miss (the routine's "not found" log line) fails the test
-// with the file and line of the call. Calls whose label is computed at run
-// time cannot be checked and are passed over.
+// with the file and line of the call. The forms with a flag argument
+// (I18N_MsgString(section, key, flag)) are checked as if the flag were
+// true. Calls whose label is computed at run time cannot be checked and are
+// passed over; so are the test sources, which look up missing texts on
+// purpose.
 //
 // To check a new lookup routine, add a row to kLookups: its name, how many
 // leading arguments form the label, and a function that does the real

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Locale values and the encoding stop, run against the real programs.
+set -u
+bin=$1
+data=$2
+fail=0
+check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/run/SaveGame"
+for d in Design Series GameData Image; do
+  if [ -d "$data/$d" ]; then cp -r "$data/$d" "$tmp/run/"; else mkdir -p "$tmp/run/$d"; fi
+done
+cp "$data/zorva.cfg" "$tmp/run/"
+
+run() {  # environment assignments, then the program
+  (cd "$tmp/run" && env -u LANG -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LOCALE -u QUELLMARK_LANG \
+     SDL_VIDEODRIVER=dummy "$@" </dev/null 2>&1)
+}
+
+# Locales that name no encoding, or one the converter knows, never stop a program.
+for prog in zorva-sdl zorva-win zorva-con; do
+  for locale in C POSIX C.UTF-8 en_US.utf8 "en_US:en" ""; do
+    out=$(run LANG="$locale" LANGUAGE="$locale" "$bin/$prog")
+    code=$?
+    check '[ $code -eq 0 ]' "$prog starts with LANG=$locale (got $code: $out)"
+  done
+  out=$(run "$bin/$prog")
+  check '[ $? -eq 0 ]' "$prog starts with no locale variables"
+done
+
+# A named encoding the converter cannot open stops with the message and 255.
+for prog in zorva-sdl zorva-win zorva-con; do
+  out=$(run QUELLMARK_LANG=xx_XX.NO-SUCH-CHARSET "$bin/$prog")
+  code=$?
+  check '[ $code -eq 255 ]' "$prog stops with 255 on an unknown encoding (got $code)"
+  if [ "$prog" != zorva-con ] || [ "${3:-}" != debug ]; then
+    check 'grep -qF "iconv initialization failed. (system encoding \"UTF-8\", terminal encoding \"NO-SUCH-CHARSET\")" <<<"$out"' \
+      "$prog shows the encoding message"
+  fi
+done
+exit $fail
