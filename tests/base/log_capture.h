@@ -18,12 +18,12 @@ public:
 
   const std::vector<std::string>& lines() const { return Lines(); }
   void clear() { Lines().clear(); }
-  // The lines other than the units' start and end lines of the debug
-  // configuration.
+  // The lines other than the trace of the debug configuration (the units'
+  // start and end lines and the memory trace).
   std::vector<std::string> Messages() const {
     std::vector<std::string> out;
     for (const std::string& l : Lines()) {
-      if (l.rfind("DEBUG: ", 0) != 0) out.push_back(l);
+      if (l.rfind("DEBUG: ", 0) != 0 && l.rfind("MEMORY_TRACE: ", 0) != 0) out.push_back(l);
     }
     return out;
   }
