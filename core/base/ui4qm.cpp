@@ -720,6 +720,8 @@ SAttPtr LoadHelpList(const char* name) {
 
 void InitUI4QM() {
   UnitStartLine("ui4qm.pp");
+  // The key defaults depend on the program, which is known only now.
+  KeyMap = DefaultKeyMap();
   I18N_Help_Keymap_Name = LoadHelpList(I18N_HELP_KEYMAP_NAME_FILE);
   I18N_Help_Keymap_Desc = LoadHelpList(I18N_HELP_KEYMAP_DESC_FILE);
   Load_I18N_Default();

@@ -19,20 +19,25 @@ run() {  # environment assignments, then the program
      SDL_VIDEODRIVER=dummy "$@" </dev/null 2>&1)
 }
 
-# Locales that name no encoding, or one the converter knows, never stop a program.
+# Locales that name no encoding, or one the converter knows, never stop a
+# program. Past start-up the graphical program ends at once on the dummy
+# video driver (0); the text programs find nobody to type and stop with 2.
+expected() { if [ "$1" = zorva-sdl ]; then echo 0; else echo 2; fi; }
 for prog in zorva-sdl zorva-win zorva-con; do
+  want=$(expected $prog)
   for locale in C POSIX C.UTF-8 en_US.utf8 "en_US:en" ""; do
-    out=$(run LANG="$locale" LANGUAGE="$locale" "$bin/$prog")
+    out=$(run LANG="$locale" LANGUAGE="$locale" timeout 20 "$bin/$prog")
     code=$?
-    check '[ $code -eq 0 ]' "$prog starts with LANG=$locale (got $code: $out)"
+    check '[ $code -eq $want ]' "$prog starts with LANG=$locale (got $code: $out)"
   done
-  out=$(run "$bin/$prog")
-  check '[ $? -eq 0 ]' "$prog starts with no locale variables"
+  out=$(run timeout 20 "$bin/$prog")
+  code=$?
+  check '[ $code -eq $want ]' "$prog starts with no locale variables (got $code)"
 done
 
 # A named encoding the converter cannot open stops with the message and 255.
 for prog in zorva-sdl zorva-win zorva-con; do
-  out=$(run QUELLMARK_LANG=xx_XX.NO-SUCH-CHARSET "$bin/$prog")
+  out=$(run QUELLMARK_LANG=xx_XX.NO-SUCH-CHARSET timeout 20 "$bin/$prog")
   code=$?
   check '[ $code -eq 255 ]' "$prog stops with 255 on an unknown encoding (got $code)"
   if [ "$prog" != zorva-con ] || [ "${3:-}" != debug ]; then
