@@ -15,9 +15,13 @@
 // passed over; so are the test sources, which look up missing texts on
 // purpose.
 //
+// The front-ends' MsgString(key) is checked against "GameData\messages.txt"
+// the same way (a missing key there shows the player an empty text).
+//
 // To check a new lookup routine, add a row to kLookups: its name, how many
-// leading arguments form the label, and a function that does the real
-// lookup. Routines that never log a miss (I18N_Name_WithDefault) need no row.
+// leading arguments form the label, and a function that looks the label up
+// in the shipped files. Routines that fall back silently to a text the
+// caller gives (I18N_Name_WithDefault) need no row.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -30,6 +34,7 @@
 #include <vector>
 
 #include "core/base/i18nmsg.h"
+#include "core/base/vrenns_base.h"
 #include "tests/base/log_capture.h"
 #include "tests/support/testsupport.h"
 
@@ -195,33 +200,59 @@ std::vector<Call> FindCalls(const std::vector<Token>& tokens, const std::set<std
   return calls;
 }
 
+// The front-ends' own message file, "GameData\messages.txt", read by their
+// MsgString(key); loaded while the shipped data is in use.
+SAttPtr g_front_end_messages = nullptr;
+
+// Runs one I18N lookup and gives its log lines (its "not found" line on a
+// miss), empty when the text was found.
+std::string LoggedMiss(const std::function<void()>& lookup) {
+  LogCapture log;
+  lookup();
+  std::string out;
+  for (const std::string& line : log.Messages()) out += line + "\n";
+  return out;
+}
+
 struct Lookup {
   const char* routine;
   // How many leading literal arguments form the label, by argument count.
   std::function<std::size_t(std::size_t args)> label_args;
-  std::function<void(const std::vector<std::string>& literals)> look_up;
+  // Looks the label up in the shipped files: empty when found, else what is
+  // missing.
+  std::function<std::string(const std::vector<std::string>& literals)> look_up;
 };
 
 const std::vector<Lookup>& Lookups() {
   static const std::vector<Lookup> kLookups = {
       {"I18N_MsgString", [](std::size_t args) { return args == 1 ? 1u : 2u; },
        [](const std::vector<std::string>& l) {
-         if (l.size() == 1) {
-           I18N_MsgString(l[0]);
-         } else {
-           I18N_MsgString(l[0], l[1]);
-         }
+         return LoggedMiss([&] {
+           if (l.size() == 1) {
+             I18N_MsgString(l[0]);
+           } else {
+             I18N_MsgString(l[0], l[1]);
+           }
+         });
        }},
       {"I18N_Name", [](std::size_t args) { return args == 1 ? 1u : 2u; },
        [](const std::vector<std::string>& l) {
-         if (l.size() == 1) {
-           I18N_Name(l[0]);
-         } else {
-           I18N_Name(l[0], l[1]);
-         }
+         return LoggedMiss([&] {
+           if (l.size() == 1) {
+             I18N_Name(l[0]);
+           } else {
+             I18N_Name(l[0], l[1]);
+           }
+         });
        }},
       {"I18N_Settings", [](std::size_t) { return 1u; },
-       [](const std::vector<std::string>& l) { I18N_Settings(l[0], ""); }},
+       [](const std::vector<std::string>& l) { return LoggedMiss([&] { I18N_Settings(l[0], ""); }); }},
+      // The front-ends' MsgString gives an empty text for a missing key.
+      {"MsgString", [](std::size_t) { return 1u; },
+       [](const std::vector<std::string>& l) {
+         if (!SAttValue(g_front_end_messages, l[0]).empty()) return std::string();
+         return "MsgString: \"" + l[0] + "\" is not in GameData\\messages.txt\n";
+       }},
   };
   return kLookups;
 }
@@ -267,8 +298,10 @@ public:
   ShippedData() : old_(fs::current_path()) {
     fs::current_path(testsupport::DataPath(""));
     InitI18nMsg();
+    g_front_end_messages = LoadStringList(STANDARD_MESSAGE_FILE);
   }
   ~ShippedData() {
+    DisposeSAtt(g_front_end_messages);
     DoneI18nMsg();
     fs::current_path(old_);
   }
@@ -332,12 +365,13 @@ TEST(LiteralLookupScan, EveryLiteralLookupIsInTheShippedFiles) {
   ShippedData data;
   std::string missing;
   for (const Found& f : found) {
-    LogCapture log;
     for (const Lookup& l : Lookups()) {
-      if (f.routine == l.routine) l.look_up(f.label);
+      if (f.routine != l.routine) continue;
+      const std::string miss = l.look_up(f.label);
+      if (!miss.empty()) missing += f.where + ": " + miss;
     }
-    for (const std::string& line : log.lines()) missing += f.where + ": " + line + "\n";
   }
   EXPECT_EQ(missing, "") << "add these texts to data/GameData (messages to I18N_messages.txt, "
-                            "names to I18N_name.txt, settings to I18N_settings.txt)";
+                            "names to I18N_name.txt, settings to I18N_settings.txt, the "
+                            "front-ends' texts to messages.txt)";
 }
