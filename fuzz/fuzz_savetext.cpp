@@ -9,20 +9,10 @@
 #include <string>
 
 #include "core/base/errmsg.h"
-#include "core/base/i18nmsg.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/textlines.h"
 #include "core/model/vrennsave.h"
 #include "core/model/vrenns.h"
-
-// TEMPORARY: the name lookups the kind rules call, for as long as the
-// message unit has not landed. They are weak, so the real ones win as soon
-// as they are linked; delete this block then.
-__attribute__((weak)) std::string I18N_Name(const std::string&, const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name(const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name_WithDefault(const std::string&, const std::string& DefaultMsg) {
-  return DefaultMsg;
-}
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/base/errmsg.h"
-#include "core/base/i18nmsg.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
 #include "core/base/textlines.h"
@@ -21,16 +20,6 @@
 #include "rules/locale.h"
 #include "tools/tool_defs.h"
 #include "world/randmaps.h"
-
-// TEMPORARY: the name lookups the kind rules call, for as long as the
-// message unit has not landed. They are weak, so the real ones win as soon
-// as they are linked; delete this block then.
-__attribute__((weak)) std::string I18N_Name(const std::string&, const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name(const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_MsgString(const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name_WithDefault(const std::string&, const std::string& DefaultMsg) {
-  return DefaultMsg;
-}
 
 namespace {
 
