@@ -12,7 +12,19 @@
 #include "core/base/ui4qm.h"
 #include "core/base/version.h"
 #include "core/base/vrenns_base.h"
+#include "core/model/qmcpit.h"
+#include "core/model/qmguard.h"
+#include "core/model/qmholder.h"
+#include "core/model/qmmecha.h"
+#include "core/model/qmmodule.h"
+#include "core/model/qmmovers.h"
+#include "core/model/qmprop.h"
+#include "core/model/qmsensor.h"
+#include "core/model/qmsupport.h"
+#include "core/model/qmswag.h"
+#include "core/model/qmweapon.h"
 #include "core/model/vrenns.h"
+#include "core/model/vrennutil.h"
 #include "frontend/sdl/sdldemo.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlmenus.h"
@@ -32,6 +44,19 @@ const UnitEntry kUnits[] = {
     {"vrenns", InitVrenns, DoneVrenns},
     {"ui4qm", InitUI4QM, DoneUI4QM},
     {"rpgdice", InitRpgdice, DoneRpgdice},
+    // The kind rules; the meta-terrain unit reads its files here.
+    {"qmmecha", InitQMMecha, DoneQMMecha},
+    {"qmmovers", InitQMMovers, DoneQMMovers},
+    {"qmmodule", InitQMModule, DoneQMModule},
+    {"qmsupport", InitQMSupport, DoneQMSupport},
+    {"qmcpit", InitQMCpit, DoneQMCpit},
+    {"qmholder", InitQMHolder, DoneQMHolder},
+    {"qmguard", InitQMGuard, DoneQMGuard},
+    {"qmsensor", InitQMSensor, DoneQMSensor},
+    {"qmswag", InitQMSwag, DoneQMSwag},
+    {"qmweapon", InitQMWeapon, DoneQMWeapon},
+    {"qmprop", InitQMProp, DoneQMProp},
+    {"vrennutil", InitVrennUtil, DoneVrennUtil},
     {"sdlgfx", InitSdlgfx, DoneSdlgfx},
     {"w32eb", InitW32eb, DoneW32eb},
     {"sdlmenus", InitSdlmenus, DoneSdlmenus},
