@@ -135,12 +135,3 @@ void BM_CStat(benchmark::State& state) {
 BENCHMARK(BM_CStat);
 
 }  // namespace
-
-// TEMPORARY: weak stand-ins for the name lookups until the message unit
-// lands; the real ones win as soon as they are linked.
-#include "core/base/i18nmsg.h"
-__attribute__((weak)) std::string I18N_Name(const std::string&, const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name(const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name_WithDefault(const std::string&, const std::string& DefaultMsg) {
-  return DefaultMsg;
-}

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/base/i18nmsg.h"
 #include "core/base/ui4qm.h"
 #include "core/model/vrenns.h"
 #include "core/model/vrennutil.h"
@@ -64,15 +63,6 @@ inline void Stats(Vrenn* v, const std::vector<int>& values) {
 }
 
 inline void Att(Vrenn* v, const std::string& line) { SetSAtt(v->SA, line); }
-
-// TEMPORARY: true when the real name lookups are linked (not the weak
-// stand-ins of pending_i18n.cpp).
-inline bool NameListLinked() {
-  StoreSAtt(I18N_Name_SAtt, "_Kinds_Probe <found>");
-  bool it = I18N_Name_WithDefault("Kinds_Probe", "missing") == "found";
-  DisposeSAtt(I18N_Name_SAtt);
-  return it;
-}
 
 // Saves every option switch the kind rules read and restores it.
 class KindTest : public ::testing::Test {

@@ -129,7 +129,6 @@ protected:
 };
 
 TEST_F(Descriptions, WordsAndLocalisedNames) {
-  if (!kindtest::NameListLinked()) GTEST_SKIP() << "name list not linked yet";
   StoreSAtt(I18N_Name_SAtt, "_ACME <Acme Works>");
   StoreSAtt(I18N_Name_SAtt, "Maker_Hoshi <Hoshi Heavy Industry>");
   struct Case {
