@@ -10,19 +10,10 @@
 #include <string>
 
 #include "core/base/errmsg.h"
-#include "core/base/i18nmsg.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/textlines.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmparser.h"
-
-// Until the message unit is linked into the model's users, names fall back
-// to their keys. Delete these three when it is.
-__attribute__((weak)) std::string I18N_Name(const std::string&, const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name(const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name_WithDefault(const std::string&, const std::string& DefaultMsg) {
-  return DefaultMsg;
-}
 
 namespace {
 

@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "core/base/errmsg.h"
+#include "core/base/i18nmsg.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
 #include "core/base/rpgdice.h"
 #include "core/base/texutil.h"
+#include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/qmcpit.h"
 #include "core/model/qmguard.h"
@@ -50,12 +52,12 @@ void Capture(const std::string& line) {
 // The units the content needs, in the game's start-up order, without the
 // data directory check (so "designs" also works on files elsewhere).
 void StartContentUnits() {
-  // The message and interface units (names, zorva.cfg) join here once
-  // they are in the model's libraries.
   InitPseudoSmartPointer();
+  InitI18nMsg();
   InitTexutil();
   InitRnd();
   InitVrenns();
+  InitUI4QM();
   InitVrennUtil();
   InitQMMecha();
   InitQMMovers();
@@ -87,9 +89,11 @@ void StopContentUnits() {
   DoneQMMovers();
   DoneQMMecha();
   DoneVrennUtil();
+  DoneUI4QM();
   DoneVrenns();
   DoneRnd();
   DoneTexutil();
+  DoneI18nMsg();
   DonePseudoSmartPointer();
 }
 

@@ -18,6 +18,7 @@
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmmovers.h"
+#include "core/model/qmparser.h"
 #include "core/model/qmprop.h"
 #include "core/model/qmsensor.h"
 #include "core/model/qmsupport.h"
@@ -25,6 +26,7 @@
 #include "core/model/qmweapon.h"
 #include "core/model/vrenns.h"
 #include "core/model/vrennutil.h"
+#include "frontend/frontend.h"
 #include "frontend/text/congfx.h"
 #include "frontend/text/context.h"
 #include "frontend/text/textprograms.h"
@@ -32,6 +34,13 @@
 #include "game/mainprogram.h"
 
 namespace {
+// Load errors of the content lists go to the dialog of this program's
+// front-end as well as to the log.
+void InitQMParserWithDialog() {
+  SetParserDialogProc(&DialogMsg);
+  InitQMParser();
+}
+
 const UnitEntry kUnits[] = {
     {"errmsg", InitErrmsg, DoneErrmsg},
     {"version", InitVersion, DoneVersion},
@@ -57,6 +66,9 @@ const UnitEntry kUnits[] = {
     {"qmweapon", InitQMWeapon, DoneQMWeapon},
     {"qmprop", InitQMProp, DoneQMProp},
     {"vrennutil", InitVrennUtil, DoneVrennUtil},
+    // The macro words, then the archetypes, monsters, equipment and standard
+    // items.
+    {"qmparser", InitQMParserWithDialog, DoneQMParser},
     // The text screen: after the configuration (screen size, key map) and the
     // choice of encodings, which it reads when it opens.
     {"conscreen", InitConScreen, DoneConScreen},
