@@ -32,6 +32,7 @@
 #include "frontend/text/textprograms.h"
 #include "game/demomenu.h"
 #include "game/mainprogram.h"
+#include "world/randmaps.h"
 
 namespace {
 // Load errors of the content lists go to the dialog of this program's
@@ -75,6 +76,7 @@ const UnitEntry kUnits[] = {
     {"congfx", InitCongfx, DoneCongfx},
     {"conmenus", InitConmenus, DoneConmenus},
     {"context", InitContext, DoneContext},
+    {"randmaps", InitRandMaps, DoneRandMaps},
 };
 }  // namespace
 

@@ -32,6 +32,7 @@
 #include "frontend/sdl/sdlmenus.h"
 #include "frontend/sdl/w32eb.h"
 #include "game/mainprogram.h"
+#include "world/randmaps.h"
 
 namespace {
 // Load errors of the content lists go to the dialog of this program's
@@ -72,6 +73,7 @@ const UnitEntry kUnits[] = {
     {"sdlgfx", InitSdlgfx, DoneSdlgfx},
     {"w32eb", InitW32eb, DoneW32eb},
     {"sdlmenus", InitSdlmenus, DoneSdlmenus},
+    {"randmaps", InitRandMaps, DoneRandMaps},
     // Until the main menu is in, the program shows the demonstration screen.
     {"sdldemo", RunSdlDemo, nullptr},
 };

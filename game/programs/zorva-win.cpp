@@ -32,6 +32,7 @@
 #include "frontend/text/win/winscreen.h"
 #include "game/demomenu.h"
 #include "game/mainprogram.h"
+#include "world/randmaps.h"
 
 namespace {
 // Load errors of the content lists go to the dialog of this program's
@@ -76,6 +77,7 @@ const UnitEntry kUnits[] = {
     {"congfx", InitCongfx, DoneCongfx},
     {"conmenus", InitConmenus, DoneConmenus},
     {"context", InitContext, DoneContext},
+    {"randmaps", InitRandMaps, DoneRandMaps},
 };
 }  // namespace
 
