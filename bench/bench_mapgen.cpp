@@ -65,13 +65,3 @@ void BM_RandomMap(benchmark::State& state) {
 BENCHMARK(BM_RandomMap)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// TEMPORARY: weak stand-ins for the message and name lookups until the
-// message unit lands; the real ones win as soon as they are linked.
-#include "core/base/i18nmsg.h"
-__attribute__((weak)) std::string I18N_MsgString(const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name(const std::string&, const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name(const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name_WithDefault(const std::string&, const std::string& DefaultMsg) {
-  return DefaultMsg;
-}

@@ -81,13 +81,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   return 0;
 }
-
-// TEMPORARY: weak stand-ins for the message and name lookups until the
-// message unit lands; the real ones win as soon as they are linked.
-#include "core/base/i18nmsg.h"
-__attribute__((weak)) std::string I18N_MsgString(const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name(const std::string&, const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name(const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name_WithDefault(const std::string&, const std::string& DefaultMsg) {
-  return DefaultMsg;
-}
