@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base/conv.h"
+#include "core/base/iconv.h"
+#include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
 #include "frontend/frontend.h"
-#include "frontend/sdl/sdlpending.h"
 
 using TSDL_Rect = SDL_Rect;
 

@@ -15,24 +15,34 @@ constexpr int BW = 10;   // margin
 const FrontColor kEditText = RGBColor(0, 141, 0);
 const FrontColor kBoxBlue = RGBColor(0, 101, 151);
 
-// A typed character in the system encoding; empty when that encoding has
-// no way to write it here.
-std::string Encoded(uint16_t u) {
+// A typed character (SDL gives its UTF-16 value) in the terminal's
+// encoding, the way a text field hands its text over.
+std::string InTerminalEncoding(uint16_t u) {
   std::string s;
-  if (SEnc != UTF8) {
-    if (u < 0x80 || (SEnc == SINGLEBYTE && u < 0x100)) s.push_back(static_cast<char>(u));
-    return s;
-  }
   if (u < 0x80) {
     s.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    s.push_back(static_cast<char>(0xC0 | (u >> 6)));
-    s.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    s.push_back(static_cast<char>(0xE0 | (u >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else if (TEnc == UTF8) {
+    if (u < 0x800) {
+      s.push_back(static_cast<char>(0xC0 | (u >> 6)));
+      s.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+      s.push_back(static_cast<char>(0xE0 | (u >> 12)));
+      s.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+      s.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+  } else if (TEnc == SINGLEBYTE && u < 0x100) {
+    s.push_back(static_cast<char>(u));
   }
+  return s;
+}
+
+// The same character in the system encoding; empty when it has no form
+// there (the converter marks such bytes with "#$").
+std::string Encoded(uint16_t u) {
+  std::string t = InTerminalEncoding(u);
+  if (t.empty() || u < 0x80) return t;
+  std::string s = Conv_FromTEnc(t);
+  if (s.find("#$") != std::string::npos) return "";
   return s;
 }
 
