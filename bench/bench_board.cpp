@@ -5,20 +5,11 @@
 #include <random>
 #include <vector>
 
-#include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
 #include "core/model/qmprop.h"
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
-
-// TEMPORARY: the message lookups the kind rules call, until the message
-// unit lands; weak, so the real ones win once linked. Delete them then.
-__attribute__((weak)) std::string I18N_Name(const std::string&, const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name(const std::string& MsgLabel) { return MsgLabel; }
-__attribute__((weak)) std::string I18N_Name_WithDefault(const std::string&, const std::string& DefaultMsg) {
-  return DefaultMsg;
-}
 
 namespace {
 

@@ -32,6 +32,9 @@
 #include "frontend/text/textprograms.h"
 #include "game/demomenu.h"
 #include "game/mainprogram.h"
+#include "rules/action.h"
+#include "rules/locale.h"
+#include "rules/movement.h"
 #include "world/randmaps.h"
 
 namespace {
@@ -67,6 +70,7 @@ const UnitEntry kUnits[] = {
     {"qmweapon", InitQMWeapon, DoneQMWeapon},
     {"qmprop", InitQMProp, DoneQMProp},
     {"vrennutil", InitVrennUtil, DoneVrennUtil},
+    {"action", InitAction, DoneAction},
     // The macro words, then the archetypes, monsters, equipment and standard
     // items.
     {"qmparser", InitQMParserWithDialog, DoneQMParser},
@@ -76,6 +80,8 @@ const UnitEntry kUnits[] = {
     {"congfx", InitCongfx, DoneCongfx},
     {"conmenus", InitConmenus, DoneConmenus},
     {"context", InitContext, DoneContext},
+    {"movement", InitMovement, DoneMovement},
+    {"locale", InitLocale, DoneLocale},
     {"randmaps", InitRandMaps, DoneRandMaps},
 };
 }  // namespace

@@ -32,6 +32,9 @@
 #include "frontend/sdl/sdlmenus.h"
 #include "frontend/sdl/w32eb.h"
 #include "game/mainprogram.h"
+#include "rules/action.h"
+#include "rules/locale.h"
+#include "rules/movement.h"
 #include "world/randmaps.h"
 
 namespace {
@@ -67,12 +70,15 @@ const UnitEntry kUnits[] = {
     {"qmweapon", InitQMWeapon, DoneQMWeapon},
     {"qmprop", InitQMProp, DoneQMProp},
     {"vrennutil", InitVrennUtil, DoneVrennUtil},
+    {"action", InitAction, DoneAction},
     // The macro words, then the archetypes, monsters, equipment and standard
     // items.
     {"qmparser", InitQMParserWithDialog, DoneQMParser},
     {"sdlgfx", InitSdlgfx, DoneSdlgfx},
     {"w32eb", InitW32eb, DoneW32eb},
     {"sdlmenus", InitSdlmenus, DoneSdlmenus},
+    {"movement", InitMovement, DoneMovement},
+    {"locale", InitLocale, DoneLocale},
     {"randmaps", InitRandMaps, DoneRandMaps},
     // Until the main menu is in, the program shows the demonstration screen.
     {"sdldemo", RunSdlDemo, nullptr},
