@@ -127,3 +127,51 @@ void SetupYesNoDisplay();
 void SetupInteractDisplay(FrontColor team_color);
 void DrawBPBorder();
 void DrawCharGenBorder();
+
+// ---- the map and the information displays ----------------------------------
+// What they show is decided below the front-ends (rules/boardplay.h: sight,
+// deployment, movement steps, glyphs, the clock text); these only draw.
+// A nil vrenn, or one marked for disposal, makes each of them do nothing.
+struct Vrenn;
+struct GameBoard;
+
+// The whole tactical map, and the view recentred on a unit first.
+void DisplayMap(GameBoard* GB);
+void FocusOnMek(GameBoard* GB, Vrenn* Mek);
+// One tile again; for a unit of the player's side the view follows it.
+void RedrawTile(GameBoard* GB, int X, int Y);
+void RedrawTile(GameBoard* GB, Vrenn* Mek);
+// Marks a tile (the view follows it) until it is next redrawn.
+void IndicateTile(GameBoard* GB, int X, int Y);
+void IndicateTile(GameBoard* GB, Vrenn* Mek);
+// Spotter's team sees Mek now.
+void RevealMek(GameBoard* GB, Vrenn* Mek, Vrenn* Spotter);
+// Sight after Mek moved, with its tile and what it revealed redrawn.
+void VisionCheck(GameBoard* GB, Vrenn* Mek);
+// The clock, and the whole combat screen (map and clock).
+void UpdateCombatDisplay(GameBoard* GB);
+void GFCombatDisplay(GameBoard* GB);
+// Plays the animations of attack round N from the attack report; true when
+// the report held any.
+bool DisplayEffectAnimations(GameBoard* GB, int N);
+// Pages through the dialog history, then shows the combat screen again.
+void DisplayConsoleHistory(GameBoard* GB);
+// One movement step of Mek and what the player sees of it.
+void ProcessMovement(GameBoard* GB, Vrenn* Mek);
+// Announces Mek's turn and waits for a key.
+void BeginTurn(GameBoard* GB, Vrenn* Mek);
+
+// The panel of one vrenn in the information zone (or the given zone, with
+// the border in its team's colour and its position marks).
+void DisplayVrennInfo(Vrenn* Part, bool DebugMode = false);
+void DisplayVrennInfo(Vrenn* Part, GameBoard* GB);
+void DisplayVrennInfo(Vrenn* Part, GameBoard* GB, ZoneId Zone);
+// The full character sheet and the injury report over the map area.
+void CharacterDisplay(Vrenn* PC, GameBoard* GB);
+void InjuryViewer(Vrenn* PC);
+// The header of a conversation: who, the reaction and the patience left.
+void DisplayInteractStatus(GameBoard* GB, Vrenn* NPC, int React, int Endurance);
+// One line naming a weapon and what it does.
+void QuickWeaponInfo(Vrenn* Weapon);
+// The map editor's pen and cursor position.
+void MapEditInfo(int Pen, int Palette, int X, int Y);

@@ -179,4 +179,49 @@ bool HasAttackAttribute(const std::string& ATAT, int N) {
   return AStringHasBString(ATAT, AA_NAME(N));
 }
 
+int16_t MappingRange(VrennPtr Mek, int) { return Live(Mek) ? 10 : 0; }
+
+int16_t VrennCurrentDamage(VrennPtr Part) {
+  if (!Live(Part)) return 0;
+  int64_t cap = VrennMaxDamage(Part);
+  int64_t left = cap - NAttValue(Part->NA, NAG_DAMAGE, 0);
+  return Clamp16(left < 0 ? 0 : left);
+}
+
+bool PartActive(VrennPtr Part) { return NotDestroyed(Part); }
+bool Destroyed(VrennPtr Part) { return Live(Part) && !NotDestroyed(Part); }
+int32_t Damage_DamageDone = 0;
+
+int16_t VrennCurrentArmor(VrennPtr Part) {
+  if (!Live(Part)) return 0;
+  int64_t left = int64_t{VrennMaxArmor(Part)} - NAttValue(Part->NA, NAG_DAMAGE, 1);
+  return Clamp16(left < 0 ? 0 : left);
+}
+
+namespace {
+void SumHits(VrennPtr list, int64_t& cur, int64_t& max) {
+  for (VrennPtr p = list; p != nullptr; p = p->Next) {
+    if (!Live(p)) continue;
+    max += VrennMaxDamage(p);
+    cur += VrennCurrentDamage(p);
+    SumHits(p->SubCom, cur, max);
+  }
+}
+}  // namespace
+
+int16_t PercentDamaged(VrennPtr Master) {
+  if (!Live(Master)) return 0;
+  int64_t cur = VrennCurrentDamage(Master), max = VrennMaxDamage(Master);
+  SumHits(Master->SubCom, cur, max);
+  if (max <= 0) return 100;
+  return Clamp16(cur * 100 / max);
+}
+
+int16_t MechaManeuver(VrennPtr) { return 0; }
+int16_t MechaTargeting(VrennPtr) { return 0; }
+int16_t MechaSensorRating(VrennPtr) { return 0; }
+int16_t OverloadCapacity(VrennPtr) { return 0; }
+std::string ExtendedDescription(VrennPtr) { return std::string(); }
+std::string WeaponDescription(VrennPtr) { return std::string(); }
+
 }  // namespace standin

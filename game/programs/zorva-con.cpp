@@ -28,6 +28,8 @@
 #include "core/model/vrennutil.h"
 #include "frontend/frontend.h"
 #include "frontend/text/congfx.h"
+#include "frontend/text/coninfo.h"
+#include "frontend/text/conmap.h"
 #include "frontend/text/context.h"
 #include "frontend/text/textprograms.h"
 #include "game/demomenu.h"
@@ -83,6 +85,8 @@ const UnitEntry kUnits[] = {
     {"movement", InitMovement, DoneMovement},
     {"locale", InitLocale, DoneLocale},
     {"randmaps", InitRandMaps, DoneRandMaps},
+    {"conmap", InitConmap, DoneConmap},
+    {"coninfo", InitConinfo, DoneConinfo},
 };
 }  // namespace
 

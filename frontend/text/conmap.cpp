@@ -1,0 +1,378 @@
+#include "frontend/text/conmap.h"
+
+#include <algorithm>
+
+#include "core/base/rnd.h"
+#include "core/base/startup.h"
+#include "core/base/ui4qm.h"
+#include "core/model/qmprop.h"
+#include "core/model/vrennutil.h"
+#include "frontend/frontend.h"
+#include "frontend/text/congfx.h"
+#include "frontend/text/context.h"
+#include "frontend/text/screen.h"
+#include "rules/boardplay.h"
+#include "rules/standins.h"
+
+std::int16_t OriginX = 1, OriginY = 1;
+
+namespace {
+
+struct TerrGlyphDesc {
+  char glyph;
+  std::uint8_t color;
+};
+
+const TerrGlyphDesc TerrGfx[NUMTERR] = {
+    {'.', 2},  {'=', 10}, {'#', 10}, {'=', 9},  {'%', 8},  {'.', 7},  {'.', 3},  {'^', 8},
+    {'^', 7},  {'^', 15}, {'.', 8},  {'#', 7},  {'#', 7},  {'.', 8},  {'#', 8},  {'.', 7},
+    {'.', 6},  {'#', 4},  {'+', 3},  {'.', 9},  {'=', 1},  {'-', 1},  {'#', 15}, {'#', 14},
+    {'.', 4},  {'_', 6},  {'#', 6},  {'.', 1},  {'#', 3},  {'.', 7},  {'#', 6},  {'$', 10},
+    {'#', 5},  {'#', 11}, {'#', 1},  {'$', 13}, {'$', 6},  {'$', 3},  {'.', 14}, {'=', 6},
+    {'-', 5},  {'#', 13},
+};
+
+constexpr std::uint8_t BlastColor[8] = {4, 12, 12, 13, 14, 15, 12, 14};
+
+bool Live(VrennPtr v) { return VrennIsLive(v); }
+int32_t TeamOf(VrennPtr v) { return NAttValue(v->NA, NAG_LOCATION, NAS_TEAM); }
+
+void DrawMapImage(char glyph, int x, int y, std::uint8_t color) {
+  if (!OnTheScreen(x, y)) return;
+  crt::GotoXY(ScreenX(x), ScreenY(y));
+  crt::TextColor(color);
+  crt::TextBackground(PAL_StdBlack);
+  crt::W32Write(std::string(1, glyph));
+}
+
+void DrawRvsImage(char glyph, int x, int y, std::uint8_t color) {
+  if (!OnTheScreen(x, y)) return;
+  crt::GotoXY(ScreenX(x), ScreenY(y));
+  crt::TextColor(PAL_StdBlack);
+  crt::TextBackground(color == 0 || color == 8 ? 1 : color);
+  crt::W32Write(std::string(1, glyph));
+  crt::TextBackground(PAL_StdBlack);
+}
+
+bool TileVisible(GameBoardPtr GB, int x, int y) { return Debug_CanSeeAll || GB->Map(x, y).Visible; }
+
+}  // namespace
+
+int MapDisplayWidth() {
+  ZoneRect r = ZoneOf(ZONE_MAP);
+  return std::min(r.x2 - r.x1 + 1, XMAX);
+}
+int MapDisplayHeight() {
+  ZoneRect r = ZoneOf(ZONE_MAP);
+  return std::min(r.y2 - r.y1 + 1, YMAX);
+}
+int ScreenX(int x) { return x - OriginX + ZoneOf(ZONE_MAP).x1; }
+int ScreenY(int y) { return y - OriginY + ZoneOf(ZONE_MAP).y1; }
+
+bool OnTheScreen(int x, int y) {
+  ZoneRect r = ZoneOf(ZONE_MAP);
+  int sx = ScreenX(x), sy = ScreenY(y);
+  return sx >= r.x1 && sx <= r.x2 && sy >= r.y1 && sy <= r.y2;
+}
+
+bool OnTheScreen(VrennPtr Mek) {
+  if (!Live(Mek)) return false;
+  return OnTheScreen(NAttValue(Mek->NA, NAG_LOCATION, NAS_X), NAttValue(Mek->NA, NAG_LOCATION, NAS_Y));
+}
+
+void RecenterDisplay(int x, int y) {
+  int w = MapDisplayWidth(), h = MapDisplayHeight();
+  int ox = x - w / 2, oy = y - h / 2;
+  if (ox <= 0) ox = 1;
+  if (ox > XMAX - w) ox = XMAX + 1 - w;
+  if (oy <= 0) oy = 1;
+  if (oy > YMAX - h) oy = YMAX + 1 - h;
+  OriginX = static_cast<std::int16_t>(ox);
+  OriginY = static_cast<std::int16_t>(oy);
+}
+
+bool NeedsRecentering(int x, int y) {
+  int w = MapDisplayWidth(), h = MapDisplayHeight();
+  if (ScreenX(x) < 4 && OriginX > 1) return true;
+  if (ScreenX(x) >= w - 3 && OriginX < XMAX + 1 - w) return true;
+  if (ScreenY(y) < 4 && OriginY > 1) return true;
+  if (ScreenY(y) >= h - 3 && OriginY < YMAX + 1 - h) return true;
+  return false;
+}
+
+char TerrGlyph(int t) { return ValidTerrain(t) ? TerrGfx[t - 1].glyph : '?'; }
+std::uint8_t TerrColorOf(int t) { return ValidTerrain(t) ? TerrGfx[t - 1].color : PAL_StdWhite; }
+
+std::uint8_t TeamColor(GameBoardPtr GB, VrennPtr Mek) {
+  switch (TeamRelationOf(GB, Mek)) {
+    case TeamRelation::None: return PAL_NeutralGrey;
+    case TeamRelation::Inactive: return 8;
+    case TeamRelation::Player: return PAL_PlayerBlue;
+    case TeamRelation::Enemy: return PAL_EnemyRed;
+    case TeamRelation::Ally: return PAL_AllyPurple;
+    case TeamRelation::Neutral: break;
+  }
+  return PAL_NeutralBrown;
+}
+
+void PlotTerrainX(GameBoardPtr GB, int x, int y, bool hilight) {
+  if (GB == nullptr || !OnTheMap(x, y) || !OnTheScreen(x, y)) return;
+  if (!TileVisible(GB, x, y)) {
+    if (hilight) {
+      DrawRvsImage('?', x, y, 1);
+    } else {
+      DrawMapImage(' ', x, y, 0);
+    }
+    return;
+  }
+  int t = GB->Map(x, y).Terr;
+  if (hilight) {
+    DrawRvsImage(TerrGlyph(t), x, y, TerrColorOf(t));
+  } else {
+    DrawMapImage(TerrGlyph(t), x, y, TerrColorOf(t));
+  }
+}
+
+void DrawMekX(GameBoardPtr GB, VrennPtr Mek, bool hilight) {
+  if (GB == nullptr || !Live(Mek) || !OnTheMap(Mek) || !OnTheScreen(Mek)) return;
+  if (!Debug_CanSeeAll && !MekVisible(GB, Mek)) return;
+  char glyph;
+  std::uint8_t color;
+  if (!IsMasterVrenn(Mek) && Mek->G != VG_METATERRAIN) {
+    glyph = '-';
+    color = PAL_NeutralGrey;
+  } else if (Destroyed(Mek)) {
+    glyph = '%';
+    color = PAL_NeutralGrey;
+  } else {
+    glyph = MekMapGlyph(GB, Mek);
+    if (Mek->G == VG_METATERRAIN) {
+      if (Mek->S == GS_METACLOUD) {
+        color = SAttValue(Mek->SA, "EFFECT").empty() ? 7 : 10;
+      } else if (Mek->S == GS_METAFIRE) {
+        // Flames flicker: drawn anew at every redraw.
+        int32_t r = Random(3);
+        color = r < 2 ? 12 : 14;
+      } else {
+        color = 14;
+      }
+    } else {
+      color = TeamColor(GB, Mek);
+    }
+  }
+  if (hilight) color = PAL_StdWhite;
+  Point p = VrennCurrentLocation(Mek);
+  DrawMapImage(glyph, p.X, p.Y, color);
+}
+
+void RedrawTileX(GameBoardPtr GB, int x, int y, bool hilight) {
+  if (GB == nullptr || !OnTheMap(x, y) || !OnTheScreen(x, y)) return;
+  VrennPtr b = FindVisibleBlockerAtSpot(GB, x, y);
+  if (b != nullptr) {
+    DrawMekX(GB, b, hilight);
+    return;
+  }
+  if (TileVisible(GB, x, y)) {
+    VrennPtr item = FindVisibleItemAtSpot(GB, x, y);
+    if (item != nullptr) {
+      DrawMekX(GB, item, hilight);
+      return;
+    }
+  }
+  PlotTerrainX(GB, x, y, hilight);
+}
+
+void RedrawTile(GameBoard* GB, int X, int Y) { RedrawTileX(GB, X, Y, false); }
+
+void RedrawTile(GameBoard* GB, Vrenn* Mek) {
+  if (GB == nullptr || !Live(Mek)) return;
+  Point p = VrennCurrentLocation(Mek);
+  if (TeamOf(Mek) == NAV_DEFPLAYERTEAM && OnTheMap(p.X, p.Y) && NeedsRecentering(p.X, p.Y)) {
+    RecenterDisplay(p.X, p.Y);
+    DisplayMap(GB);
+  } else {
+    RedrawTile(GB, p.X, p.Y);
+  }
+}
+
+void IndicateTile(GameBoard* GB, int X, int Y) {
+  if (GB == nullptr || !OnTheMap(X, Y)) return;
+  if (NeedsRecentering(X, Y)) {
+    RecenterDisplay(X, Y);
+    DisplayMap(GB);
+  }
+  RedrawTileX(GB, X, Y, true);
+}
+
+void IndicateTile(GameBoard* GB, Vrenn* Mek) {
+  if (GB == nullptr || !Live(Mek) || !MekVisible(GB, Mek)) return;
+  if (!OnTheScreen(Mek) && TeamOf(Mek) != NAV_DEFPLAYERTEAM) return;
+  Point p = VrennCurrentLocation(Mek);
+  IndicateTile(GB, p.X, p.Y);
+}
+
+void DisplayMap(GameBoard* GB) {
+  if (GB == nullptr) return;
+  int w = MapDisplayWidth(), h = MapDisplayHeight();
+  DrawMapBorder(OriginY > 1, OriginX <= XMAX - w, OriginY <= YMAX - h, OriginX > 1);
+  for (int x = OriginX; x < OriginX + w; ++x) {
+    for (int y = OriginY; y < OriginY + h; ++y) PlotTerrainX(GB, x, y, false);
+  }
+  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+    if (!Live(m) || IsMasterVrenn(m) || !OnTheMap(m)) continue;
+    Point p = VrennCurrentLocation(m);
+    if (TileVisible(GB, p.X, p.Y)) DrawMekX(GB, m, false);
+  }
+  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+    if (Live(m) && IsMasterVrenn(m)) DrawMekX(GB, m, false);
+  }
+  UpdateShadowMap(GB);
+  crt::TextColor(PAL_StdWhite);
+  crt::TextBackground(PAL_StdBlack);
+}
+
+void FocusOnMek(GameBoard* GB, Vrenn* Mek) {
+  if (GB == nullptr || !Live(Mek)) return;
+  Point p = VrennCurrentLocation(Mek);
+  RecenterDisplay(p.X, p.Y);
+  DisplayMap(GB);
+}
+
+void RevealMek(GameBoard* GB, Vrenn* Mek, Vrenn* Spotter) {
+  if (!Live(Mek) || !Live(Spotter)) return;
+  MarkMekSpotted(Mek, Spotter);
+  RedrawTile(GB, Mek);
+}
+
+void VisionCheck(GameBoard* GB, Vrenn* Mek) {
+  if (GB == nullptr || !Live(Mek)) return;
+  SightChanges c;
+  CheckVision(GB, Mek, c);
+  for (VrennPtr v : c.Revealed) RedrawTile(GB, v);
+  for (const Point& p : c.Mapped) RedrawTile(GB, p.X, p.Y);
+  RedrawTile(GB, Mek);
+}
+
+// ---- clock, animations, movement -------------------------------------------
+
+void UpdateCombatDisplay(GameBoard* GB) {
+  if (GB == nullptr) return;
+  CMessage(TimeString(GB->ComTime), ZONE_CLOCK, StdWhite);
+}
+
+void GFCombatDisplay(GameBoard* GB) {
+  DisplayMap(GB);
+  UpdateCombatDisplay(GB);
+}
+
+namespace {
+
+// Returns whether the shot's point is on the screen; the shot removes
+// itself from the list when it arrives.
+bool ProcessShotAnimation(GameBoardPtr GB, VrennPtr& List, VrennPtr A) {
+  Point p = SolveLine(A->Stat[1], A->Stat[2], A->Stat[4], A->Stat[5], A->V);
+  RedrawTile(GB, p.X, p.Y);
+  A->V = static_cast<int16_t>(A->V + 1);
+  p = SolveLine(A->Stat[1], A->Stat[2], A->Stat[4], A->Stat[5], A->V);
+  if (SkipAnim && A->V > 1) p = Point{A->Stat[4], A->Stat[5], 0};
+  bool at_end = p.X == A->Stat[4] && p.Y == A->Stat[5];
+  // A line that never arrives (a stray stat, a changed line rule) must not
+  // keep the playback going for ever.
+  if (at_end || A->V >= MAX_SHOT_STEPS) {
+    RemoveVrenn(List, A);
+    return false;
+  }
+  DrawMapImage('+', p.X, p.Y, 12);
+  if (SkipAnim) DrawMapImage('+', A->Stat[4], A->Stat[5], 12);
+  return OnTheScreen(p.X, p.Y);
+}
+
+bool ProcessPointAnimation(GameBoardPtr GB, VrennPtr& List, VrennPtr A) {
+  int x = A->Stat[1], y = A->Stat[2];
+  if (A->V >= 3) {
+    RedrawTile(GB, x, y);
+    RemoveVrenn(List, A);
+    return false;
+  }
+  switch (A->S) {
+    case GS_DAMAGINGHIT: DrawMapImage('*', x, y, 12); break;
+    case GS_ARMORDEFHIT: DrawMapImage('*', x, y, 8); break;
+    case GS_PARRY: DrawMapImage('!', x, y, 8); break;
+    case GS_DODGE: DrawMapImage('-', x, y, 8); break;
+    case GS_BACKLASH: DrawMapImage('*', x, y, 14); break;
+    default: {
+      int32_t c = Random(8);
+      DrawMapImage('*', x, y, BlastColor[c]);
+      break;
+    }
+  }
+  A->V = SkipAnim ? 10 : static_cast<int16_t>(A->V + 1);
+  return OnTheScreen(x, y);
+}
+
+}  // namespace
+
+void ProcessAnimations(GameBoardPtr GB, VrennPtr& List) {
+  while (List != nullptr) {
+    bool on_screen = false;
+    for (VrennPtr a = List; a != nullptr;) {
+      VrennPtr next = a->Next;  // the animation may remove itself
+      if (Live(a)) {
+        if (a->S == GS_SHOT) {
+          on_screen = ProcessShotAnimation(GB, List, a) || on_screen;
+        } else if (a->S >= GS_DAMAGINGHIT && a->S <= GS_AREAATTACK) {
+          on_screen = ProcessPointAnimation(GB, List, a) || on_screen;
+        } else {
+          RemoveVrenn(List, a);
+        }
+      } else {
+        RemoveVrenn(List, a);
+      }
+      a = next;
+    }
+    if (FrameDelay > 0 && on_screen) crt::Delay(FrameDelay);
+  }
+  crt::TextColor(PAL_StdWhite);
+}
+
+bool PlayEffectAnimations(GameBoardPtr GB, SAttPtr History, int N) {
+  VrennPtr list = nullptr;
+  bool any = ReadEffectAnimations(History, N, list);
+  ProcessAnimations(GB, list);
+  DisposeVrenn(list);
+  return any;
+}
+
+// The attack report (the attack unit's ATTACK_History) is not built yet;
+// until it is, there is no report to play.
+bool DisplayEffectAnimations(GameBoard* GB, int N) { return PlayEffectAnimations(GB, nullptr, N); }
+
+void DisplayConsoleHistory(GameBoard* GB) {
+  MoreText(Console_History, MoreHighFirstLine(Console_History));
+  GFCombatDisplay(GB);
+  RedrawConsole();
+}
+
+void ProcessMovement(GameBoard* GB, Vrenn* Mek) {
+  if (GB == nullptr || !Live(Mek)) return;
+  MoveStepResult r = MovementStep(GB, Mek);
+  if (r.Outcome > 0) {
+    RedrawTile(GB, r.From.X, r.From.Y);
+    RedrawTile(GB, Mek);
+    if (!r.LeftBoard) VisionCheck(GB, Mek);
+  } else if (r.Outcome == -1) {
+    RedrawTile(GB, r.From.X, r.From.Y);
+    RedrawTile(GB, Mek);
+  }
+  if (!r.Message.empty()) DialogMsg(r.Message);
+}
+
+void BeginTurn(GameBoard*, Vrenn* Mek) {
+  if (!Live(Mek)) return;
+  SetupMemoDisplay();
+  GameMsg("Begin " + PilotName(Mek) + " turn", ZONE_MEMOTEXT, InfoHiLight);
+  EndOfGameMoreKey();
+}
+
+void InitConmap() { UnitStartLine("conmap.pp"); }
+void DoneConmap() { UnitDoneLine("conmap.pp"); }

@@ -1,0 +1,194 @@
+#include "rules/boardplay.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/base/i18nmsg.h"
+#include "core/base/rnd.h"
+#include "core/base/texutil.h"
+#include "core/model/vrennutil.h"
+#include "rules/action.h"
+#include "rules/movement.h"
+#include "rules/standins.h"
+
+namespace {
+
+bool Live(VrennPtr v) { return VrennIsLive(v); }
+
+int32_t TeamOf(VrennPtr v) { return NAttValue(v->NA, NAG_LOCATION, NAS_TEAM); }
+
+// A board id stored in the 32-bit attribute; ids near the top stay there
+// rather than wrapping to negative ones.
+int32_t NextUID(GameBoardPtr GB, int step) {
+  int64_t top = MaxIDTag(GB->Meks, NAG_EPISODEDATA, NAS_UID);
+  if (top < 1) top = 1;
+  return static_cast<int32_t>(std::min<int64_t>(top + step, INT32_MAX));
+}
+
+}  // namespace
+
+void DeployMek(GameBoardPtr GB, VrennPtr Mek, bool PutOnMap) {
+  if (GB == nullptr || !Live(Mek)) return;
+  VrennPtr team = LocateTeam(GB, TeamOf(Mek));
+  if (PutOnMap) {
+    VrennUp(Mek);
+    if (!OnTheMap(Mek) || !SAttValue(Mek->SA, "HOME").empty()) {
+      Point p = FindDeploymentSpot(GB, Mek);
+      SetNAtt(Mek->NA, NAG_LOCATION, NAS_X, p.X);
+      SetNAtt(Mek->NA, NAG_LOCATION, NAS_Y, p.Y);
+    }
+    int32_t d = Random(8);
+    SetNAtt(Mek->NA, NAG_LOCATION, NAS_D, d);
+  } else {
+    SetNAtt(Mek->NA, NAG_LOCATION, NAS_X, 0);
+    SetNAtt(Mek->NA, NAG_LOCATION, NAS_Y, 0);
+  }
+  SetNAtt(Mek->NA, NAG_EPISODEDATA, NAS_UID, NextUID(GB, 1));
+  // It joins alone: whatever followed it in its old list stays there.
+  Mek->Next = nullptr;
+  AppendVrenn(GB->Meks, Mek);
+  if (team != nullptr) SetNAtt(Mek->NA, NAG_EPISODEDATA, NAS_ORDERS, team->Stat[STAT_TEAMORDERS - 1]);
+}
+
+void DeployMek(GameBoardPtr GB, VrennPtr Mek, VrennPtr Pilot, int32_t Team) {
+  if (GB == nullptr || !Live(Mek) || !Live(Pilot)) return;
+  SetNAtt(Mek->NA, NAG_LOCATION, NAS_TEAM, Team);
+  SetNAtt(Pilot->NA, NAG_LOCATION, NAS_TEAM, Team);
+  SetNAtt(Pilot->NA, NAG_EPISODEDATA, NAS_UID, NextUID(GB, 2));
+  if (!BoardMecha(Mek, Pilot)) DeployMek(GB, Pilot, false);
+  DeployMek(GB, Mek, true);
+}
+
+VrennPtr LocateMekByUID(GameBoardPtr GB, int32_t UID) {
+  if (GB == nullptr || UID == 0) return nullptr;
+  return SeekVrennByIDTag(GB->Meks, NAG_EPISODEDATA, NAS_UID, UID);
+}
+
+void MarkMekSpotted(VrennPtr Mek, VrennPtr Spotter) {
+  if (!Live(Mek) || !Live(Spotter)) return;
+  int32_t t = std::clamp<int32_t>(TeamOf(Spotter), INT16_MIN, INT16_MAX);
+  SetNAtt(Mek->NA, NAG_VISIBILITY, static_cast<int16_t>(t), NAV_SPOTTED);
+}
+
+void CheckVisibleAreaTiles(GameBoardPtr GB, VrennPtr Mek, std::vector<Point>& Mapped) {
+  if (GB == nullptr || !Live(Mek) || !OnTheMap(Mek)) return;
+  int r = MappingRange(Mek, GB->Scale);
+  int h = MekAltitude(GB, Mek);
+  Point p = VrennCurrentLocation(Mek);
+  for (int x = p.X - r; x <= p.X + r; ++x) {
+    for (int y = p.Y - r; y <= p.Y + r; ++y) {
+      if (!OnTheMap(x, y) || GB->Map(x, y).Visible) continue;
+      int o = CalcObscurement(p.X, p.Y, h, x, y, TerrMan(GB->Map(x, y).Terr).Altitude, GB);
+      if (o != -1 && Range(p.X, p.Y, x, y) + o <= r) {
+        GB->Map(x, y).Visible = true;
+        Mapped.push_back(Point{static_cast<int16_t>(x), static_cast<int16_t>(y), 0});
+      }
+    }
+  }
+}
+
+void CheckVision(GameBoardPtr GB, VrennPtr Mek, SightChanges& Changes) {
+  if (GB == nullptr || !VrennOperational(Mek) || !OnTheMap(Mek)) return;
+  StripNAtt(Mek, NAG_VISIBILITY);
+  for (VrennPtr p = GB->Meks; p != nullptr; p = p->Next) {
+    if (p == Mek || !Live(p) || !OnTheMap(p)) continue;
+    if (!MekCanSeeTarget(GB, Mek, p) && IsMasterVrenn(p) && CheckLOS(GB, Mek, p)) {
+      MarkMekSpotted(p, Mek);
+      Changes.Revealed.push_back(p);
+    }
+    if (IsMasterVrenn(p) && VrennOperational(p) && !MekCanSeeTarget(GB, p, Mek) &&
+        CheckLOS(GB, p, Mek)) {
+      MarkMekSpotted(Mek, p);
+      Changes.Revealed.push_back(Mek);
+    }
+  }
+  if (TeamOf(Mek) == NAV_DEFPLAYERTEAM) CheckVisibleAreaTiles(GB, Mek, Changes.Mapped);
+}
+
+MoveStepResult MovementStep(GameBoardPtr GB, VrennPtr Mek) {
+  MoveStepResult res;
+  if (GB == nullptr || !Live(Mek)) return res;
+  res.From = VrennCurrentLocation(Mek);
+  Damage_DamageDone = 0;
+  res.Outcome = EnactMovement(GB, Mek);
+  if (res.Outcome > 0 && !OnTheMap(Mek)) {
+    res.LeftBoard = true;
+    res.Message = ReplaceHash(I18N_MsgString("ProcessMovement", "Left"), PilotName(Mek), std::string());
+    SetTrigger(GB, "NU" + BStr(TeamOf(Mek)));
+    SetTrigger(GB, "TD" + BStr(NAttValue(Mek->NA, NAG_EPISODEDATA, NAS_UID)));
+  } else if (res.Outcome == EMR_CRASH) {
+    const char* key = Mek->G == VG_CHARACTER ? "Fall" : "Crash";
+    res.Message = ReplaceHash(I18N_MsgString("ProcessMovement", key), VrennName(Mek), BStr(Damage_DamageDone));
+  }
+  return res;
+}
+
+std::string TimeString(int32_t ComTime) {
+  int32_t t = std::max<int32_t>(ComTime, 0);
+  return ReplaceHash(I18N_MsgString("TIMESTRING"), BStr(t / 86400), WideStr((t / 3600) % 24, 2),
+                     WideStr((t / 60) % 60, 2), WideStr(t % 60, 2));
+}
+
+char InitialVrennName(VrennPtr Part) {
+  if (!Live(Part)) return 0;
+  std::string n = VrennName(Part);
+  if (n.empty()) return 0;
+  if (!IsMBCharLeadByte(static_cast<unsigned char>(n[0]))) return n[0];
+  std::string org = SAttValue(Part->SA, "NAME_ORG");
+  return org.empty() ? 0 : org[0];
+}
+
+namespace {
+// A map cell holds one plain character; anything else would spill into the
+// next cell or vanish.
+bool PlainGlyph(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u > 32 && u < 127;
+}
+}  // namespace
+
+char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek) {
+  if (!Live(Mek)) return '&';
+  int board_scale = GB != nullptr ? GB->Scale : DEFAULTSCALE;
+  if (Mek->Scale < board_scale - 3) return ',';
+  if (Mek->Scale < board_scale) return 'o';
+  std::string rogue = SAttValue(Mek->SA, "ROGUECHAR");
+  if (!rogue.empty()) {
+    if (PlainGlyph(rogue[0])) return rogue[0];
+  } else if (TeamOf(Mek) == NAV_DEFPLAYERTEAM && GB != nullptr &&
+             NumActiveMasters(GB, NAV_DEFPLAYERTEAM) == 1) {
+    return '@';
+  } else {
+    char c = InitialVrennName(Mek);
+    if (PlainGlyph(c)) return c;
+  }
+  return '&';
+}
+
+TeamRelation TeamRelationOf(GameBoardPtr GB, VrennPtr Mek) {
+  if (GB == nullptr || !Live(Mek)) return TeamRelation::None;
+  if (!VrennOperational(Mek)) return TeamRelation::Inactive;
+  int32_t t = TeamOf(Mek);
+  if (t == NAV_DEFPLAYERTEAM) return TeamRelation::Player;
+  if (AreEnemies(GB, NAV_DEFPLAYERTEAM, t)) return TeamRelation::Enemy;
+  if (AreAllies(GB, NAV_DEFPLAYERTEAM, t)) return TeamRelation::Ally;
+  return TeamRelation::Neutral;
+}
+
+bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List) {
+  bool any = false;
+  const std::string head = "ANIM_" + BStr(Round) + "_";
+  for (SAttPtr s = History; s != nullptr; s = s->Next) {
+    if (!HeadMatchesString(head, s->Info)) continue;
+    any = true;
+    std::string v = RetrieveAString(s->Info);
+    VrennPtr a = AddVrenn(List, nullptr);
+    if (a == nullptr) break;
+    a->S = static_cast<int16_t>(std::clamp<int32_t>(ExtractValue(v), INT16_MIN, INT16_MAX));
+    a->V = 0;
+    for (int i = 1; i <= 8; ++i) {
+      a->Stat[i] = static_cast<int16_t>(std::clamp<int32_t>(ExtractValue(v), INT16_MIN, INT16_MAX));
+    }
+  }
+  return any;
+}

@@ -1,0 +1,82 @@
+// The part of showing a board that is the same on every screen: putting
+// units on the board, finding them by their board id, the sight checks after
+// a unit moved, the rule side of one movement step, the clock text and the
+// map glyph of a unit. Each routine here decides and changes state only; it
+// tells its caller what changed, and the front-end redraws it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rules/locale.h"
+
+// Puts Mek on the board: on the map (lowest usable move mode; a fresh spot
+// when it stands off the map or has a "HOME"; a random facing) or, when
+// PutOnMap is false, off it at 0,0. It gets the next free board id, joins
+// the end of the mek list alone and takes its team's orders. Nothing
+// without a board or for a nil or disposed vrenn.
+void DeployMek(GameBoardPtr GB, VrennPtr Mek, bool PutOnMap);
+// Both get the team; the pilot an id of its own and a seat in the mecha
+// (deployed off the map when it finds none); then the mecha is deployed.
+void DeployMek(GameBoardPtr GB, VrennPtr Mek, VrennPtr Pilot, int32_t Team);
+// The vrenn of the board (parts included) with that board id; nil for 0.
+VrennPtr LocateMekByUID(GameBoardPtr GB, int32_t UID);
+
+// Marks Mek as seen by Spotter's team.
+void MarkMekSpotted(VrennPtr Mek, VrennPtr Spotter);
+
+// What a sight check changed, for the caller to redraw.
+struct SightChanges {
+  std::vector<VrennPtr> Revealed;  // newly seen vrenns (Mek itself included)
+  std::vector<Point> Mapped;       // tiles the player's side has now seen
+};
+// The sight check after Mek moved: what it now sees and who now sees it
+// (line-of-sight rolls), and for the player's team the newly mapped tiles.
+// Nothing when Mek is not operational or not on the map.
+void CheckVision(GameBoardPtr GB, VrennPtr Mek, SightChanges& Changes);
+// Marks the tiles around a unit of the player's side that it can map.
+void CheckVisibleAreaTiles(GameBoardPtr GB, VrennPtr Mek, std::vector<Point>& Mapped);
+
+// The rule side of one movement step.
+struct MoveStepResult {
+  int16_t Outcome = 0;     // EnactMovement: 1 moved, 0 nothing, -1 crash
+  Point From;              // the tile before the step
+  bool LeftBoard = false;  // the step took it off the map
+  std::string Message;     // what to tell the player, empty for nothing
+};
+// Makes the step; when Mek left the board, queues "NU" + team and "TD" +
+// board id and words the "Left" message; after a crash, the "Fall" or
+// "Crash" message. Nothing for a nil or disposed vrenn.
+MoveStepResult MovementStep(GameBoardPtr GB, VrennPtr Mek);
+
+// Game time as text from the "TIMESTRING" message: days, hours, minutes,
+// seconds. A negative time reads as 0.
+std::string TimeString(int32_t ComTime);
+
+// The first byte of the vrenn's name, or of its "NAME_ORG" when the name
+// starts with a multibyte character; 0 when neither gives one.
+char InitialVrennName(VrennPtr Part);
+// The one ASCII glyph a master is drawn with on the map, by the board's
+// scale, its "ROGUECHAR", whether it is the player's only active unit, and
+// its initial. A glyph that would be a multibyte or control byte, or none,
+// falls back to "&".
+char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek);
+
+// How a vrenn relates to the player's side, for its colour on any screen.
+enum class TeamRelation { None, Inactive, Player, Enemy, Ally, Neutral };
+TeamRelation TeamRelationOf(GameBoardPtr GB, VrennPtr Mek);
+
+// Animation kinds of the attack report's "ANIM_" lines; the animation
+// vrenn's S is the kind, V its step, Stat[1..8] its tiles.
+inline constexpr int16_t GS_SHOT = 1;
+inline constexpr int16_t GS_DAMAGINGHIT = 2;
+inline constexpr int16_t GS_ARMORDEFHIT = 3;
+inline constexpr int16_t GS_PARRY = 4;
+inline constexpr int16_t GS_DODGE = 5;
+inline constexpr int16_t GS_BACKLASH = 6;
+inline constexpr int16_t GS_AREAATTACK = 7;
+// Adds one animation vrenn to List for every line of the report whose key
+// begins "ANIM_" + Round + "_" (any case): the kind, then up to eight
+// stats, clamped to 16 bits. True when any line matched.
+bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List);
