@@ -1,6 +1,7 @@
 #include "game/demomenu.h"
 
 #include "frontend/frontend.h"
+#include "game/demobattle.h"
 
 void RunDemoMenu() {
   ClrScreen();
@@ -9,6 +10,7 @@ void RunDemoMenu() {
   AddRPGMenuItem(menu, MsgString("DEMO_Hello"), 1, MsgString("DEMO_HelloDesc"));
   AddRPGMenuItem(menu, MsgString("DEMO_Name"), 2, MsgString("DEMO_NameDesc"));
   AddRPGMenuItem(menu, MsgString("DEMO_History"), 3, MsgString("DEMO_HistoryDesc"));
+  AddRPGMenuItem(menu, MsgString("DEMO_Battle"), 4, MsgString("DEMO_BattleDesc"));
   AddRPGMenuItem(menu, MsgString("DEMO_Leave"), -1, MsgString("DEMO_LeaveDesc"));
   DialogMsg(MsgString("DEMO_Welcome"));
   for (;;) {
@@ -23,6 +25,8 @@ void RunDemoMenu() {
       MoreText(Console_History, MoreHighFirstLine(Console_History));
       ClrScreen();
       RedrawConsole();
+    } else if (choice == 4) {
+      ShowDemoBattle();
     }
   }
   DisposeRPGMenu(menu);

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# zorva-con draws a battle board under tmux: terrain, units of every side,
+# the mecha's information panel and the clock; a key leaves it.
+set -u
+bin=$1 data=$2
+fail=0
+check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed; the battle board checks are skipped"
+  exit 0
+fi
+
+tmp=$(mktemp -d)
+sock="$tmp/tmux.sock"
+trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/run/Design" "$tmp/run/Series" "$tmp/run/GameData" "$tmp/run/SaveGame"
+cp "$data"/GameData/*.txt "$tmp/run/GameData/"
+
+T() { tmux -S "$sock" "$@"; }
+screen() { T capture-pane -t zc -p; }
+wait_for() {
+  for _ in $(seq 50); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
+  return 1
+}
+cat >"$tmp/pane.sh" <<PANE
+cd "$tmp/run"
+"$bin/zorva-con"
+echo "EXIT=\$?" >"$tmp/exit"
+echo PANE-DONE
+sleep 60
+PANE
+T -f /dev/null new-session -d -s zc -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $tmp/pane.sh"
+
+check 'wait_for "Look at a battle"' "the demonstration menu offers the battle"
+T send-keys -t zc Down Down Down
+check 'wait_for "Shows a battle board"' "the battle item is selected"
+T send-keys -t zc Enter
+check 'wait_for "Day 0, 01:01:40"' "the clock shows"
+check 'wait_for "Kestrel"' "the panel names the mecha"
+s=$(screen)
+row() { sed -n "$1p" <<<"$s"; }
+check '[[ "$(row 11)" == "|.=..........=....@"* ]]' "the only player unit is drawn as @ at its tile"
+check '[[ "$(row 6)" == *"R...#######"* ]]' "the enemy raider and the forest show"
+check '[[ "$(row 8)" == "|.......###+###"* ]]' "the building wall and its threshold show"
+check 'grep -qF "Ilsa Varn" <<<"$s"' "the panel names the pilot"
+check 'grep -qF "+B+" <<<"$s"' "the module diagram shows body and arms"
+check 'grep -qF "Walk (0dpr)" <<<"$s"' "the move line shows"
+check 'grep -qF "MV:+0" <<<"$s"' "the ratings show"
+echo "$s"
+T send-keys -t zc Space
+check 'wait_for "Say hello"' "a key leaves the board for the menu"
+T send-keys -t zc Escape
+check 'wait_for "PANE-DONE"' "the program ends"
+check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"
+exit $fail
