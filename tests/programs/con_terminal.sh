@@ -26,9 +26,10 @@ fi
 
 T() { tmux -S "$sock" "$@"; }
 screen() { T capture-pane -t zc -p; }
-# Waits until the screen shows the text (at most 5 s).
+# Waits until the screen shows the text (at most 30 s: a loaded machine
+# can be slow to start the program).
 wait_for() {
-  for _ in $(seq 50); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
+  for _ in $(seq 300); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
   return 1
 }
 

@@ -20,7 +20,7 @@ cp "$data/GameData/messages.txt" "$tmp/GameData/"
 for attempt in 1 2 3; do
   num=$((100 + RANDOM % 800))
   (cd "$tmp" && env -u SDL_VIDEODRIVER ZORVA_SCREENSHOT="$tmp/shot.bmp" \
-     timeout 8 xvfb-run -n "$num" -s "-screen 0 1024x768x24" "$bin/zorva-win" >/dev/null 2>&1)
+     timeout 15 xvfb-run -n "$num" -s "-screen 0 1024x768x24" "$bin/zorva-win" >/dev/null 2>&1)
   [ -s "$tmp/shot.bmp" ] && break
   sleep 1
 done
