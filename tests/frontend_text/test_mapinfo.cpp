@@ -10,6 +10,7 @@
 #include "frontend/text/congfx.h"
 #include "frontend/text/conmap.h"
 #include "frontend/text/context.h"
+#include "rules/boardplay.h"
 #include "rules/interact.h"
 #include "tests/frontend_text/textsupport.h"
 #include "tests/rules/boardkit.h"
@@ -220,6 +221,65 @@ TEST_F(PanelTest, InjuryReportListsHurtParts) {
   EXPECT_NE(all.find("Burning."), std::string::npos) << all;
   EXPECT_NE(all.find("Left Arm is hurt."), std::string::npos) << all;
   Free(pc);
+}
+
+}  // namespace
+
+namespace {
+
+class SheetTest : public texttest::FrontEndTest {
+protected:
+  std::string Screen() {
+    std::string all;
+    for (int r = 1; r <= 25; ++r) all += Row(r) + "\n";
+    return all;
+  }
+  Board b;
+};
+
+TEST_F(SheetTest, CharacterSheetNamesMechaAndFaction) {
+  VrennPtr adv = Part(nullptr, VG_ADVENTURE, 0, 0, 0);
+  b->Scene = Part(adv, VG_SCENE, 1, 0, 0);
+  VrennPtr fac = NewVrenn(nullptr);
+  fac->G = VG_FACTION;
+  fac->S = 6;
+  SetSAtt(fac->SA, "NAME <Iron Guild>");
+  InsertInvCom(adv, fac);
+  Mecha m = MakeMecha(GS_BATTROID);
+  SetSAtt(m.mek->SA, "NAME <Kestrel>");
+  OnBoard(b, m.mek);
+  AssociatePilotMek(b->Meks, m.pilot, m.mek);  // the mecha it is assigned to
+  SetNAtt(m.pilot->NA, NAG_PERSONAL, NAS_FACTIONID, 6);
+  SetNAtt(m.pilot->NA, NAG_EXPERIENCE, NAS_CREDITS, 1200);
+  CharacterDisplay(m.mek, b);  // a mecha shows its pilot's sheet
+  std::string s = Screen();
+  EXPECT_NE(s.find("Mek Pilot"), std::string::npos) << s;
+  EXPECT_NE(s.find("$1200"), std::string::npos) << s;
+  EXPECT_NE(s.find("Kestrel"), std::string::npos) << s;
+  EXPECT_NE(s.find("Iron Guild"), std::string::npos) << s;
+  b->Scene = nullptr;
+  Free(adv);
+}
+
+TEST_F(SheetTest, BeginTurnAnnouncesAndWaits) {
+  VrennPtr pc = Character(10, "Ada");
+  presenter.Type(" ");
+  BeginTurn(b, pc);
+  EXPECT_NE(Screen().find("Begin Ada turn"), std::string::npos);
+  EXPECT_EQ(presenter.pending(), 0u);
+  Free(pc);
+}
+
+TEST_F(SheetTest, DeployAPilotIntoItsMecha) {
+  Mecha m = MakeMecha(GS_BATTROID);
+  VrennPtr extra = Character(10, "Second");
+  DeployMek(b, m.mek, extra, 2);
+  EXPECT_EQ(NAttValue(m.mek->NA, NAG_LOCATION, NAS_TEAM), 2);
+  EXPECT_EQ(NAttValue(extra->NA, NAG_LOCATION, NAS_TEAM), 2);
+  EXPECT_TRUE(OnTheMap(m.mek));
+  EXPECT_GT(NAttValue(m.mek->NA, NAG_EPISODEDATA, NAS_UID), 0);
+  EXPECT_NE(NAttValue(extra->NA, NAG_EPISODEDATA, NAS_UID), NAttValue(m.mek->NA, NAG_EPISODEDATA, NAS_UID));
+  EXPECT_EQ(LocateMekByUID(b, NAttValue(m.mek->NA, NAG_EPISODEDATA, NAS_UID)), m.mek);
 }
 
 }  // namespace
