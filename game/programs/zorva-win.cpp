@@ -40,10 +40,12 @@
 #include "world/randmaps.h"
 
 namespace {
-// Load errors of the content lists go to the dialog of this program's
-// front-end as well as to the log.
+// Load errors of the content lists, and the reports of ambiguous part
+// searches, go to the dialog of this program's front-end as well as to the
+// log.
 void InitQMParserWithDialog() {
   SetParserDialogProc(&DialogMsg);
+  SetSeekReportProc(&DialogMsg);
   InitQMParser();
 }
 
