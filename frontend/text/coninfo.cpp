@@ -17,6 +17,7 @@
 #include "frontend/text/screen.h"
 #include "rules/interact.h"
 #include "rules/movement.h"
+#include "rules/damage.h"
 #include "rules/standins.h"
 
 std::uint8_t CX = 1, CY = 1, ZX1 = 1, ZY1 = 1, ZX2 = 1, ZY2 = 1;

@@ -12,6 +12,7 @@
 #include "frontend/text/context.h"
 #include "frontend/text/screen.h"
 #include "rules/boardplay.h"
+#include "rules/damage.h"
 #include "rules/standins.h"
 
 std::int16_t OriginX = 1, OriginY = 1;

@@ -35,6 +35,7 @@
 #include "game/demomenu.h"
 #include "game/mainprogram.h"
 #include "rules/action.h"
+#include "rules/damage.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
 #include "world/randmaps.h"
@@ -84,6 +85,7 @@ const UnitEntry kUnits[] = {
     {"congfx", InitCongfx, DoneCongfx},
     {"conmenus", InitConmenus, DoneConmenus},
     {"context", InitContext, DoneContext},
+    {"damage", InitDamage, DoneDamage},
     {"movement", InitMovement, DoneMovement},
     {"locale", InitLocale, DoneLocale},
     {"randmaps", InitRandMaps, DoneRandMaps},

@@ -33,6 +33,7 @@
 #include "frontend/sdl/w32eb.h"
 #include "game/mainprogram.h"
 #include "rules/action.h"
+#include "rules/damage.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
 #include "world/randmaps.h"
@@ -79,6 +80,7 @@ const UnitEntry kUnits[] = {
     {"sdlgfx", InitSdlgfx, DoneSdlgfx},
     {"w32eb", InitW32eb, DoneW32eb},
     {"sdlmenus", InitSdlmenus, DoneSdlmenus},
+    {"damage", InitDamage, DoneDamage},
     {"movement", InitMovement, DoneMovement},
     {"locale", InitLocale, DoneLocale},
     {"randmaps", InitRandMaps, DoneRandMaps},

@@ -10,6 +10,7 @@
 #include "boardkit.h"
 #include "core/base/rnd.h"
 #include "core/model/qmweapon.h"
+#include "rules/damage.h"
 #include "rules/standins.h"
 
 using namespace boardkit;

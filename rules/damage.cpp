@@ -1,0 +1,496 @@
+// Damage state and combat ratings.
+#include "rules/damage.h"
+
+#include <algorithm>
+
+#include "core/base/rnd.h"
+#include "core/base/startup.h"
+#include "core/base/texutil.h"
+#include "core/base/ui4qm.h"
+#include "core/base/vrenns_base.h"
+#include "core/model/chartables.h"
+#include "core/model/qmmecha.h"
+#include "core/model/qmmodule.h"
+#include "core/model/qmsensor.h"
+#include "core/model/qmsupport.h"
+#include "core/model/qmweapon.h"
+#include "core/model/vrennutil.h"
+
+SAttPtr Damage_Strings = nullptr;
+
+namespace {
+
+// Raw rank of Martial Arts, which adds to the blows of a module used as a
+// weapon.
+constexpr int16_t SKILL_MARTIALARTS = 9;
+
+bool Live(const Vrenn* v) { return VrennIsLive(v); }
+
+int16_t Sat16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+int32_t Sat32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, V_MIN, V_MAX)); }
+
+bool HasCustomEngine(const Vrenn* v) { return !VrennSAttValue(v, SATT_CUSTOM_ENGINE).empty(); }
+
+bool Working(VrennPtr p) { return Live(p) && NotDestroyed(p); }
+
+bool Matches(const Vrenn* p, int G, int S) { return p->G == G && p->S == S; }
+
+// Visits every working part of a sibling list and the trees below it (its
+// sub-components, then its inventory), never entering a part that does
+// not work; with barrier set, the inside of a cockpit is not visited.
+template <class F>
+void WalkWorking(VrennPtr list, bool barrier, F&& f) {
+  for (VrennPtr p = list; p != nullptr; p = p->Next) {
+    if (!Working(p)) continue;
+    f(p);
+    if (!(barrier && p->G == VG_COCKPIT)) WalkWorking(p->SubCom, barrier, f);
+    WalkWorking(p->InvCom, barrier, f);
+  }
+}
+
+// The best working part of kind (G, S) in a sibling list and below it:
+// among equals a later find wins over one found earlier in the same list,
+// the best so far wins over its sub-components' best, and an inventory's
+// best wins over the best so far.
+VrennPtr SeekBest(VrennPtr list, int G, int S, bool barrier) {
+  VrennPtr best = nullptr;
+  for (VrennPtr p = list; p != nullptr; p = p->Next) {
+    if (!Working(p)) continue;
+    if (Matches(p, G, S) && (best == nullptr || best->V <= p->V)) best = p;
+    if (!(barrier && p->G == VG_COCKPIT)) {
+      VrennPtr sub = SeekBest(p->SubCom, G, S, barrier);
+      if (sub != nullptr && (best == nullptr || sub->V > best->V)) best = sub;
+    }
+    VrennPtr inv = SeekBest(p->InvCom, G, S, barrier);
+    if (inv != nullptr && (best == nullptr || inv->V >= best->V)) best = inv;
+  }
+  return best;
+}
+
+bool MechaNotDestroyed(VrennPtr Mek, bool CheckEngine) {
+  VrennPtr body = nullptr;
+  for (VrennPtr p = Mek->SubCom; p != nullptr; p = p->Next) {
+    if (Live(p) && p->S == GS_BODY) {
+      body = p;
+      break;
+    }
+  }
+  if (body == nullptr || !NotDestroyed(body)) return false;
+  if (Cheat_MechaCustomize_FreeSupport || HasCustomEngine(Mek)) {
+    if (!CheckEngine) return true;
+    bool found = false;
+    WalkWorking(Mek->SubCom, Cheat_EnableCockpitBarrier, [&](VrennPtr p) {
+      if (Matches(p, VG_SUPPORT, GS_ENGINE)) found = true;
+    });
+    return found;
+  }
+  for (VrennPtr p = body->SubCom; p != nullptr; p = p->Next) {
+    if (Live(p) && Matches(p, VG_SUPPORT, GS_ENGINE)) return NotDestroyed(p);
+  }
+  return false;
+}
+
+bool CharacterNotDestroyed(VrennPtr PC) {
+  if (VrennCurrentDamage(PC) <= 0) return false;
+  for (VrennPtr p = PC->SubCom; p != nullptr; p = p->Next) {
+    if (Live(p) && p->G == VG_MODULE && (p->S == GS_BODY || p->S == GS_HEAD) && !NotDestroyed(p)) return false;
+  }
+  return true;
+}
+
+bool IsGunOrLauncher(const Vrenn* p) { return p->G == VG_WEAPON && (p->S == GS_BALLISTIC || p->S == GS_MISSILE); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Damage state.
+
+int32_t VrennCurrentDamage(VrennPtr Part) {
+  if (!Live(Part)) return 0;
+  const int32_t cap = VrennMaxDamage(Part);
+  if (cap <= 0) return cap;
+  const int64_t left = static_cast<int64_t>(cap) - NAttValue(Part->NA, NAG_DAMAGE, NAS_STRUCDAMAGE);
+  return Sat32(std::max<int64_t>(0, left));
+}
+
+int16_t VrennCurrentArmor(VrennPtr Part) {
+  if (!Live(Part) || Part->G < 0) return 0;
+  const int64_t left = static_cast<int64_t>(VrennMaxArmor(Part)) - NAttValue(Part->NA, NAG_DAMAGE, NAS_ARMORDAMAGE);
+  return Sat16(std::max<int64_t>(0, left));
+}
+
+namespace {
+void SumDamage(VrennPtr list, int64_t& cur, int64_t& cap) {
+  for (VrennPtr p = list; p != nullptr; p = p->Next) {
+    if (!Live(p)) continue;
+    const int16_t m = VrennMaxDamage(p);
+    if (m > 0) {
+      cap += m;
+      cur += VrennCurrentDamage(p);
+    }
+    SumDamage(p->SubCom, cur, cap);
+    SumDamage(p->InvCom, cur, cap);
+  }
+}
+}  // namespace
+
+int16_t PercentDamaged(VrennPtr Master) {
+  if (!Live(Master)) return 0;
+  int64_t cur = 0;
+  int64_t cap = 0;
+  const int16_t m = VrennMaxDamage(Master);
+  if (m > 0) {
+    cap += m;
+    cur += VrennCurrentDamage(Master);
+  }
+  SumDamage(Master->SubCom, cur, cap);
+  SumDamage(Master->InvCom, cur, cap);
+  return Sat16(100 * cur / std::max<int64_t>(1, cap));
+}
+
+bool NotDestroyed(VrennPtr Part, bool CheckEngine) {
+  if (!Live(Part)) return false;
+  if (Part->G < 0) return true;
+  switch (Part->G) {
+    case VG_SHIELD:
+    case VG_EXARMOR:
+      return VrennCurrentArmor(Part) > 0;
+    case VG_MECHA:
+      return MechaNotDestroyed(Part, CheckEngine);
+    case VG_CHARACTER:
+      return CharacterNotDestroyed(Part);
+    default:
+      break;
+  }
+  const int32_t cur = VrennCurrentDamage(Part);
+  if (cur == -1) {
+    if (IsGunOrLauncher(Part) && Part->SubCom == nullptr) return true;
+    for (VrennPtr p = Part->SubCom; p != nullptr; p = p->Next) {
+      if (Working(p)) return true;
+    }
+    return false;
+  }
+  if (VrennMaxDamage(Part) != 0) return cur > 0;
+  return true;
+}
+
+bool NotDestroyed(VrennPtr Part) { return NotDestroyed(Part, true); }
+
+bool Destroyed(VrennPtr Part) { return !NotDestroyed(Part); }
+
+bool PartActive(VrennPtr Part) {
+  if (!Live(Part)) return false;
+  if (Part->Parent != nullptr) return NotDestroyed(Part) && PartActive(Part->Parent);
+  const bool check = !(Cheat_MechaCustomize_FreeSupport || HasCustomEngine(Part));
+  return NotDestroyed(Part, check);
+}
+
+// ---------------------------------------------------------------------------
+// Dice and scale.
+
+int16_t RollDamage(int DC, int Scale) {
+  int64_t D = 1;
+  while (DC > 5) {
+    D += Random(10);
+    DC -= 5;
+  }
+  D += Random(2 * DC);
+  if (Scale > 0) {
+    D *= 4;
+    for (int s = 1; s < Scale && D < 32767; ++s) D *= 5;
+  }
+  return Sat16(D);
+}
+
+int16_t ScaleRange(int Rng, int Scale) {
+  int64_t R = Rng;
+  for (int s = 0; s < Scale && R >= -32768 && R <= 32767; ++s) R *= 2;
+  return Sat16(R);
+}
+
+// ---------------------------------------------------------------------------
+// Working parts in a tree.
+
+int16_t NumActiveVrenns(VrennPtr List) {
+  int32_t n = 0;
+  for (VrennPtr p = List; p != nullptr; p = p->Next) {
+    if (Working(p)) ++n;
+  }
+  return Sat16(n);
+}
+
+VrennPtr FindActiveVrenn(VrennPtr List, int N) {
+  if (N < 1) N = 1;
+  VrennPtr last = nullptr;
+  int n = 0;
+  for (VrennPtr p = List; p != nullptr; p = p->Next) {
+    if (!Working(p)) continue;
+    last = p;
+    if (++n == N) return p;
+  }
+  return last;
+}
+
+int16_t CountActiveParts(VrennPtr Master, int G, int S) {
+  if (!Live(Master)) return 0;
+  int32_t n = 0;
+  WalkWorking(Master->SubCom, false, [&](VrennPtr p) {
+    if (Matches(p, G, S) && p->Scale >= Master->Scale) ++n;
+  });
+  return Sat16(n);
+}
+
+int16_t CountActivePoints(VrennPtr Master, int G, int S) {
+  if (!Live(Master)) return 0;
+  int64_t n = 0;
+  WalkWorking(Master->SubCom, false, [&](VrennPtr p) {
+    if (!Matches(p, G, S) || p->Scale < Master->Scale) return;
+    const int64_t cap = VrennMaxDamage(p);
+    if (cap <= 0) {
+      n += 1;
+      return;
+    }
+    const int64_t num = static_cast<int64_t>(p->V) * VrennCurrentDamage(p);
+    // Rounded up, so a part with any hit points left counts for something.
+    n += num > 0 ? (num + cap - 1) / cap : num / cap;
+  });
+  return Sat16(n);
+}
+
+namespace {
+int64_t CountAll(VrennPtr list, int G, int S, int scale) {
+  int64_t n = 0;
+  for (VrennPtr p = list; p != nullptr; p = p->Next) {
+    if (!Live(p) || !Matches(p, G, S) || p->Scale < scale) continue;
+    n += 1 + CountAll(p->SubCom, G, S, scale) + CountAll(p->InvCom, G, S, scale);
+  }
+  return n;
+}
+}  // namespace
+
+int16_t CountTotalParts(VrennPtr Master, int G, int S) {
+  if (!Live(Master)) return 0;
+  return Sat16(CountAll(Master->SubCom, G, S, Master->Scale));
+}
+
+VrennPtr SeekActiveIntrinsic(VrennPtr Master, int G, int S, bool Enable_CockpitBarrier) {
+  if (!Live(Master)) return nullptr;
+  return SeekBest(Master->SubCom, G, S, Enable_CockpitBarrier);
+}
+
+VrennPtr SeekActiveIntrinsic(VrennPtr Master, int G, int S) {
+  return SeekActiveIntrinsic(Master, G, S, Cheat_EnableCockpitBarrier);
+}
+
+VrennPtr SeekNDPart(VrennPtr Master, int G, int S) {
+  if (!Live(Master)) return nullptr;
+  VrennPtr sub = SeekBest(Master->SubCom, G, S, false);
+  VrennPtr inv = SeekBest(Master->InvCom, G, S, false);
+  if (inv != nullptr && (sub == nullptr || inv->V >= sub->V)) return inv;
+  return sub;
+}
+
+// ---------------------------------------------------------------------------
+// Ratings.
+
+int32_t OverloadCapacity(VrennPtr Mek) {
+  if (!Live(Mek)) return 0;
+  if (HasCustomEngine(Mek)) {
+    int64_t sum = 0;
+    WalkWorking(Mek->SubCom, true, [&](VrennPtr p) {
+      if (Matches(p, VG_SUPPORT, GS_ENGINE)) sum += p->V;
+    });
+    return Sat32(10 * sum);
+  }
+  if (Cheat_MechaCustomize_FreeSupport) {
+    VrennPtr e = SeekVrenn(Mek, VG_SUPPORT, GS_ENGINE);
+    return e == nullptr ? 0 : Sat32(10 * static_cast<int64_t>(e->V));
+  }
+  return Sat32(10 * static_cast<int64_t>(Mek->V));
+}
+
+namespace {
+int64_t ExcessOverload(VrennPtr Mek) {
+  return static_cast<int64_t>(NAttValue(Mek->NA, NAG_CONDITION, NAS_OVERLOAD)) - OverloadCapacity(Mek);
+}
+bool IsBiotech(VrennPtr Mek) { return NAttValue(Mek->NA, NAG_VRENNOPS, NAS_MATERIAL) == NAV_BIOTECH; }
+}  // namespace
+
+int16_t MechaManeuver(VrennPtr Mek) {
+  if (!Live(Mek) || Mek->G != VG_MECHA) return 0;
+  int64_t R = static_cast<int64_t>(FORMMVBONUS(Mek->S)) + BaseMVTVScore(Mek);
+  if (SeekActiveIntrinsic(Mek, VG_SENSOR, GS_MAINSENSOR) == nullptr) R -= MVSENSORPENALTY;
+  VrennPtr gyro = SeekActiveIntrinsic(Mek, VG_SUPPORT, GS_GYRO);
+  if (gyro != nullptr) {
+    R += gyro->V - 1;
+  } else {
+    R -= MVGYROPENALTY;
+  }
+  const int64_t E = ExcessOverload(Mek);
+  if (E > 14) R -= (E - 5) / 10;
+  R = std::min<int64_t>(R, 0);
+  if (IsBiotech(Mek)) R += 1;
+  return Sat16(R);
+}
+
+int16_t MechaTargeting(VrennPtr Mek) {
+  if (!Live(Mek) || Mek->G != VG_MECHA) return 0;
+  int64_t R = static_cast<int64_t>(FORMTRBONUS(Mek->S)) + BaseMVTVScore(Mek);
+  VrennPtr tc = SeekActiveIntrinsic(Mek, VG_SENSOR, GS_TARCOM);
+  if (tc != nullptr) R += tc->V;
+  if (SeekActiveIntrinsic(Mek, VG_SENSOR, GS_MAINSENSOR) == nullptr) R -= TRSENSORPENALTY;
+  const int64_t E = ExcessOverload(Mek);
+  if (E > 9) R -= E / 10;
+  R = std::min<int64_t>(R, 0);
+  if (IsBiotech(Mek)) R += 1;
+  return Sat16(R);
+}
+
+int16_t MechaSensorRating(VrennPtr Mek) {
+  if (!Live(Mek) || Mek->G != VG_MECHA) return 0;
+  VrennPtr s = SeekActiveIntrinsic(Mek, VG_SENSOR, GS_MAINSENSOR);
+  if (s == nullptr) return -8;
+  const Vrenn* module = FindModule(s);
+  const bool head = InGoodModule(s) && module != nullptr && module->S == GS_HEAD;
+  return Sat16(static_cast<int32_t>(s->V) - (head ? 4 : 7));
+}
+
+int16_t MechaStealthRating(VrennPtr Mek) {
+  if (!Live(Mek)) return 5;
+  if (Mek->G == VG_CHARACTER) return Sat16(std::max(5, 25 - Mek->Stat[STAT_BODY]));
+  if (Mek->G == VG_MECHA) return Sat16(std::max(5, 16 - Mek->V));
+  return 12;
+}
+
+int16_t PCommRating(VrennPtr Master) {
+  VrennPtr pcs = SeekNDPart(Master, VG_ELECTRONICS, GS_PCS);
+  return pcs == nullptr ? 0 : pcs->V;
+}
+
+// ---------------------------------------------------------------------------
+// Weapons and ammunition.
+
+namespace {
+int64_t ApplyCCBonus(int64_t DC, VrennPtr Root, bool module) {
+  if (!Live(Root)) return DC;
+  if (Root->G == VG_CHARACTER) {
+    DC += (static_cast<int64_t>(CStat(Root, STAT_BODY)) - 10) / 2;
+    if (module) DC += (static_cast<int64_t>(NAttValue(Root->NA, NAG_SKILL, SKILL_MARTIALARTS)) - 1) / 2;
+    return std::max<int64_t>(DC, 1);
+  }
+  if (Root->G == VG_MECHA) {
+    DC += (static_cast<int64_t>(Root->V) - 1) / 2;
+    if (Root->S == GS_ZOANOID) DC += ZOADMGBONUS;
+  }
+  return DC;
+}
+}  // namespace
+
+int16_t WeaponDC(VrennPtr Attacker, int /*AtOp*/) {
+  if (!Live(Attacker)) return 0;
+  VrennPtr Root = Attacker->Parent == nullptr ? nullptr : FindRoot(Attacker->Parent);
+  int64_t DC = 0;
+  if (Attacker->G == VG_WEAPON) {
+    DC = Attacker->V;
+    const bool caliber = CaliberRulesApply(Attacker);
+    VrennPtr Ammo = LocateGoodAmmo(Attacker);
+    if (Attacker->S == GS_MELEE || Attacker->S == GS_EMELEE) DC = ApplyCCBonus(DC, Root, false);
+    if (caliber && Ammo != nullptr) {
+      if (Attacker->S == GS_BALLISTIC && Ammo->V > 0 && Ammo->V < Attacker->V) DC = Ammo->V;
+      if (Attacker->S == GS_MISSILE && Ammo->V > 0) DC = Ammo->V;
+    }
+  } else if (Attacker->G == VG_MODULE) {
+    DC = std::max(1, ModuleBaseDamage(Attacker) / 2);
+    DC = ApplyCCBonus(DC, Root, true);
+  } else if (Attacker->G == VG_AMMO) {
+    DC = Attacker->V;
+  } else {
+    return 0;
+  }
+  for (VrennPtr a = Attacker->InvCom; a != nullptr; a = a->Next) {
+    if (Working(a) && a->G == VG_WEAPONADDON) DC += a->V;
+  }
+  return Sat16(DC);
+}
+
+VrennPtr LocateGoodAmmo(VrennPtr Weapon) {
+  if (!Live(Weapon)) return nullptr;
+  for (VrennPtr a = Weapon->SubCom; a != nullptr; a = a->Next) {
+    if (Working(a) && !NotGoodAmmo(Weapon, a)) return a;
+  }
+  return nullptr;
+}
+
+namespace {
+VrennPtr SeekSpareAmmo(VrennPtr list, VrennPtr Weapon) {
+  for (VrennPtr p = list; p != nullptr; p = p->Next) {
+    if (!Working(p)) continue;
+    if (p->G == VG_AMMO && IsInvCom(p) && !NotGoodAmmo(Weapon, p)) return p;
+    if (VrennPtr a = SeekSpareAmmo(p->SubCom, Weapon)) return a;
+    if (VrennPtr a = SeekSpareAmmo(p->InvCom, Weapon)) return a;
+  }
+  return nullptr;
+}
+}  // namespace
+
+VrennPtr SearchGoodAmmo(VrennPtr Mek, VrennPtr Weapon) {
+  if (!Live(Mek) || !Live(Weapon) || !IsGunOrLauncher(Weapon)) return nullptr;
+  if (VrennPtr a = SeekSpareAmmo(Mek->SubCom, Weapon)) return a;
+  return SeekSpareAmmo(Mek->InvCom, Weapon);
+}
+
+int32_t AmmoRemaining(VrennPtr Weapon) {
+  if (!Live(Weapon) || Weapon->G != VG_WEAPON) return 0;
+  VrennPtr ammo = LocateGoodAmmo(Weapon);
+  return ammo == nullptr ? 0 : AmmoRoundsLeft(ammo);
+}
+
+std::string WeaponAttackAttributes(VrennPtr Attacker) {
+  if (!Live(Attacker)) return std::string();
+  std::string t = VrennSAttValue(Attacker, "TYPE");
+  if (IsGunOrLauncher(Attacker)) {
+    VrennPtr ammo = LocateGoodAmmo(Attacker);
+    if (ammo != nullptr) t = VrennSAttValue(ammo, "TYPE") + " " + t;
+  }
+  for (VrennPtr a = Attacker->InvCom; a != nullptr; a = a->Next) {
+    if (Working(a) && a->G == VG_WEAPONADDON) t = VrennSAttValue(a, "TYPE") + " " + t;
+  }
+  return CutShortString(t);
+}
+
+bool HasAttackAttribute(const std::string& ATAT, int N) {
+  if (N < 1 || N > NUM_ATTACK_ATTRIBUTES) return false;
+  return AStringHasBString(ATAT, AA_NAME(N));
+}
+
+int16_t HasAttackAttributeNum(const std::string& ATAT, int N) {
+  if (!HasAttackAttribute(ATAT, N)) return 0;
+  const int16_t n = AStringHasBStringNum(ATAT, AA_NAME(N));
+  return n == 0 ? 10 : n;
+}
+
+bool HasAreaEffect(const std::string& ATAT) {
+  return AStringHasBString(ATAT, "BLAST") || AStringHasBString(ATAT, "LINE") || AStringHasBString(ATAT, "SCATTER");
+}
+
+bool HasAreaEffect(VrennPtr Attacker) { return HasAreaEffect(WeaponAttackAttributes(Attacker)); }
+
+bool NonDamagingAttack(const std::string& ATAT) {
+  return HasAttackAttribute(ATAT, AA_SMOKE) || HasAttackAttribute(ATAT, AA_GAS) || HasAttackAttribute(ATAT, AA_DRONE);
+}
+
+bool NoCalledShots(const std::string& ATAT, int AtOp) {
+  return AtOp > 0 || AStringHasBString(ATAT, "SWARM") || AStringHasBString(ATAT, "HYPER") || HasAreaEffect(ATAT);
+}
+
+// ---------------------------------------------------------------------------
+
+void InitDamage() {
+  UnitStartLine("damage.pp");
+  Damage_Strings = LoadStringList(DAMAGE_STRINGS_FILE);
+}
+
+void DoneDamage() {
+  UnitDoneLine("damage.pp");
+  DisposeSAtt(Damage_Strings);
+}

@@ -1,0 +1,75 @@
+// Damage state: how many hit points and armour points a part has left,
+// whether it (and everything it hangs in) still works, the combat ratings
+// of mecha that follow from their working parts, the damage class a weapon
+// hits with, which ammunition feeds it and what its attack attributes say.
+// Also the damage dice and range scaling. The state itself lives only in
+// the NAG_DAMAGE attributes of each vrenn, so it is saved with the tree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/model/vrenns.h"
+
+// NAG_DAMAGE slots.
+inline constexpr int16_t NAS_STRUCDAMAGE = 0;
+inline constexpr int16_t NAS_ARMORDAMAGE = 1;
+inline constexpr int16_t NAS_OUTOFACTION = 2;
+inline constexpr int16_t NAS_RESURRECTIONS = 3;
+
+inline constexpr int16_t MVSENSORPENALTY = 1;
+inline constexpr int16_t MVGYROPENALTY = 6;
+inline constexpr int16_t TRSENSORPENALTY = 5;
+
+// The message list of "GameData\damage.txt", read at unit start; the
+// description texts take their words from it.
+extern SAttPtr Damage_Strings;
+
+// Damage state.
+int32_t VrennCurrentDamage(VrennPtr Part);
+int16_t VrennCurrentArmor(VrennPtr Part);
+int16_t PercentDamaged(VrennPtr Master);
+bool NotDestroyed(VrennPtr Part, bool CheckEngine);
+bool NotDestroyed(VrennPtr Part);
+bool Destroyed(VrennPtr Part);
+bool PartActive(VrennPtr Part);
+
+// Dice and scale. RollDamage is computed wide and saturates at 32767, so a
+// huge damage class at a large scale never wraps into negative damage.
+int16_t RollDamage(int DC, int Scale);
+int16_t ScaleRange(int Rng, int Scale);
+
+// Working parts in a tree. The subtree of a part that does not work is
+// never entered.
+int16_t NumActiveVrenns(VrennPtr List);
+VrennPtr FindActiveVrenn(VrennPtr List, int N);
+int16_t CountActiveParts(VrennPtr Master, int G, int S);
+int16_t CountActivePoints(VrennPtr Master, int G, int S);
+int16_t CountTotalParts(VrennPtr Master, int G, int S);
+VrennPtr SeekActiveIntrinsic(VrennPtr Master, int G, int S, bool Enable_CockpitBarrier);
+VrennPtr SeekActiveIntrinsic(VrennPtr Master, int G, int S);
+VrennPtr SeekNDPart(VrennPtr Master, int G, int S);
+
+// Ratings.
+int32_t OverloadCapacity(VrennPtr Mek);
+int16_t MechaManeuver(VrennPtr Mek);
+int16_t MechaTargeting(VrennPtr Mek);
+int16_t MechaSensorRating(VrennPtr Mek);
+int16_t MechaStealthRating(VrennPtr Mek);
+int16_t PCommRating(VrennPtr Master);
+
+// Weapons and ammunition.
+int16_t WeaponDC(VrennPtr Attacker, int AtOp);
+VrennPtr LocateGoodAmmo(VrennPtr Weapon);
+VrennPtr SearchGoodAmmo(VrennPtr Mek, VrennPtr Weapon);
+int32_t AmmoRemaining(VrennPtr Weapon);
+std::string WeaponAttackAttributes(VrennPtr Attacker);
+bool HasAttackAttribute(const std::string& ATAT, int N);
+int16_t HasAttackAttributeNum(const std::string& ATAT, int N);
+bool HasAreaEffect(const std::string& ATAT);
+bool HasAreaEffect(VrennPtr Attacker);
+bool NonDamagingAttack(const std::string& ATAT);
+bool NoCalledShots(const std::string& ATAT, int AtOp);
+
+void InitDamage();
+void DoneDamage();
