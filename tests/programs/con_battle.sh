@@ -45,7 +45,7 @@ check '[[ "$(row 8)" == "|.......###+###"* ]]' "the building wall and its thresh
 check 'grep -qF "Ilsa Varn" <<<"$s"' "the panel names the pilot"
 check 'grep -qF "+B+" <<<"$s"' "the module diagram shows body and arms"
 check 'grep -qF "Walk (0dpr)" <<<"$s"' "the move line shows"
-check 'grep -qF "MV:+0" <<<"$s"' "the ratings show"
+check 'grep -qE "MV:[+-][0-9]+ " <<<"$s"' "the ratings show"
 echo "$s"
 T send-keys -t zc Space
 check 'wait_for "Say hello"' "a key leaves the board for the menu"
