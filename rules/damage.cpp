@@ -15,8 +15,29 @@
 #include "core/model/qmsupport.h"
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
+#include "rules/action.h"
 
 SAttPtr Damage_Strings = nullptr;
+
+bool Damage_EjectRoll = false;
+bool Damage_EjectOK = false;
+bool Damage_PilotDied = false;
+int32_t Damage_DamageDone = 0;
+int32_t Damage_Overkill = 0;
+int16_t Damage_Iterations = 0;
+bool Damage_AmmoExplosion = false;
+
+void ClearDamageResults() {
+  Damage_EjectRoll = false;
+  Damage_EjectOK = false;
+  Damage_PilotDied = false;
+  Damage_DamageDone = 0;
+  Damage_Overkill = 0;
+  Damage_Iterations = 0;
+  Damage_AmmoExplosion = false;
+  DisposeSAtt(Destroyed_Parts_List.Var());
+  DisposeSAtt(Exploding_Parts_List.Var());
+}
 
 namespace {
 
@@ -488,6 +509,13 @@ bool NoCalledShots(const std::string& ATAT, int AtOp) {
 void InitDamage() {
   UnitStartLine("damage.pp");
   Damage_Strings = LoadStringList(DAMAGE_STRINGS_FILE);
+  Damage_EjectRoll = false;
+  Damage_EjectOK = false;
+  Damage_PilotDied = false;
+  Damage_DamageDone = 0;
+  Damage_Overkill = 0;
+  Damage_Iterations = 0;
+  Damage_AmmoExplosion = false;
 }
 
 void DoneDamage() {

@@ -21,6 +21,20 @@ inline constexpr int16_t MVSENSORPENALTY = 1;
 inline constexpr int16_t MVGYROPENALTY = 6;
 inline constexpr int16_t TRSENSORPENALTY = 5;
 
+// Results of the last damage application, read right after the call
+// (with the destroyed and exploding part lists of the action unit).
+extern bool Damage_EjectRoll;
+extern bool Damage_EjectOK;
+extern bool Damage_PilotDied;
+extern int32_t Damage_DamageDone;
+extern int32_t Damage_Overkill;
+extern int16_t Damage_Iterations;
+extern bool Damage_AmmoExplosion;
+
+// The one reset of those results: every value back to none and both part
+// lists emptied. A damage application starts with it.
+void ClearDamageResults();
+
 // The message list of "GameData\damage.txt", read at unit start; the
 // description texts take their words from it.
 extern SAttPtr Damage_Strings;

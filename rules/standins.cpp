@@ -75,7 +75,6 @@ void AddStaminaDown(VrennPtr PC, int N) {
 }
 
 int16_t MappingRange(VrennPtr Mek, int) { return Live(Mek) ? 10 : 0; }
-int32_t Damage_DamageDone = 0;
 std::string ExtendedDescription(VrennPtr) { return std::string(); }
 std::string WeaponDescription(VrennPtr) { return std::string(); }
 

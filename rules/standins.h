@@ -41,9 +41,8 @@ void AddStaminaDown(VrennPtr PC, int N);
 // --- sensors and damage, for the map display: how far a unit maps the
 // terrain around it (a fixed 10 tiles until the sensor rules land), the
 // current damage points of a part (its capacity less its structure damage),
-// whether it still works, and the damage the last application did.
+// whether it still works.
 int16_t MappingRange(VrennPtr Mek, int Scale);
-extern int32_t Damage_DamageDone;
 // One-line information texts; empty until the damage texts land.
 std::string ExtendedDescription(VrennPtr Part);
 std::string WeaponDescription(VrennPtr Weapon);
@@ -52,7 +51,6 @@ std::string WeaponDescription(VrennPtr Weapon);
 
 using standin::AddReputation;
 using standin::AddStaminaDown;
-using standin::Damage_DamageDone;
 using standin::ExtendedDescription;
 using standin::WeaponDescription;
 using standin::MappingRange;

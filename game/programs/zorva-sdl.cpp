@@ -34,6 +34,7 @@
 #include "game/mainprogram.h"
 #include "rules/action.h"
 #include "rules/damage.h"
+#include "rules/effects.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
 #include "world/randmaps.h"
@@ -77,6 +78,7 @@ const UnitEntry kUnits[] = {
     // The macro words, then the archetypes, monsters, equipment and standard
     // items.
     {"qmparser", InitQMParserWithDialog, DoneQMParser},
+    {"effects", InitEffects, DoneEffects},
     {"sdlgfx", InitSdlgfx, DoneSdlgfx},
     {"w32eb", InitW32eb, DoneW32eb},
     {"sdlmenus", InitSdlmenus, DoneSdlmenus},

@@ -36,6 +36,7 @@
 #include "game/mainprogram.h"
 #include "rules/action.h"
 #include "rules/damage.h"
+#include "rules/effects.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
 #include "world/randmaps.h"
@@ -79,6 +80,7 @@ const UnitEntry kUnits[] = {
     // The macro words, then the archetypes, monsters, equipment and standard
     // items.
     {"qmparser", InitQMParserWithDialog, DoneQMParser},
+    {"effects", InitEffects, DoneEffects},
     // The text screen: after the configuration (screen size, key map) and the
     // choice of encodings, which it reads when it opens.
     {"w32crt", InitW32Crt, DoneW32Crt},
