@@ -412,12 +412,11 @@ def make_toupee(out):
     # 2 water surface over the near half: hides feet of anything wading.
     c = Canvas(64, 64)
     w = (40, 96, 178)
-    c.poly([iso(0, 0.5, 0, base), iso(0.5, 0, 0, base), iso(1, 0.5, 0, base)][:0] +
-           [iso(1, 0.35, 0, base), iso(1, 1, 0, base), iso(0.35, 1, 0, base)], w)
-    c.poly([iso(0.35, 1, 0, base), iso(1, 0.35, 0, base), iso(0.62, 0.62, 0, base)], w)
-    for u in (0.55, 0.75):
-        x, y = iso(u, 1.25 - u, 0, base)
-        c.line(x - 5, y + 3, x + 5, y + 3, (130, 180, 230))
+    c.poly([iso(0.85, 0, 0, base), iso(1, 0, 0, base), iso(1, 1, 0, base), iso(0, 1, 0, base),
+            iso(0, 0.85, 0, base)], w)
+    for u, v in ((0.7, 0.5), (0.5, 0.75), (0.85, 0.8)):
+        x, y = iso(u, v, 0, base)
+        c.line(x - 5, y, x + 5, y, (130, 180, 230))
     s.put(2, c)
     # 3 threshold: door posts and lintel.
     c = Canvas(64, 64)
