@@ -11,6 +11,7 @@
 #include "core/model/chartables.h"
 #include "core/model/vrennutil.h"
 #include "rules/movement.h"
+#include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/standins.h"
 

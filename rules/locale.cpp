@@ -21,6 +21,7 @@
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
 #include "rules/movement.h"
+#include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/standins.h"
 

@@ -11,6 +11,7 @@
 #include "core/model/qmmovers.h"
 #include "core/model/qmsupport.h"
 #include "core/model/vrennutil.h"
+#include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/standins.h"
 

@@ -64,6 +64,18 @@ const char* const kTraitNames[NUM_PERSONALITY_TRAITS][2] = {
     {"Pragmatic", "Spiritual"},
 };
 
+const TalentPrereq kTalentPrereq[NUMTALENT] = {
+    {34, 5},  {33, 5},  {29, 5},  {35, 5},  {9, 5},   {9, 5},  {16, 5},
+    {36, 5},  {-3, 15}, {0, 0},   {-8, 15}, {-6, 15}, {5, 5},  {5, 5},
+    {5, 5},   {15, 5},  {0, 0},   {21, 5},  {40, 5},  {-5, 15}, {20, 5},
+    {-13, -25}, {25, 5}, {17, 5}, {-12, -25}, {24, 5}, {-2, 15}, {18, 5},
+};
+
+const std::int32_t kChart[CHART_SIZE] = {100,  100,  200,  300,   400,   500,   800,  1300,
+                                         2100, 3400, 5500, 8900, 14400, 23300, 37700};
+
+const int kPilotSpecialties[NUMNPCPILOTSPECIALTIES] = {10, 12, 17, 18, 25};
+
 bool IsCharacter(const Vrenn* v) { return Live(v) && v->G == VG_CHARACTER; }
 
 }  // namespace
@@ -81,6 +93,19 @@ const char* PTraitName(int trait, int pole) {
   if (trait < 1 || trait > NUM_PERSONALITY_TRAITS || pole < 1 || pole > 2) return "";
   return kTraitNames[trait - 1][pole - 1];
 }
+
+TalentPrereq Talent_Prereq(int t) {
+  if (t < 1 || t > NUMTALENT) return {0, 0};
+  return kTalentPrereq[t - 1];
+}
+
+std::int32_t CHART(int l) {
+  if (l < 1) l = 1;
+  if (l > CHART_SIZE) l = CHART_SIZE;
+  return kChart[l - 1];
+}
+
+int PS(int i) { return (i >= 1 && i <= NUMNPCPILOTSPECIALTIES) ? kPilotSpecialties[i - 1] : 0; }
 
 void InitChar(Vrenn* pc) {
   if (!Live(pc)) return;

@@ -92,9 +92,66 @@ constexpr int NAS_MORALEDAMAGE = 3;
 constexpr int NAS_OVERLOAD = 4;
 constexpr int NAS_CYBERTRAUMA = 5;
 
-// Talents (NAG_TALENT) the model reads.
+// Talents (NAG_TALENT slot t).
 constexpr int NUMTALENT = 28;
+constexpr int NAS_STRENGTHOFFAITH = 1;
+constexpr int NAS_BODYBUILDER = 2;
+constexpr int NAS_SCIENTIFICMETHOD = 3;
+constexpr int NAS_PRESENCE = 4;
+constexpr int NAS_KUNGFU = 5;
+constexpr int NAS_HAPKIDO = 6;
+constexpr int NAS_ANATOMIST = 7;
+constexpr int NAS_HARDASNAILS = 8;
+constexpr int NAS_STUNTDRIVING = 9;
+constexpr int NAS_SAVANT = 10;
+constexpr int NAS_BISHOUNEN = 11;
+constexpr int NAS_DIPLOMATIC = 12;
+constexpr int NAS_BORNTOFLY = 13;
+constexpr int NAS_SUREFOOTED = 14;
+constexpr int NAS_ROADHOG = 15;
+constexpr int NAS_SCAVENGER = 16;
+constexpr int NAS_IDEALIST = 17;
+constexpr int NAS_BUSINESSSENSE = 18;
+constexpr int NAS_ANIMALTRAINER = 19;
 constexpr int NAS_JACKOFALL = 20;
+constexpr int NAS_COMBATMEDIC = 21;
+constexpr int NAS_RAGE = 22;
+constexpr int NAS_NINJITSU = 23;
+constexpr int NAS_HULLDOWN = 24;
+constexpr int NAS_GATECRASHER = 25;
+constexpr int NAS_EXTROPIAN = 26;
+constexpr int NAS_CYBERPSYCHO = 27;
+constexpr int NAS_SNIPER = 28;
+
+// What a talent asks before it can be learned. Code 0 or value 0: nothing;
+// 1..NUMSKILL: that skill's rank at least value; -1..-8: stat -code at
+// least value; below -8: personality trait -(code + 8), at most value when
+// value is negative, at least value otherwise.
+struct TalentPrereq {
+  std::int16_t Code;
+  std::int16_t Value;
+};
+// Talent t for t in 1..NUMTALENT; any other t gives "no prerequisite".
+TalentPrereq Talent_Prereq(int t);
+
+// Experience needed for the next rank, by the rank to be reached (1..15).
+constexpr int CHART_SIZE = 15;
+constexpr std::int32_t SAC_MAX = 2147483647;
+constexpr std::int32_t SAC_MIN = -2147483647 - 1;
+// Rank l in 1..CHART_SIZE; below reads the first entry, above the last.
+std::int32_t CHART(int l);
+
+// Morale steps and the hunger at which it starts to hurt.
+constexpr int MORALE_HPREGEN = 5;
+constexpr int MORALE_REPSMALL = 10;
+constexpr int MORALE_REPBIG = 30;
+constexpr int FOOD_MORALE_FACTOR = 15;
+constexpr int HUNGER_PENALTY_STARTS = 70;
+
+// Skills one of which a random NPC pilot gets besides the mecha skills.
+constexpr int NUMNPCPILOTSPECIALTIES = 5;
+// Specialty i in 1..NUMNPCPILOTSPECIALTIES; any other i gives 0.
+int PS(int i);
 
 // Personal identity (NAG_PERSONAL).
 constexpr int NAS_CID = 0;

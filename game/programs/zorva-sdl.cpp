@@ -32,11 +32,14 @@
 #include "frontend/sdl/sdlmenus.h"
 #include "frontend/sdl/w32eb.h"
 #include "game/mainprogram.h"
+#include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/damage.h"
 #include "rules/effects.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
+#include "rules/qmchars.h"
+#include "script/interact.h"
 #include "world/randmaps.h"
 
 namespace {
@@ -60,6 +63,7 @@ const UnitEntry kUnits[] = {
     {"rnd", InitRnd, DoneRnd},
     {"vrenns", InitVrenns, DoneVrenns},
     {"ui4qm", InitUI4QM, DoneUI4QM},
+    {"qmchars", InitQmchars, DoneQmchars},
     {"rpgdice", InitRpgdice, DoneRpgdice},
     // The kind rules; the meta-terrain unit reads its files here.
     {"qmmecha", InitQMMecha, DoneQMMecha},
@@ -74,6 +78,10 @@ const UnitEntry kUnits[] = {
     {"qmweapon", InitQMWeapon, DoneQMWeapon},
     {"qmprop", InitQMProp, DoneQMProp},
     {"vrennutil", InitVrennUtil, DoneVrennUtil},
+    // The character rules hand the definition reader its character
+    // routines; the social rules hand the skill rules theirs.
+    {"ability", InitAbility, DoneAbility},
+    {"interact", InitInteract, DoneInteract},
     {"action", InitAction, DoneAction},
     // The macro words, then the archetypes, monsters, equipment and standard
     // items.

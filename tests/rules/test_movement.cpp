@@ -6,6 +6,7 @@
 #include "boardkit.h"
 #include "core/base/rnd.h"
 #include "rules/action.h"
+#include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/standins.h"
 

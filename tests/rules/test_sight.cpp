@@ -10,6 +10,7 @@
 #include "boardkit.h"
 #include "core/base/rnd.h"
 #include "core/model/qmweapon.h"
+#include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/standins.h"
 
@@ -260,8 +261,9 @@ TEST(Spotting, HidingInCover) {
   SetMode(target, MM_WALK);
   Place(watcher, 1, 1);
   Place(target, 10, 1);
-  SetNAtt(watcher->NA, NAG_SKILL, 11, 10);  // Awareness: a d10 and a d12
-  SetNAtt(target->NA, NAG_SKILL, 25, 5);    // Stealth 5, rolled at 10
+  // Stats of 10 add 4 to a skill value.
+  SetNAtt(watcher->NA, NAG_SKILL, 11, 6);  // Awareness 10: a d10 and a d12
+  SetNAtt(target->NA, NAG_SKILL, 25, 1);   // Stealth 5, rolled at 10
   ASSERT_EQ(MechaStealthRating(target), 15);
   ASSERT_EQ(CalcObscurement(watcher, target, b), 2);
   {

@@ -191,10 +191,10 @@ TEST_F(TeamBoard, DeleteObsoleteTeamsKeepsNamedPlayerAndWandering) {
 
 TEST_F(TeamBoard, TeamSkill) {
   VrennPtr a = Member(1, 1, 1);
-  SetNAtt(a->NA, NAG_SKILL, 5, 12);
+  SetNAtt(a->NA, NAG_SKILL, 5, 8);  // Reflexes 10 adds 4: value 12
   EXPECT_EQ(TeamSkill(b, 1, 5), 12);
   VrennPtr c = Member(-3, 2, 2);
-  SetNAtt(c->NA, NAG_SKILL, 5, 8);
+  SetNAtt(c->NA, NAG_SKILL, 5, 4);  // value 8
   EXPECT_EQ(TeamSkill(b, 1, 5), 13);
   EXPECT_TRUE(TeamHasSkill(b, 1, 5));
   EXPECT_FALSE(TeamHasSkill(b, 1, 6));
