@@ -9,6 +9,7 @@
 #include "core/model/vrennutil.h"
 #include "rules/action.h"
 #include "rules/movement.h"
+#include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/standins.h"
 

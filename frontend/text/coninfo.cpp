@@ -17,6 +17,7 @@
 #include "frontend/text/screen.h"
 #include "rules/interact.h"
 #include "rules/movement.h"
+#include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/standins.h"
 

@@ -12,6 +12,7 @@
 #include "frontend/text/context.h"
 #include "frontend/text/screen.h"
 #include "rules/boardplay.h"
+#include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/standins.h"
 

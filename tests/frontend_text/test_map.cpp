@@ -6,9 +6,11 @@
 #include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
 #include "core/base/ui4qm.h"
+#include "core/model/qmsensor.h"
 #include "frontend/frontend.h"
 #include "frontend/text/congfx.h"
 #include "frontend/text/conmap.h"
+#include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/boardplay.h"
 #include "tests/frontend_text/textsupport.h"
@@ -306,6 +308,9 @@ TEST_F(MapTest, LeavingTheBoardQueuesTriggersAndSaysLeft) {
 
 TEST_F(MapTest, VisionMapsTerrainAroundThePlayersUnit) {
   VrennPtr w = OnBoard(b, Walker(30));
+  // A main sensor of size 7 and the pilot's Perception 10 (3) map 10 tiles.
+  Part(w->SubCom, VG_SENSOR, GS_MAINSENSOR, 7, 2);
+  ASSERT_EQ(MappingRange(w, b->Scale), 10);
   Place(w, 10, 10);
   SetTeam(w, 1);
   VisionCheck(b, w);
