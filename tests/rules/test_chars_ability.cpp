@@ -11,6 +11,7 @@
 #include "core/model/qmholder.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmsensor.h"
+#include "core/model/qmsupport.h"
 #include "rules/ability.h"
 #include "rules/qmchars.h"
 #include "rules/damage.h"
@@ -44,12 +45,13 @@ VrennPtr Sub(VrennPtr parent, int16_t g, int16_t s, int16_t v) {
 
 void Destroy(VrennPtr part) { SetNAtt(part->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 30000); }
 
-// A mecha at scale 2 with a body, and optionally a cockpit holding a pilot.
+// A mecha at scale 2 with a body and its engine, and optionally a cockpit holding a pilot.
 VrennPtr Mecha(VrennPtr pilot) {
   VrennPtr m = Sub(nullptr, VG_MECHA, 0, 5);
   m->Scale = 2;
   VrennPtr body = Sub(m, VG_MODULE, GS_BODY, 5);
   body->Scale = 2;
+  Sub(body, VG_SUPPORT, GS_ENGINE, 5)->Scale = 2;
   if (pilot != nullptr) {
     VrennPtr cp = Sub(body, VG_COCKPIT, 0, 0);
     cp->Scale = 2;
