@@ -11,6 +11,7 @@
 #include "core/base/vrenns_base.h"
 #include "core/model/qmmodule.h"
 #include "core/model/vrennutil.h"
+#include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/damage.h"
 #include "rules/standins.h"
