@@ -381,3 +381,5 @@ void DoneAbility() {
   SetParserCharacterRules(ParserCharacterRules{});
   DisposeSAtt(Ability_Messages);
 }
+
+bool HasPCommCapability(VrennPtr PC, int C) { return PCommRating(PC) >= C; }

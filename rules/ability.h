@@ -91,6 +91,8 @@ bool HasTalent(VrennPtr PC, int T);
 std::int16_t LancematePoints(VrennPtr PC);
 std::int16_t SkillRank(VrennPtr PC, int Skill);
 bool HasSkill(VrennPtr PC, int Skill);
+// True when the character's personal communicator reaches level C (PCC_).
+bool HasPCommCapability(VrennPtr PC, int C);
 
 void InitAbility();
 void DoneAbility();

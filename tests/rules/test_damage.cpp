@@ -16,6 +16,7 @@
 #include "core/model/qmsensor.h"
 #include "core/model/qmsupport.h"
 #include "core/model/qmweapon.h"
+#include "rules/ability.h"
 #include "rules/damage.h"
 #include "tests/model/kinds_support.h"
 
@@ -416,6 +417,8 @@ TEST_F(DamageTest, StealthAndCommunicator) {
   EXPECT_EQ(PCommRating(m.pilot), 0);
   Pool::Inv(m.pilot, VG_ELECTRONICS, GS_PCS, 3);
   EXPECT_EQ(PCommRating(m.pilot), 3);
+  EXPECT_TRUE(HasPCommCapability(m.pilot, PCC_COMM));
+  EXPECT_FALSE(HasPCommCapability(m.pilot, PCC_NEWS));
 }
 
 // ---------------------------------------------------------------------------
