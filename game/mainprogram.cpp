@@ -4,10 +4,11 @@
 #include "core/base/ui4qm.h"
 #include "core/base/version.h"
 
-int RunProgram(ProgramKind kind, const UnitEntry* units, std::size_t count, void (*play)()) {
+int RunProgram(ProgramKind kind, std::initializer_list<std::span<const UnitEntry>> lists,
+               void (*play)()) {
   Program_Kind = kind;
   ResetUI4QMDefaults();  // the key map's defaults depend on the program
-  StartUnits(units, count);
+  for (std::span<const UnitEntry> units : lists) StartUnits(units.data(), units.size());
   ErrorMessage_Fork("NOTICE: Quellmark Zorva " + Version_All);
   if (play) play();
   StopUnits();

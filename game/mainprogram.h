@@ -2,11 +2,13 @@
 // list, play, and finalise them in reverse.
 #pragma once
 
-#include <cstddef>
+#include <initializer_list>
+#include <span>
 
 #include "core/base/program.h"
 #include "core/base/startup.h"
 
-// `play` runs between start-up and finalisation (nullptr: nothing).
-int RunProgram(ProgramKind kind, const UnitEntry* units, std::size_t count,
+// Starts the lists of units one after the other, each in its order, runs
+// `play` (nullptr: nothing) and finalises every started unit in reverse.
+int RunProgram(ProgramKind kind, std::initializer_list<std::span<const UnitEntry>> lists,
                void (*play)() = nullptr);

@@ -1,32 +1,6 @@
 // The start-up list of zorva-win: the units in the order they start;
 // they are finalised in reverse.
-#include <iterator>
-
-#include "core/base/errmsg.h"
-#include "core/base/i18nmsg.h"
-#include "core/base/iconv.h"
-#include "core/base/pseudosmartpointer.h"
-#include "core/base/rnd.h"
-#include "core/base/rpgdice.h"
-#include "core/base/texutil.h"
-#include "core/base/ui4qm.h"
-#include "core/base/version.h"
-#include "core/base/vrenns_base.h"
-#include "core/model/qmcpit.h"
-#include "core/model/qmguard.h"
-#include "core/model/qmholder.h"
-#include "core/model/qmmecha.h"
-#include "core/model/qmmodule.h"
-#include "core/model/qmmovers.h"
-#include "core/model/qmparser.h"
-#include "core/model/qmprop.h"
-#include "core/model/qmsensor.h"
-#include "core/model/qmsupport.h"
-#include "core/model/qmswag.h"
-#include "core/model/qmweapon.h"
-#include "core/model/vrenns.h"
-#include "core/model/vrennutil.h"
-#include "frontend/frontend.h"
+#include "game/coreunits.h"
 #include "frontend/text/congfx.h"
 #include "frontend/text/coninfo.h"
 #include "frontend/text/conmap.h"
@@ -34,61 +8,9 @@
 #include "frontend/text/win/winscreen.h"
 #include "game/demomenu.h"
 #include "game/mainprogram.h"
-#include "rules/ability.h"
-#include "rules/action.h"
-#include "rules/damage.h"
-#include "rules/effects.h"
-#include "rules/locale.h"
-#include "rules/movement.h"
-#include "rules/qmchars.h"
-#include "script/interact.h"
-#include "world/randmaps.h"
 
 namespace {
-// Load errors of the content lists, and the reports of ambiguous part
-// searches, go to the dialog of this program's front-end as well as to the
-// log.
-void InitQMParserWithDialog() {
-  SetParserDialogProc(&DialogMsg);
-  SetSeekReportProc(&DialogMsg);
-  InitQMParser();
-}
-
-const UnitEntry kUnits[] = {
-    {"errmsg", InitErrmsg, DoneErrmsg},
-    {"version", InitVersion, DoneVersion},
-    {"pseudosmartpointer", InitPseudoSmartPointer, DonePseudoSmartPointer},
-    {"vrenns_base", InitVrennsBase, DoneVrennsBase},
-    {"i18nmsg", InitI18nMsg, DoneI18nMsg},
-    {"iconv", InitIconv, DoneIconv},
-    {"texutil", InitTexutil, DoneTexutil},
-    {"rnd", InitRnd, DoneRnd},
-    {"vrenns", InitVrenns, DoneVrenns},
-    {"ui4qm", InitUI4QM, DoneUI4QM},
-    {"qmchars", InitQmchars, DoneQmchars},
-    {"rpgdice", InitRpgdice, DoneRpgdice},
-    // The kind rules; the meta-terrain unit reads its files here.
-    {"qmmecha", InitQMMecha, DoneQMMecha},
-    {"qmmovers", InitQMMovers, DoneQMMovers},
-    {"qmmodule", InitQMModule, DoneQMModule},
-    {"qmsupport", InitQMSupport, DoneQMSupport},
-    {"qmcpit", InitQMCpit, DoneQMCpit},
-    {"qmholder", InitQMHolder, DoneQMHolder},
-    {"qmguard", InitQMGuard, DoneQMGuard},
-    {"qmsensor", InitQMSensor, DoneQMSensor},
-    {"qmswag", InitQMSwag, DoneQMSwag},
-    {"qmweapon", InitQMWeapon, DoneQMWeapon},
-    {"qmprop", InitQMProp, DoneQMProp},
-    {"vrennutil", InitVrennUtil, DoneVrennUtil},
-    // The character rules hand the definition reader its character
-    // routines; the social rules hand the skill rules theirs.
-    {"ability", InitAbility, DoneAbility},
-    {"interact", InitInteract, DoneInteract},
-    {"action", InitAction, DoneAction},
-    // The macro words, then the archetypes, monsters, equipment and standard
-    // items.
-    {"qmparser", InitQMParserWithDialog, DoneQMParser},
-    {"effects", InitEffects, DoneEffects},
+const UnitEntry kScreenUnits[] = {
     // The text screen: after the configuration (screen size, key map) and the
     // choice of encodings, which it reads when it opens.
     {"w32crt", InitW32Crt, DoneW32Crt},
@@ -96,13 +18,14 @@ const UnitEntry kUnits[] = {
     {"congfx", InitCongfx, DoneCongfx},
     {"conmenus", InitConmenus, DoneConmenus},
     {"context", InitContext, DoneContext},
-    {"damage", InitDamage, DoneDamage},
-    {"movement", InitMovement, DoneMovement},
-    {"locale", InitLocale, DoneLocale},
-    {"randmaps", InitRandMaps, DoneRandMaps},
+};
+
+const UnitEntry kLastUnits[] = {
     {"conmap", InitConmap, DoneConmap},
     {"coninfo", InitConinfo, DoneConinfo},
 };
 }  // namespace
 
-int main() { return RunProgram(ProgramKind::TextWindow, kUnits, std::size(kUnits), RunDemoMenu); }
+int main() {
+  return RunProgram(ProgramKind::TextWindow, {kCoreUnits, kScreenUnits, kRulesUnits, kLastUnits}, RunDemoMenu);
+}

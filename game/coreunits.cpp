@@ -1,0 +1,94 @@
+#include "game/coreunits.h"
+
+#include "core/base/errmsg.h"
+#include "core/base/i18nmsg.h"
+#include "core/base/iconv.h"
+#include "core/base/pseudosmartpointer.h"
+#include "core/base/rnd.h"
+#include "core/base/rpgdice.h"
+#include "core/base/texutil.h"
+#include "core/base/ui4qm.h"
+#include "core/base/version.h"
+#include "core/base/vrenns_base.h"
+#include "core/model/qmcpit.h"
+#include "core/model/qmguard.h"
+#include "core/model/qmholder.h"
+#include "core/model/qmmecha.h"
+#include "core/model/qmmodule.h"
+#include "core/model/qmmovers.h"
+#include "core/model/qmparser.h"
+#include "core/model/qmprop.h"
+#include "core/model/qmsensor.h"
+#include "core/model/qmsupport.h"
+#include "core/model/qmswag.h"
+#include "core/model/qmweapon.h"
+#include "core/model/vrenns.h"
+#include "core/model/vrennutil.h"
+#include "frontend/frontend.h"
+#include "rules/ability.h"
+#include "rules/action.h"
+#include "rules/damage.h"
+#include "rules/effects.h"
+#include "rules/locale.h"
+#include "rules/movement.h"
+#include "rules/qmchars.h"
+#include "script/interact.h"
+#include "world/randmaps.h"
+
+namespace {
+// Load errors of the content lists, and the reports of ambiguous part
+// searches, go to the dialog of the program's front-end as well as to the
+// log.
+void InitQMParserWithDialog() {
+  SetParserDialogProc(&DialogMsg);
+  SetSeekReportProc(&DialogMsg);
+  InitQMParser();
+}
+
+const UnitEntry kCore[] = {
+    {"errmsg", InitErrmsg, DoneErrmsg},
+    {"version", InitVersion, DoneVersion},
+    {"pseudosmartpointer", InitPseudoSmartPointer, DonePseudoSmartPointer},
+    {"vrenns_base", InitVrennsBase, DoneVrennsBase},
+    {"i18nmsg", InitI18nMsg, DoneI18nMsg},
+    {"iconv", InitIconv, DoneIconv},
+    {"texutil", InitTexutil, DoneTexutil},
+    {"rnd", InitRnd, DoneRnd},
+    {"vrenns", InitVrenns, DoneVrenns},
+    {"ui4qm", InitUI4QM, DoneUI4QM},
+    {"qmchars", InitQmchars, DoneQmchars},
+    {"rpgdice", InitRpgdice, DoneRpgdice},
+    // The kind rules; the meta-terrain unit reads its files here.
+    {"qmmecha", InitQMMecha, DoneQMMecha},
+    {"qmmovers", InitQMMovers, DoneQMMovers},
+    {"qmmodule", InitQMModule, DoneQMModule},
+    {"qmsupport", InitQMSupport, DoneQMSupport},
+    {"qmcpit", InitQMCpit, DoneQMCpit},
+    {"qmholder", InitQMHolder, DoneQMHolder},
+    {"qmguard", InitQMGuard, DoneQMGuard},
+    {"qmsensor", InitQMSensor, DoneQMSensor},
+    {"qmswag", InitQMSwag, DoneQMSwag},
+    {"qmweapon", InitQMWeapon, DoneQMWeapon},
+    {"qmprop", InitQMProp, DoneQMProp},
+    {"vrennutil", InitVrennUtil, DoneVrennUtil},
+    // The character rules hand the definition reader its character
+    // routines; the social rules hand the skill rules theirs.
+    {"ability", InitAbility, DoneAbility},
+    {"interact", InitInteract, DoneInteract},
+    {"action", InitAction, DoneAction},
+    // The macro words, then the archetypes, monsters, equipment and standard
+    // items.
+    {"qmparser", InitQMParserWithDialog, DoneQMParser},
+    {"effects", InitEffects, DoneEffects},
+};
+
+const UnitEntry kRules[] = {
+    {"damage", InitDamage, DoneDamage},
+    {"movement", InitMovement, DoneMovement},
+    {"locale", InitLocale, DoneLocale},
+    {"randmaps", InitRandMaps, DoneRandMaps},
+};
+}  // namespace
+
+const std::span<const UnitEntry> kCoreUnits{kCore};
+const std::span<const UnitEntry> kRulesUnits{kRules};
