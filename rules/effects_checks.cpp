@@ -1,0 +1,340 @@
+// Readiness, arcs, reach, recharge, attack skill and attack-roll modifiers.
+#include "rules/effects_checks.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/base/texutil.h"
+#include "core/base/ui4qm.h"
+#include "core/base/vrenns_base.h"
+#include "core/model/chartables.h"
+#include "core/model/kindmath.h"
+#include "core/model/qmguard.h"
+#include "core/model/qmmodule.h"
+#include "core/model/qmweapon.h"
+#include "core/model/vrennutil.h"
+#include "rules/ability.h"
+#include "rules/action.h"
+#include "rules/damage.h"
+#include "rules/movement.h"
+
+namespace {
+
+using kinds::Live;
+using kinds::Sat16;
+using kinds::StatOf;
+
+int32_t NA(VrennPtr v, int16_t g, int16_t s) { return NAttValue(v->NA, g, s); }
+
+bool IsWeapon(VrennPtr v) { return v->G == VG_WEAPON; }
+
+// A live argument, or nil.
+VrennPtr LiveOrNil(VrennPtr v) { return Live(v) ? v : nullptr; }
+
+int32_t RechargeAt(VrennPtr part) { return NA(part, NAG_WEAPONMODIFIER, NAS_RECHARGE); }
+
+int16_t Facing(VrennPtr m) {
+  const int32_t d = NA(m, NAG_LOCATION, NAS_D);
+  return static_cast<int16_t>(((d % 8) + 8) % 8);
+}
+
+bool SquareInArc(VrennPtr origin, VrennPtr Weapon, int X, int Y) {
+  return ArcCheck(NA(origin, NAG_LOCATION, NAS_X), NA(origin, NAG_LOCATION, NAS_Y), Facing(origin), X, Y,
+                  WeaponArc(Weapon));
+}
+
+}  // namespace
+
+bool InGeneralInventory(VrennPtr Part) {
+  if (!Live(Part) || !IsInvCom(Part)) return false;
+  return Part->Parent != nullptr && FindMaster(Part->Parent) == Part->Parent;
+}
+
+bool MustBeThrown(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, int TX, int TY) {
+  if (!Live(Weapon)) return false;
+  if (Weapon->G == VG_AMMO) return true;
+  if (InGeneralInventory(Weapon)) return true;
+  if (!Live(Master)) return false;
+  if (ThrowingRange(GB, Master, Weapon) <= 0 || !OnTheMap(TX, TY)) return false;
+  return WeaponRange(GB, Weapon) < Range(Master, TX, TY);
+}
+
+bool CheckTransformWeapon(VrennPtr Part) {
+  for (VrennPtr p = Part; p != nullptr && !IsMasterVrenn(p); p = p->Parent) {
+    if (!Live(p)) return false;
+    const int32_t n = kinds::SAttNumber(p, SATT_TRANSFORM_CURRENT);
+    if (n > 0 && !kinds::SAttText(p, SATT_TRANSFORM_WEAPON_LOCK + BStr(n)).empty()) return false;
+  }
+  return true;
+}
+
+bool ReadyToFire(GameBoardPtr GB, VrennPtr User, VrennPtr Weapon, bool CheckForm, bool CheckAmmo,
+                 bool CheckTime) {
+  User = LiveOrNil(User);
+  Weapon = LiveOrNil(Weapon);
+  if (Weapon == nullptr) return false;
+
+  const bool safe = NA(Weapon, NAG_WEAPONMODIFIER, NAS_SAFETYSWITCH) == 0;
+  bool ready;
+  if (User != nullptr && ThrowingRange(GB, User, Weapon) > 0) {
+    ready = PartActive(Weapon) && safe;
+  } else {
+    ready = PartActive(Weapon) && InGoodModule(Weapon) && safe;
+  }
+  if (ready && CheckForm && !CheckTransformWeapon(Weapon)) ready = false;
+
+  if (ready) {
+    switch (Weapon->G) {
+      case VG_WEAPON:
+        if (Weapon->S == GS_BALLISTIC || Weapon->S == GS_MISSILE) {
+          if (LocateGoodAmmo(Weapon) == nullptr) {
+            ready = !CheckAmmo;
+          } else {
+            ready = CheckTime ? Check_WaitAMinute_Part(GB, Weapon) : true;
+          }
+        }
+        break;
+      case VG_MODULE: ready = Weapon->S == GS_ARM || Weapon->S == GS_LEG || Weapon->S == GS_TAIL; break;
+      case VG_AMMO: ready = Weapon->S == GS_GRENADE && InGeneralInventory(Weapon); break;
+      default: ready = false; break;
+    }
+  }
+
+  // Without a board there is no clock to compare the recharge time with.
+  if (ready && CheckTime && (GB == nullptr || RechargeAt(Weapon) > GB->ComTime)) ready = false;
+
+  // Only the parts of a top-level master can be used: a mecha stored inside
+  // another one cannot fire.
+  if (ready && FindMaster(Weapon) != FindRoot(Weapon)) ready = false;
+  return ready;
+}
+
+bool ReadyToFire(GameBoardPtr GB, VrennPtr User, VrennPtr Weapon) {
+  return ReadyToFire(GB, User, Weapon, true, true, true);
+}
+
+bool ArcCheck(int X0, int Y0, int D0, int X1, int Y1, int A) {
+  if (A == ARC_360) return true;
+  const int d = ((D0 % 8) + 8) % 8;
+  if (CheckArc(X0, Y0, X1, Y1, d) || CheckArc(X0, Y0, X1, Y1, (d + 7) % 8)) return true;
+  if (A == ARC_F90) return false;
+  return CheckArc(X0, Y0, X1, Y1, (d + 1) % 8) || CheckArc(X0, Y0, X1, Y1, (d + 6) % 8);
+}
+
+bool ArcCheck(GameBoardPtr /*GB*/, VrennPtr Master, VrennPtr Weapon, int X, int Y) {
+  if (!Live(Master) || !Live(Weapon)) return false;
+  VrennPtr root = FindRoot(Master);
+  if (root == nullptr) return false;
+  return SquareInArc(root, Weapon, X, Y);
+}
+
+bool ArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target) {
+  if (!Live(Target)) return false;
+  VrennPtr t = FindRoot(Target);
+  if (t == nullptr) return false;
+  return ArcCheck(GB, Master, Weapon, NA(t, NAG_LOCATION, NAS_X), NA(t, NAG_LOCATION, NAS_Y));
+}
+
+bool RangeCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, int X, int Y, int /*Z*/) {
+  if (!Live(Master) || !Live(Weapon)) return false;
+  const int16_t D = Range(Master, X, Y);
+  return D <= WeaponRange(GB, Weapon) || ThrowingRange(GB, Master, Weapon) >= D;
+}
+
+bool RangeCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target) {
+  if (!Live(Target)) return false;
+  VrennPtr t = FindRoot(Target);
+  if (t == nullptr) return false;
+  return RangeCheck(GB, Master, Weapon, NA(t, NAG_LOCATION, NAS_X), NA(t, NAG_LOCATION, NAS_Y),
+                    MekAltitude(GB, t));
+}
+
+bool RangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, int X, int Y, int Z) {
+  if (!Live(Master) || !Live(Weapon)) return false;
+  const int16_t R = WeaponRange(GB, Weapon);
+  bool ok = SquareInArc(Master, Weapon, X, Y);
+  const int16_t D = Range(Master, X, Y);
+  if (ok && R < D) ok = ThrowingRange(GB, Master, Weapon) >= D;
+  if (ok && GB != nullptr) {
+    const int16_t O = CalcObscurement(NA(Master, NAG_LOCATION, NAS_X), NA(Master, NAG_LOCATION, NAS_Y),
+                                      MekAltitude(GB, Master), X, Y, Z, GB);
+    if (O == -1) ok = false;
+  }
+  return ok;
+}
+
+bool RangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target) {
+  if (!Live(Target)) return false;
+  VrennPtr t = FindRoot(Target);
+  if (t == nullptr) return false;
+  return RangeArcCheck(GB, Master, Weapon, NA(t, NAG_LOCATION, NAS_X), NA(t, NAG_LOCATION, NAS_Y),
+                       MekAltitude(GB, t));
+}
+
+int16_t RechargeTime(VrennPtr Attacker, int AtOp) {
+  if (!Live(Attacker)) return 0;
+  int64_t R = IsWeapon(Attacker) ? StatOf(Attacker, STAT_RECHARGE) : 2;
+  for (VrennPtr a = Attacker->InvCom; a != nullptr; a = a->Next) {
+    if (Live(a) && a->G == VG_WEAPONADDON && NotDestroyed(a)) R += StatOf(a, STAT_RECHARGE);
+  }
+  // The range repair keeps a weapon's rating at 1 or more, but add-ons may
+  // pull the sum down; a rating below 1 recharges as fast as 1 does.
+  if (R < 1) R = 1;
+  const bool burst = IsWeapon(Attacker) && Attacker->S == GS_BEAMGUN && AtOp > 0;
+  return Sat16((burst ? 120 : 60) / R);
+}
+
+bool ClearAttack(GameBoardPtr GB, VrennPtr Attacker, VrennPtr& Ammo, int16_t& AtOp) {
+  Ammo = nullptr;
+  if (!Live(Attacker)) return false;
+  if (AtOp < 0) AtOp = 0;
+  bool ok = ReadyToFire(GB, FindRoot(Attacker), Attacker);
+
+  if (ok && IsWeapon(Attacker)) {
+    if (Attacker->S == GS_MISSILE || (Attacker->S == GS_BALLISTIC && StatOf(Attacker, STAT_MAGAZINE) > 0)) {
+      Ammo = LocateGoodAmmo(Attacker);
+      if (Ammo == nullptr) {
+        ok = false;
+      } else {
+        const int64_t left =
+            static_cast<int64_t>(StatOf(Ammo, STAT_AMMOPRESENT)) - NA(Ammo, NAG_WEAPONMODIFIER, NAS_AMMOSPENT);
+        if (left < 1) {
+          // Good ammunition always has a round left; one that does not
+          // cannot be fired from.
+          Ammo = nullptr;
+          ok = false;
+        } else {
+          if (AtOp > 0 && left < static_cast<int64_t>(AtOp) + 1) AtOp = Sat16(left - 1);
+          AddNAtt(Ammo->NA, NAG_WEAPONMODIFIER, NAS_AMMOSPENT, static_cast<int32_t>(AtOp) + 1);
+        }
+      }
+    }
+  } else if (Attacker->G == VG_AMMO) {
+    AtOp = std::max<int16_t>(0, StatOf(Attacker, STAT_BURSTVALUE));
+  }
+
+  if (ok && GB != nullptr) {
+    SetNAtt(Attacker->NA, NAG_WEAPONMODIFIER, NAS_RECHARGE,
+            kinds::Sat32(static_cast<int64_t>(GB->ComTime) + RechargeTime(Attacker, AtOp)));
+  }
+  return ok;
+}
+
+int16_t AttackSkillNeeded(VrennPtr Attacker) {
+  if (!Live(Attacker)) return 0;
+  int32_t skill;
+  if (IsWeapon(Attacker)) {
+    if (Attacker->S == GS_MELEE || Attacker->S == GS_EMELEE) {
+      skill = 3;
+    } else if ((Attacker->S == GS_BALLISTIC || Attacker->S == GS_BEAMGUN) && Attacker->V <= 10) {
+      skill = 1;
+    } else {
+      skill = 2;
+    }
+  } else if (Attacker->G == VG_AMMO) {
+    skill = StatOf(Attacker, STAT_GRENADESKILL);
+  } else {
+    skill = 4;
+  }
+  VrennPtr master = FindMaster(Attacker);
+  if (master != nullptr && master->G == VG_CHARACTER) skill += 5;
+
+  // A skill named by the design replaces the rule, but only a skill that
+  // exists: another number would make every roll with the part a 0.
+  const int32_t use = kinds::SAttNumber(Attacker, SATT_USESKILL);
+  if (use > 0 && use <= NUMSKILL) skill = use;
+  return Sat16(skill);
+}
+
+int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int AtOp,
+                           const std::string& ATAt) {
+  if (!Live(Attacker) || !Live(Target)) return 0;
+  VrennPtr AM = FindRoot(Attacker);
+  VrennPtr TM = FindRoot(Target);
+  int64_t M = 0;
+
+  // The weapon itself.
+  if (IsWeapon(Attacker)) {
+    int64_t accuracy = StatOf(Attacker, STAT_ACCURACY);
+    if (CaliberRulesApply(Attacker) && Attacker->S == GS_MISSILE) {
+      VrennPtr ammo = LocateGoodAmmo(Attacker);
+      if (ammo != nullptr && StatOf(ammo, STAT_ACCURACY) != 0) accuracy = StatOf(ammo, STAT_ACCURACY);
+    }
+    M += accuracy;
+    for (VrennPtr a = Attacker->InvCom; a != nullptr; a = a->Next) {
+      if (Live(a) && a->G == VG_WEAPONADDON && NotDestroyed(a)) M += StatOf(a, STAT_ACCURACY);
+    }
+    if (Attacker->S == GS_MISSILE && AM != nullptr && AM->G == VG_MECHA) {
+      M = M - MechaTargeting(AM) + MechaSensorRating(AM);
+    }
+    if ((Attacker->S == GS_BALLISTIC || Attacker->S == GS_BEAMGUN || Attacker->S == GS_MISSILE) && AtOp > 0) {
+      M += AtOp < 10 ? AtOp / 2 : 5;
+    }
+  } else {
+    M -= NON_WEAPON_MOS_PENALTY;
+  }
+
+  // A shield in the same limb is in the way, unless the weapon is mounted
+  // on the shield itself.
+  if (VrennPtr module = FindModule(Attacker); module != nullptr) {
+    VrennPtr shield = SeekVrennByG(module->InvCom, VG_SHIELD);
+    if (shield != nullptr) {
+      bool onShield = false;
+      for (VrennPtr p = Attacker; p != nullptr; p = p->Parent) {
+        if (p == shield) onShield = true;
+      }
+      if (!onShield) M = M - 5 - StatOf(shield, STAT_SHIELDBONUS);
+    }
+  }
+
+  // Size and depth of the part aimed at.
+  if (!HasAttackAttribute(ATAt, AA_BLASTATTACK)) {
+    if (Attacker->Scale != Target->Scale) {
+      M -= (static_cast<int64_t>(Attacker->Scale) - Target->Scale) * PENALTYPERSCALE;
+    }
+    M -= static_cast<int64_t>(PENALTYPERDEPTH) * VrennDepth(Target);
+  }
+
+  // Movement of both sides.
+  if (AM != nullptr) {
+    const int32_t act = NA(AM, NAG_ACTION, NAS_MOVEACTION);
+    if (act == NAV_STOP) M += STOPBONUS;
+    else if (act == NAV_FULLSPEED) M -= RUNPENALTY;
+  }
+  if (TM != nullptr) {
+    const int16_t S = CalcRelativeSpeed(TM, GB);
+    if (S > 0) M -= S / CLICKSPERPENALTY;
+    else if (BaseMoveRate(TM) > 0) M += STOPPENALTY;
+    else M += IMMOBILEPENALTY;
+  }
+
+  // Strain on the attacker.
+  if (HasAttackAttribute(ATAt, AA_STRAIN) && AM != nullptr && CurrentStamina(AM) < 1) M -= 10;
+  const int16_t N = HasAttackAttributeNum(ATAt, AA_COMPLEX);
+  if (N > 0 && AM != nullptr && CurrentMental(AM) < 1) M -= N;
+
+  // The board between them.
+  if (AM != nullptr && TM != nullptr && OnTheMap(AM) && OnTheMap(TM)) {
+    if (!HasAttackAttribute(ATAt, AA_BLASTATTACK)) {
+      const int16_t O = CalcObscurement(AM, TM, GB);
+      if (O > 0) M -= O;
+    }
+    const int16_t altA = MekAltitude(GB, AM);
+    const int16_t altT = MekAltitude(GB, TM);
+    if (altA < 0) M -= UNDERWATERATTACKPENALTY;
+    const int16_t R = Range(GB, AM, TM);
+    const int16_t W = IsWeapon(Attacker) ? StatOf(Attacker, STAT_RANGE) : 0;
+    if (R > 1 && W != 0) {
+      if (W > HAS_MINIMUM_RANGE && R <= W / 2) {
+        M = M - W / 2 + R - 1;
+      } else if (W >= R) {
+        M += SHORTRANGEBONUS;
+      } else if (R > 2 * static_cast<int32_t>(W)) {
+        M -= LONGRANGEPENALTY;
+      }
+    }
+    if (altT == 5 && altA != 5 && !HasAttackAttribute(ATAt, AA_ANTIAIR)) M -= FLYINGPENALTY;
+    if (altA > altT) M += HIGHGROUNDBONUS;
+  }
+  return Sat16(M);
+}

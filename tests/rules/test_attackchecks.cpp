@@ -1,0 +1,474 @@
+// Readiness, firing arcs, reach, recharge, the skill of an attack, the use
+// of one attack and the modifiers of the attack roll.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "attackkit.h"
+#include "core/model/qmmodule.h"
+#include "rules/effects_checks.h"
+
+using namespace attackkit;
+
+namespace {
+
+class AttackChecks : public AttackTest {};
+
+// ---------------------------------------------------------------------------
+// Arcs.
+
+TEST(ArcCheck, OctantsOfEachArc) {
+  // Squares around (10, 10), one in each octant 0..7 of the board's
+  // octant rule.
+  const int sq[8][2] = {{15, 12}, {12, 15}, {7, 15}, {5, 12}, {5, 8}, {7, 5}, {12, 5}, {15, 8}};
+  struct Case {
+    int facing;
+    int arc;
+    std::vector<int> octants;
+  };
+  const std::vector<Case> cases = {
+      {0, ARC_F90, {0, 7}},
+      {0, ARC_F180, {0, 7, 1, 6}},
+      {0, ARC_360, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {3, ARC_F90, {3, 2}},
+      {3, ARC_F180, {3, 2, 4, 1}},
+      {7, ARC_F90, {7, 6}},
+      {9, ARC_F90, {1, 0}},   // a facing from data counts mod 8
+      {-1, ARC_F90, {7, 6}},
+      {0, 5, {0, 7, 1, 6}},   // any other arc value reads as the half circle
+  };
+  for (const Case& c : cases) {
+    for (int o = 0; o < 8; ++o) {
+      bool want = false;
+      for (int w : c.octants) want = want || w == o;
+      EXPECT_EQ(ArcCheck(10, 10, c.facing, sq[o][0], sq[o][1], c.arc), want)
+          << "facing " << c.facing << " arc " << c.arc << " octant " << o;
+    }
+  }
+  EXPECT_TRUE(ArcCheck(10, 10, 0, 10, 10, ARC_360));
+  EXPECT_TRUE(ArcCheck(10, 10, 4, 10, 10, ARC_F90));
+}
+
+TEST_F(AttackChecks, ArcOfThePartSeenFromTheRoot) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10, 0);
+  VrennPtr body = a.mek->SubCom;
+  VrennPtr bodyGun = Weapon(body, GS_BEAMGUN, 5, 5);   // forward quarter
+  VrennPtr armGun = Weapon(a.arm, GS_BEAMGUN, 5, 5);   // half circle
+  ArmedMecha t = MakeArmedMecha(b_, 12, 15);           // octant 1
+  EXPECT_FALSE(ArcCheck(b_, a.mek, bodyGun, t.mek));
+  EXPECT_TRUE(ArcCheck(b_, a.mek, armGun, t.mek));
+  EXPECT_TRUE(ArcCheck(b_, a.mek, armGun, 12, 15));
+  // The pilot inside stands where its mecha stands.
+  EXPECT_TRUE(ArcCheck(b_, a.pilot, armGun, 12, 15));
+  EXPECT_FALSE(ArcCheck(b_, nullptr, armGun, 12, 15));
+  EXPECT_FALSE(ArcCheck(b_, a.mek, nullptr, t.mek));
+  EXPECT_FALSE(ArcCheck(b_, a.mek, armGun, static_cast<VrennPtr>(nullptr)));
+}
+
+// ---------------------------------------------------------------------------
+// Reach and sight.
+
+TEST_F(AttackChecks, ReachOfWeaponsAndThrows) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10, 0);
+  VrennPtr gun = Weapon(a.arm, GS_BEAMGUN, 5, 2);  // reach 2 x 3 = 6 at the board's scale
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  ASSERT_EQ(WeaponRange(b_, gun), 6);
+  struct Case {
+    VrennPtr weapon;
+    int x, y;
+    bool inRange;
+  };
+  const std::vector<Case> cases = {
+      {gun, 16, 10, true}, {gun, 17, 10, false}, {gun, 14, 14, true},
+      {sword, 11, 10, true}, {sword, 11, 11, true}, {sword, 12, 10, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RangeCheck(b_, a.mek, c.weapon, c.x, c.y, 0), c.inRange) << c.x << "," << c.y;
+    EXPECT_EQ(RangeArcCheck(b_, a.mek, c.weapon, c.x, c.y, 0), c.inRange) << c.x << "," << c.y;
+  }
+  // Behind the mecha: in reach but out of the arc.
+  EXPECT_TRUE(RangeCheck(b_, a.mek, gun, 5, 10, 0));
+  EXPECT_FALSE(RangeArcCheck(b_, a.mek, gun, 5, 10, 0));
+
+  // A thrown sword reaches further than it strikes.
+  SetSAtt(sword->SA, "TYPE <THROWN>");
+  ASSERT_GT(ThrowingRange(b_, a.mek, sword), 1);
+  const int far = 10 + ThrowingRange(b_, a.mek, sword);
+  EXPECT_TRUE(RangeCheck(b_, a.mek, sword, far, 10, 0));
+  EXPECT_TRUE(RangeArcCheck(b_, a.mek, sword, far, 10, 0));
+  EXPECT_FALSE(RangeCheck(b_, a.mek, sword, far + 1, 10, 0));
+  EXPECT_TRUE(MustBeThrown(b_, a.mek, sword, far, 10));
+  EXPECT_FALSE(MustBeThrown(b_, a.mek, sword, 11, 10));
+  EXPECT_FALSE(MustBeThrown(b_, a.mek, gun, 16, 10));
+  EXPECT_FALSE(RangeCheck(b_, nullptr, gun, 11, 10, 0));
+}
+
+TEST_F(AttackChecks, NoShotThroughAWall) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10, 0);
+  VrennPtr gun = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  ArmedMecha t = MakeArmedMecha(b_, 16, 10);
+  EXPECT_TRUE(RangeArcCheck(b_, a.mek, gun, t.mek));
+  int wall = 0;
+  for (int i = 1; i <= NUMTERR; ++i) {
+    if (TerrMan(i).Pass <= -100 && TerrMan(i).Altitude >= 5) wall = i;
+  }
+  ASSERT_NE(wall, 0);
+  b_->Map(13, 10).Terr = static_cast<int16_t>(wall);
+  InvalidateShadowMap();
+  EXPECT_FALSE(RangeArcCheck(b_, a.mek, gun, t.mek));
+  EXPECT_TRUE(RangeCheck(b_, a.mek, gun, t.mek));  // reach alone ignores sight
+}
+
+TEST_F(AttackChecks, ThrownThings) {
+  VrennPtr pc = Person(b_, 5, 5);
+  VrennPtr grenade = Part(nullptr, VG_AMMO, GS_GRENADE, 5, 0);
+  InsertInvCom(pc, grenade);
+  VrennPtr knife = Weapon(Hand(pc), GS_MELEE, 2);
+  VrennPtr loose = Weapon(nullptr, GS_MELEE, 2);
+  loose->Scale = 0;
+  InsertInvCom(pc, loose);
+  EXPECT_TRUE(InGeneralInventory(grenade));
+  EXPECT_TRUE(InGeneralInventory(loose));
+  EXPECT_FALSE(InGeneralInventory(knife));
+  EXPECT_FALSE(InGeneralInventory(pc));
+  EXPECT_TRUE(MustBeThrown(b_, pc, grenade, 6, 5));
+  EXPECT_TRUE(MustBeThrown(b_, pc, loose, 6, 5));
+  EXPECT_FALSE(MustBeThrown(b_, pc, knife, 20, 5));  // not a throwing knife
+  EXPECT_FALSE(MustBeThrown(b_, pc, nullptr, 6, 5));
+}
+
+// ---------------------------------------------------------------------------
+// Readiness.
+
+TEST_F(AttackChecks, ReadinessByKindAndState) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  VrennPtr body = a.mek->SubCom;
+  VrennPtr leg = nullptr;
+  for (VrennPtr m = a.mek->SubCom; m != nullptr; m = m->Next)
+    if (m->S == GS_LEG) leg = m;
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  VrennPtr beam = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  VrennPtr cannon = Weapon(a.arm, GS_BALLISTIC, 5, 3);
+  VrennPtr shield = Shield(a.arm, GS_PHYSICALSHIELD, 3, 1);
+  VrennPtr safe = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  SetNAtt(safe->NA, NAG_WEAPONMODIFIER, NAS_SAFETYSWITCH, 1);
+  VrennPtr recharging = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  SetNAtt(recharging->NA, NAG_WEAPONMODIFIER, NAS_RECHARGE, 1001);
+  VrennPtr charged = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  SetNAtt(charged->NA, NAG_WEAPONMODIFIER, NAS_RECHARGE, 1000);
+  VrennPtr broken = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  boardkit::Destroy(broken);
+
+  struct Case {
+    const char* what;
+    VrennPtr part;
+    bool form, ammo, time;
+    bool ready;
+  };
+  const std::vector<Case> cases = {
+      {"sword", sword, true, true, true, true},
+      {"beam gun", beam, true, true, true, true},
+      {"cannon without ammunition", cannon, true, true, true, false},
+      {"cannon without ammunition, ammunition not asked", cannon, true, false, true, true},
+      {"arm punches", a.arm, true, true, true, true},
+      {"leg kicks", leg, true, true, true, true},
+      {"body does not strike", body, true, true, true, false},
+      {"shield is no weapon", shield, true, true, true, false},
+      {"safety on", safe, true, true, true, false},
+      {"recharging", recharging, true, true, true, false},
+      {"recharging, time not asked", recharging, true, true, false, true},
+      {"recharged this second", charged, true, true, true, true},
+      {"destroyed", broken, true, true, true, false},
+      {"nothing", nullptr, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadyToFire(b_, a.mek, c.part, c.form, c.ammo, c.time), c.ready) << c.what;
+  }
+  EXPECT_TRUE(ReadyToFire(b_, a.mek, sword));
+  EXPECT_TRUE(ReadyToFire(b_, nullptr, sword));
+}
+
+TEST_F(AttackChecks, AmmunitionAndTheWaitOfTheWeapon) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  VrennPtr cannon = Weapon(a.arm, GS_BALLISTIC, 5, 3);
+  VrennPtr clip = Ammo(cannon, 4);
+  EXPECT_TRUE(ReadyToFire(b_, a.mek, cannon));
+  SetNAtt(clip->NA, NAG_WEAPONMODIFIER, NAS_AMMOSPENT, 4);  // empty
+  EXPECT_FALSE(ReadyToFire(b_, a.mek, cannon));
+  SetNAtt(clip->NA, NAG_WEAPONMODIFIER, NAS_AMMOSPENT, 0);
+  // A gun told to wait stays silent until its time has passed.
+  SetNAtt(cannon->NA, NAG_ACTION, NAS_CALLTIME, 1000);
+  EXPECT_FALSE(ReadyToFire(b_, a.mek, cannon));
+  EXPECT_TRUE(ReadyToFire(b_, a.mek, cannon, true, true, false));
+  b_->ComTime = 1001;
+  EXPECT_TRUE(ReadyToFire(b_, a.mek, cannon));
+}
+
+TEST_F(AttackChecks, TransformationLocksItsWeapons) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  VrennPtr gun = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  SetSAtt(a.arm->SA, "TRANSFORM_WEAPON_LOCK_2 <TRUE>");
+  EXPECT_TRUE(CheckTransformWeapon(gun));
+  SetSAtt(a.arm->SA, "TRANSFORM_CURRENT <1>");
+  EXPECT_TRUE(CheckTransformWeapon(gun));
+  SetSAtt(a.arm->SA, "TRANSFORM_CURRENT <2>");
+  EXPECT_FALSE(CheckTransformWeapon(gun));
+  EXPECT_FALSE(ReadyToFire(b_, a.mek, gun));
+  EXPECT_TRUE(ReadyToFire(b_, a.mek, gun, false, true, true));
+}
+
+TEST_F(AttackChecks, GrenadesAndStoredMecha) {
+  VrennPtr pc = Person(b_, 5, 5);
+  VrennPtr grenade = Part(nullptr, VG_AMMO, GS_GRENADE, 5, 0);
+  InsertInvCom(pc, grenade);
+  EXPECT_TRUE(ReadyToFire(b_, pc, grenade));
+  // Without a thrower a loose grenade sits in no limb, so it is not ready.
+  EXPECT_FALSE(ReadyToFire(b_, nullptr, grenade));
+  VrennPtr bag = Part(nullptr, VG_HOLDER, 0, 1, 0);
+  InsertInvCom(pc, bag);
+  VrennPtr packed = Part(nullptr, VG_AMMO, GS_GRENADE, 5, 0);
+  InsertInvCom(bag, packed);
+  EXPECT_FALSE(ReadyToFire(b_, pc, packed));
+  VrennPtr shell = Part(nullptr, VG_AMMO, GS_BALLISTIC, 5, 0);
+  InsertInvCom(pc, shell);
+  EXPECT_FALSE(ReadyToFire(b_, pc, shell));
+
+  // A mecha carried inside another cannot fire.
+  ArmedMecha carrier = MakeArmedMecha(b_, 20, 20);
+  boardkit::Mecha inner = boardkit::MakeMecha(GS_BATTROID);
+  VrennPtr innerArm = Part(inner.mek, VG_MODULE, GS_ARM, 1, 2);
+  VrennPtr innerGun = Weapon(innerArm, GS_BEAMGUN, 5, 3);
+  EXPECT_TRUE(ReadyToFire(b_, inner.mek, innerGun));
+  InsertInvCom(carrier.mek, inner.mek);
+  EXPECT_FALSE(ReadyToFire(b_, carrier.mek, innerGun));
+}
+
+// ---------------------------------------------------------------------------
+// Recharge and the use of one attack.
+
+TEST(RechargeTime, ByRatingAndBurst) {
+  boardkit::Mecha m = boardkit::MakeMecha(GS_BATTROID);
+  VrennPtr arm = Part(m.mek, VG_MODULE, GS_ARM, 1, 2);
+  VrennPtr beam = Weapon(arm, GS_BEAMGUN, 5, 3, 0, 3);
+  VrennPtr addon = Part(nullptr, VG_WEAPONADDON, 0, 1, 2);
+  addon->Stat[STAT_RECHARGE] = 1;
+  InsertInvCom(beam, addon);
+  VrennPtr cannon = Weapon(arm, GS_BALLISTIC, 5, 3, 0, 4);
+  VrennPtr slow = Weapon(arm, GS_BEAMGUN, 5, 3, 0, 1);
+  VrennPtr drag = Part(nullptr, VG_WEAPONADDON, 0, 1, 2);
+  drag->Stat[STAT_RECHARGE] = -3;
+  InsertInvCom(slow, drag);
+  VrennPtr wreck = Part(nullptr, VG_WEAPONADDON, 0, 1, 2);
+  wreck->Stat[STAT_RECHARGE] = 5;
+  boardkit::Destroy(wreck);
+  InsertInvCom(cannon, wreck);
+
+  EXPECT_EQ(RechargeTime(beam, 0), 15);
+  EXPECT_EQ(RechargeTime(beam, 3), 30);     // a beam burst takes twice as long
+  EXPECT_EQ(RechargeTime(cannon, 3), 15);   // other bursts do not; a destroyed add-on counts nothing
+  EXPECT_EQ(RechargeTime(arm, 0), 30);      // anything not a weapon rates 2
+  EXPECT_EQ(RechargeTime(slow, 0), 60);     // a rating summing below 1 counts as 1
+  EXPECT_EQ(RechargeTime(slow, 2), 120);
+  EXPECT_EQ(RechargeTime(nullptr, 0), 0);
+  boardkit::Free(m.mek);
+}
+
+TEST_F(AttackChecks, BurstIsCutToTheRoundsLeft) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  VrennPtr cannon = Weapon(a.arm, GS_BALLISTIC, 5, 3, 0, 2);
+  VrennPtr clip = Ammo(cannon, 3);
+  VrennPtr used = nullptr;
+  int16_t atop = 5;
+  EXPECT_TRUE(ClearAttack(b_, cannon, used, atop));
+  EXPECT_EQ(used, clip);
+  EXPECT_EQ(atop, 2);
+  EXPECT_EQ(Spent(clip), 3);
+  EXPECT_EQ(RechargeAt(cannon), 1000 + 30);
+  // Empty now, and recharging anyway.
+  atop = 0;
+  EXPECT_FALSE(ClearAttack(b_, cannon, used, atop));
+  EXPECT_EQ(used, nullptr);
+  EXPECT_EQ(RechargeAt(cannon), 1030);
+}
+
+TEST_F(AttackChecks, OneUseBooked) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  VrennPtr beam = Weapon(a.arm, GS_BEAMGUN, 5, 3, 0, 3);
+  VrennPtr cannon = Weapon(a.arm, GS_BALLISTIC, 5, 3, 0, 2);
+  VrennPtr clip = Ammo(cannon, 10);
+  VrennPtr used = nullptr;
+
+  int16_t atop = 0;
+  EXPECT_TRUE(ClearAttack(b_, beam, used, atop));
+  EXPECT_EQ(used, nullptr);
+  EXPECT_EQ(RechargeAt(beam), 1020);
+  b_->ComTime = 1010;
+  EXPECT_FALSE(ClearAttack(b_, beam, used, atop));  // still recharging
+  EXPECT_EQ(RechargeAt(beam), 1020);
+
+  atop = -4;  // a negative option fires one shot, not a refund
+  EXPECT_TRUE(ClearAttack(b_, cannon, used, atop));
+  EXPECT_EQ(atop, 0);
+  EXPECT_EQ(Spent(clip), 1);
+
+  // A gun with no magazine never looks for ammunition while booking.
+  VrennPtr odd = Weapon(a.arm, GS_BALLISTIC, 5, 3, 0, 2);
+  VrennPtr oddClip = Ammo(odd, 10);
+  odd->Stat[STAT_MAGAZINE] = 0;
+  atop = 2;
+  EXPECT_TRUE(ClearAttack(b_, odd, used, atop));
+  EXPECT_EQ(used, nullptr);
+  EXPECT_EQ(Spent(oddClip), 0);
+  EXPECT_EQ(atop, 2);
+
+  EXPECT_FALSE(ClearAttack(b_, nullptr, used, atop));
+}
+
+TEST_F(AttackChecks, ThrownGrenadeTakesItsBurst) {
+  VrennPtr pc = Person(b_, 5, 5);
+  VrennPtr grenade = Part(nullptr, VG_AMMO, GS_GRENADE, 5, 0);
+  grenade->Stat[STAT_BURSTVALUE] = 3;
+  InsertInvCom(pc, grenade);
+  VrennPtr used = nullptr;
+  int16_t atop = 0;
+  EXPECT_TRUE(ClearAttack(b_, grenade, used, atop));
+  EXPECT_EQ(atop, 3);
+  EXPECT_EQ(used, nullptr);
+  EXPECT_EQ(RechargeAt(grenade), 1030);
+}
+
+// ---------------------------------------------------------------------------
+// Attack skill.
+
+TEST_F(AttackChecks, SkillOfEachKindOfAttack) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  VrennPtr pc = Person(b_, 5, 5);
+  VrennPtr grenade = Part(nullptr, VG_AMMO, GS_GRENADE, 5, 0);
+  grenade->Stat[STAT_GRENADESKILL] = 2;
+  InsertInvCom(pc, grenade);
+  VrennPtr pcArm = Hand(pc)->Parent;
+  VrennPtr named = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  SetSAtt(named->SA, "UseSkill <12>");
+  VrennPtr nonsense = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  SetSAtt(nonsense->SA, "UseSkill <99>");
+  struct Case {
+    const char* what;
+    VrennPtr part;
+    int skill;
+  };
+  const std::vector<Case> cases = {
+      {"knife of a character", Weapon(Hand(pc), GS_MELEE, 2), 8},
+      {"pistol of a character", Weapon(Hand(pc), GS_BALLISTIC, 4, 3), 6},
+      {"rocket of a character", Weapon(Hand(pc), GS_MISSILE, 4, 3), 7},
+      {"punch of a character", pcArm, 9},
+      {"grenade of skill 2 thrown by a character", grenade, 7},
+      {"mecha sword", Weapon(a.arm, GS_EMELEE, 12), 3},
+      {"mecha gun of class 10", Weapon(a.arm, GS_BALLISTIC, 10, 3), 1},
+      {"mecha cannon of class 12", Weapon(a.arm, GS_BALLISTIC, 12, 3), 2},
+      {"mecha beam of class 11", Weapon(a.arm, GS_BEAMGUN, 11, 3), 2},
+      {"mecha missiles", Weapon(a.arm, GS_MISSILE, 3, 3), 2},
+      {"mecha punch", a.arm, 4},
+      {"named skill", named, 12},
+      {"a named skill that does not exist is ignored", nonsense, 1},
+      {"nothing", nullptr, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AttackSkillNeeded(c.part), c.skill) << c.what;
+}
+
+// ---------------------------------------------------------------------------
+// Modifiers of the attack roll.
+
+// Two walking mecha standing still on open ground: the attacker gets +3
+// for standing, +3 for a target that could move but does not.
+constexpr int kStillBoth = 6;
+
+TEST_F(AttackChecks, RangeBandsOfTheWeapon) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  VrennPtr gun = Weapon(a.arm, GS_BEAMGUN, 5, 10);
+  ArmedMecha t = MakeArmedMecha(b_, 11, 10);
+  struct Case {
+    int range;
+    int mod;
+  };
+  // Range 4 is inside the minimum range of a range-10 weapon: 10/2 - 4 + 1.
+  const std::vector<Case> cases = {{1, 0}, {4, -2}, {5, -1}, {6, 2}, {8, 2}, {10, 2}, {15, 0}, {20, 0}, {25, -3}};
+  for (const Case& c : cases) {
+    boardkit::Place(t.mek, 10 + c.range, 10);
+    EXPECT_EQ(CalcTotalModifiers(b_, gun, t.mek, 0, ""), kStillBoth + c.mod) << "range " << c.range;
+  }
+  // A short-ranged weapon has no minimum range.
+  VrennPtr pistol = Weapon(a.arm, GS_BEAMGUN, 5, 4);
+  boardkit::Place(t.mek, 12, 10);
+  EXPECT_EQ(CalcTotalModifiers(b_, pistol, t.mek, 0, ""), kStillBoth + 2);
+}
+
+TEST_F(AttackChecks, ModifiersOfThePartsAndTheSituation) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  ArmedMecha t = MakeArmedMecha(b_, 11, 10);
+  VrennPtr gun = Weapon(a.arm, GS_BEAMGUN, 5, 0, 2);
+  VrennPtr addon = Part(nullptr, VG_WEAPONADDON, 0, 1, 2);
+  addon->Stat[STAT_ACCURACY] = 1;
+  InsertInvCom(gun, addon);
+  EXPECT_EQ(CalcTotalModifiers(b_, gun, t.mek, 0, ""), kStillBoth + 3);
+  EXPECT_EQ(CalcTotalModifiers(b_, gun, t.mek, 4, ""), kStillBoth + 3 + 2);
+  EXPECT_EQ(CalcTotalModifiers(b_, gun, t.mek, 12, ""), kStillBoth + 3 + 5);
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 4, ""), kStillBoth);  // bursts only count for guns
+  EXPECT_EQ(CalcTotalModifiers(b_, a.arm, t.mek, 0, ""), kStillBoth - 2);
+
+  // Aiming at a part: five per level below the root.
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.arm, 0, ""), kStillBoth - 5);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.arm, 0, "BLAST 2"), kStillBoth);
+
+  // Moving attacker, immobile target.
+  boardkit::SetAction(a.mek, NAV_FULLSPEED);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, ""), kStillBoth - 6);
+  boardkit::SetAction(a.mek, NAV_NORMSPEED);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, ""), kStillBoth - 3);
+  boardkit::SetAction(a.mek, NAV_STOP);
+  for (VrennPtr m = t.mek->SubCom; m != nullptr; m = m->Next)
+    if (m->S == GS_LEG) boardkit::Destroy(m);
+  ASSERT_EQ(BaseMoveRate(t.mek), 0);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, ""), kStillBoth - 3 + 15);
+
+  EXPECT_EQ(CalcTotalModifiers(b_, nullptr, t.mek, 0, ""), 0);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, nullptr, 0, ""), 0);
+}
+
+TEST_F(AttackChecks, ShieldInTheSameArm) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  ArmedMecha t = MakeArmedMecha(b_, 11, 10);
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  VrennPtr shield = Shield(a.arm, GS_PHYSICALSHIELD, 3, 2);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, ""), kStillBoth - 7);
+  VrennPtr spike = Weapon(nullptr, GS_MELEE, 2);
+  spike->Scale = 2;
+  InsertInvCom(shield, spike);
+  EXPECT_EQ(CalcTotalModifiers(b_, spike, t.mek, 0, ""), kStillBoth);
+}
+
+TEST_F(AttackChecks, ScaleDifference) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  VrennPtr pc = Person(b_, 11, 10);
+  ASSERT_GT(BaseMoveRate(pc), 0);
+  // A mecha swinging at a person: two scales down, four points each.
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, pc, 0, ""), kStillBoth - 8);
+  VrennPtr knife = Weapon(Hand(pc), GS_MELEE, 2);
+  EXPECT_EQ(CalcTotalModifiers(b_, knife, a.mek, 0, ""), kStillBoth + 8);
+}
+
+TEST_F(AttackChecks, StrainAndComplexity) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  ArmedMecha t = MakeArmedMecha(b_, 11, 10);
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, "STRAIN COMPLEX 4"), kStillBoth);
+  SetNAtt(a.pilot->NA, NAG_CONDITION, NAS_STAMINADOWN, 1000);
+  SetNAtt(a.pilot->NA, NAG_CONDITION, NAS_MENTALDOWN, 1000);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, "STRAIN"), kStillBoth - 10);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, "COMPLEX 4"), kStillBoth - 4);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, ""), kStillBoth);
+}
+
+}  // namespace
