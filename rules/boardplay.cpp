@@ -177,19 +177,28 @@ TeamRelation TeamRelationOf(GameBoardPtr GB, VrennPtr Mek) {
   return TeamRelation::Neutral;
 }
 
-bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List) {
+bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List, bool MarkPlayed) {
   bool any = false;
   const std::string head = "ANIM_" + BStr(Round) + "_";
   for (SAttPtr s = History; s != nullptr; s = s->Next) {
     if (!HeadMatchesString(head, s->Info)) continue;
     any = true;
     std::string v = RetrieveAString(s->Info);
+    if (MarkPlayed) s->Info = "@";
     VrennPtr a = AddVrenn(List, nullptr);
     if (a == nullptr) break;
     a->S = static_cast<int16_t>(std::clamp<int32_t>(ExtractValue(v), INT16_MIN, INT16_MAX));
     a->V = 0;
-    for (int i = 1; i <= 8; ++i) {
-      a->Stat[i] = static_cast<int16_t>(std::clamp<int32_t>(ExtractValue(v), INT16_MIN, INT16_MAX));
+    for (int i = 1; i <= 8 && !v.empty();) {
+      std::string w = ExtractWord(v);
+      if (w.empty()) break;
+      if (UpCase(w) == "SDL_POINTANIMATION") {
+        std::string image = ExtractWord(v);
+        if (!image.empty()) SetSAtt(List->SA, "SDL_POINTANIMATION <" + image + ">");
+        continue;
+      }
+      a->Stat[i] = static_cast<int16_t>(std::clamp<int32_t>(ExtractValue(w), INT16_MIN, INT16_MAX));
+      ++i;
     }
   }
   return any;

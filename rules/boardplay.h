@@ -78,5 +78,9 @@ inline constexpr int16_t GS_BACKLASH = 6;
 inline constexpr int16_t GS_AREAATTACK = 7;
 // Adds one animation vrenn to List for every line of the report whose key
 // begins "ANIM_" + Round + "_" (any case): the kind, then up to eight
-// stats, clamped to 16 bits. True when any line matched.
-bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List);
+// stats, clamped to 16 bits. A word "SDL_POINTANIMATION" names the image of
+// the point animations in the word after it; the image is kept on the
+// first vrenn of List as "SDL_POINTANIMATION <name>". With MarkPlayed each
+// line read is marked removed ("@"), so a round is played only once.
+// True when any line matched.
+bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List, bool MarkPlayed = false);

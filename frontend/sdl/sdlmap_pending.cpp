@@ -18,7 +18,6 @@ void VisionCheck(GameBoard* GB, Vrenn* Mek) {
 void UpdateCombatDisplay(GameBoard*) {}
 void GFCombatDisplay(GameBoard*) {}
 bool DisplayEffectAnimations(GameBoard*, int) { return false; }
-void DisplayConsoleHistory(GameBoard*) {}
 void ProcessMovement(GameBoard* GB, Vrenn* Mek) {
   MoveStepResult r = MovementStep(GB, Mek);
   if (!r.Message.empty()) DialogMsg(r.Message);
