@@ -23,11 +23,6 @@ void ProcessMovement(GameBoard* GB, Vrenn* Mek) {
   if (!r.Message.empty()) DialogMsg(r.Message);
 }
 void BeginTurn(GameBoard*, Vrenn*) {}
-void DisplayVrennInfo(Vrenn*, bool) {}
 void DisplayVrennInfo(Vrenn*, GameBoard*) {}
 void DisplayVrennInfo(Vrenn*, GameBoard*, ZoneId) {}
-void CharacterDisplay(Vrenn*, GameBoard*) {}
-void InjuryViewer(Vrenn*) {}
 void DisplayInteractStatus(GameBoard*, Vrenn*, int, int) {}
-void QuickWeaponInfo(Vrenn*) {}
-void MapEditInfo(int, int, int, int) {}

@@ -3,6 +3,7 @@
 #include "game/coreunits.h"
 #include "frontend/sdl/sdldemo.h"
 #include "frontend/sdl/sdlgfx.h"
+#include "frontend/sdl/sdlinfo.h"
 #include "frontend/sdl/sdlmenus.h"
 #include "frontend/sdl/w32eb.h"
 #include "game/mainprogram.h"
@@ -12,6 +13,7 @@ const UnitEntry kScreenUnits[] = {
     {"sdlgfx", InitSdlgfx, DoneSdlgfx},
     {"w32eb", InitW32eb, DoneW32eb},
     {"sdlmenus", InitSdlmenus, DoneSdlmenus},
+    {"sdlinfo", InitSdlinfo, DoneSdlinfo},
 };
 
 const UnitEntry kLastUnits[] = {
