@@ -2,6 +2,7 @@
 
 #include "frontend/frontend.h"
 #include "game/demobattle.h"
+#include "game/demosheet.h"
 
 void RunDemoMenu() {
   ClrScreen();
@@ -11,6 +12,7 @@ void RunDemoMenu() {
   AddRPGMenuItem(menu, MsgString("DEMO_Name"), 2, MsgString("DEMO_NameDesc"));
   AddRPGMenuItem(menu, MsgString("DEMO_History"), 3, MsgString("DEMO_HistoryDesc"));
   AddRPGMenuItem(menu, MsgString("DEMO_Battle"), 4, MsgString("DEMO_BattleDesc"));
+  AddRPGMenuItem(menu, MsgString("DEMO_Sheet"), 5, MsgString("DEMO_SheetDesc"));
   AddRPGMenuItem(menu, MsgString("DEMO_Leave"), -1, MsgString("DEMO_LeaveDesc"));
   DialogMsg(MsgString("DEMO_Welcome"));
   for (;;) {
@@ -27,6 +29,8 @@ void RunDemoMenu() {
       RedrawConsole();
     } else if (choice == 4) {
       ShowDemoBattle();
+    } else if (choice == 5) {
+      ShowDemoCharacterSheet();
     }
   }
   DisposeRPGMenu(menu);

@@ -463,3 +463,55 @@ TEST_F(InfoTest, CharacterSheetOfAMechaIsItsPilots) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tactical screen with a mecha's panel in the information zone, its
+// pilot's panel in the menu zone and the pilot's sheet over the map. Run
+// with ZORVA_SCREENSHOT_DIR set (and a real display, e.g. under xvfb-run
+// with SDL_VIDEODRIVER=x11) to keep the picture.
+TEST_F(InfoTest, PanelsScreenshot) {
+  Mecha m = MakeMecha(GS_BATTROID);
+  SetSAtt(m.mek->SA, "NAME <Kestrel>");
+  Part(m.mek, VG_MODULE, GS_HEAD, 1, 2);
+  VrennPtr arm = Part(m.mek, VG_MODULE, GS_ARM, 1, 2);
+  Part(m.mek, VG_MODULE, GS_ARM, 1, 2);
+  InsertInvCom(m.body, Part(nullptr, VG_EXARMOR, 0, 3, 2));
+  SetNAtt(arm->NA, NAG_DAMAGE, 0, VrennMaxDamage(arm) / 2);
+  SetNAtt(m.legs[0]->NA, NAG_DAMAGE, 0, 30000);
+  SetMode(m.mek, MM_WALK);
+  SetAction(m.mek, NAV_FULLSPEED);
+  Place(m.mek, 12, 14, 2);
+  SetTeam(m.mek, 1);
+  OnBoard(b, m.mek);
+  SetNAtt(m.mek->NA, NAG_STATUSEFFECT, 2, 1);
+  SetNAtt(m.mek->NA, NAG_CONDITION, NAS_OVERLOAD, OverloadCapacity(m.mek) + 12);
+  SetSAtt(m.pilot->SA, "NAME <Ilsa Varn>");
+  SetSAtt(m.pilot->SA, "JOB <Mecha Pilot>");
+  SetSAtt(m.pilot->SA, "SDL_COLORS <49 91 161 252 212 195 150 112 89>");
+  SetSAtt(m.pilot->SA,
+          "BIO1 <Ilsa grew up among the repair cradles of a river convoy and left it at nineteen to sign on "
+          "with a mercenary lance.>");
+  SetNAtt(m.pilot->NA, NAG_CHARDESCRIPTION, NAS_GENDER, 1);
+  SetNAtt(m.pilot->NA, NAG_EXPERIENCE, NAS_TOTALXP, 1450);
+  SetNAtt(m.pilot->NA, NAG_EXPERIENCE, NAS_CREDITS, 3250);
+  SetNAtt(m.pilot->NA, NAG_CONDITION, NAS_HUNGER, 90);
+  m.pilot->Stat[STAT_REFLEXES] = 14;
+  ExpandCharacter(m.pilot);
+
+  SetupCombatDisplay();
+  CharacterDisplay(m.pilot, b);
+  VrennInfo(m.mek, Zone_Info, PlayerBlue, b);
+  VrennInfo(m.pilot, Zone_Menu, NeutralGrey, b);
+  DialogMsg("Kestrel holds the ford; its pilot's record is open.");
+  QMFlip();
+  EXPECT_GT(CountNot(Zone_Info, StdBlack), 500);
+  EXPECT_GT(CountNot(Zone_Menu, StdBlack), 500);
+  if (const char* out = std::getenv("ZORVA_SCREENSHOT_DIR")) {
+    SDL_Surface* shown = SDL_GetVideoSurface();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(SDL_SaveBMP(shown, (std::string(out) + "/info_panels.bmp").c_str()), 0);
+  }
+}
+
+}  // namespace
