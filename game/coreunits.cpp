@@ -32,6 +32,7 @@
 #include "rules/locale.h"
 #include "rules/movement.h"
 #include "rules/qmchars.h"
+#include "rules/skilluse.h"
 #include "script/interact.h"
 #include "world/randmaps.h"
 
@@ -79,6 +80,7 @@ const UnitEntry kCore[] = {
     // The macro words, then the archetypes, monsters, equipment and standard
     // items.
     {"qmparser", InitQMParserWithDialog, DoneQMParser},
+    {"skilluse", InitSkillUse, DoneSkillUse},
     {"effects", InitEffects, DoneEffects},
 };
 
