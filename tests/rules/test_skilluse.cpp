@@ -2,7 +2,6 @@
 // performances, robot names and robot building.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -479,28 +478,52 @@ TEST_F(SkillUseTest, PerformanceNeedsItsArguments) {
 // ---------------------------------------------------------------------------
 // Robot names.
 
+bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool AllOf(const std::string& s, bool (*is)(char)) {
+  for (char c : s)
+    if (!is(c)) return false;
+  return !s.empty();
+}
+
+// One or two letters with a digit before or after them.
+bool IsCorePiece(const std::string& s) {
+  if (s.size() < 2 || s.size() > 3) return false;
+  if (IsDigit(s.back()) && AllOf(s.substr(0, s.size() - 1), IsLetter)) return true;
+  return IsDigit(s.front()) && AllOf(s.substr(1), IsLetter);
+}
+
+// A core piece, perhaps with one more digit or letter at either end.
+bool IsAlphaPiece(const std::string& s) {
+  if (IsCorePiece(s)) return true;
+  if (s.size() < 3) return false;
+  auto extra = [](char c) { return IsLetter(c) || IsDigit(c); };
+  return (extra(s.front()) && IsCorePiece(s.substr(1))) || (extra(s.back()) && IsCorePiece(s.substr(0, s.size() - 1)));
+}
+
+// A number from 10 to 996.
+bool IsNumberPiece(const std::string& s) {
+  if (!AllOf(s, IsDigit) || s.size() > 3 || s[0] == '0') return false;
+  const int v = std::stoi(s);
+  return v >= 10 && v <= 996;
+}
+
 TEST_F(SkillUseTest, RobotNamesFollowTheirGrammar) {
-  // A piece of letters: one or two letters with a digit before or after,
-  // perhaps one more digit or letter at either end. A number piece: 10..996.
-  const std::string core = "(?:[A-Z]{1,2}[0-9]|[0-9][A-Z]{1,2})";
-  const std::string alpha = "(?:" + core + "[0-9A-Z]?|[0-9A-Z]" + core + ")";
-  const std::string piece = "(?:" + alpha + "|[1-9][0-9]{1,2})";
-  const std::regex name("^" + alpha + "(?:-" + piece + ")+$");
   for (uint32_t seed = 1; seed <= 10000; ++seed) {
     SeedRandomGenerator(seed);
     const std::string n = RandomRobotName();
-    ASSERT_TRUE(std::regex_match(n, name)) << seed << ": " << n;
-    // It grows only while it is 10 characters or less.
-    const std::string head = n.substr(0, n.rfind('-'));
-    ASSERT_LE(head.size(), 10u) << seed << ": " << n;
-    for (size_t at = n.find('-'); at != std::string::npos; at = n.find('-', at + 1)) {
-      const size_t end = n.find('-', at + 1);
-      const std::string p = n.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
-      if (p.find_first_not_of("0123456789") == std::string::npos) {
-        const int v = std::stoi(p);
-        ASSERT_TRUE(v >= 10 && v <= 996) << seed << ": " << n;
-      }
+    std::vector<std::string> pieces;
+    for (size_t from = 0;;) {
+      const size_t at = n.find('-', from);
+      pieces.push_back(n.substr(from, at == std::string::npos ? std::string::npos : at - from));
+      if (at == std::string::npos) break;
+      from = at + 1;
     }
+    ASSERT_GE(pieces.size(), 2u) << seed << ": " << n;
+    ASSERT_TRUE(IsAlphaPiece(pieces[0])) << seed << ": " << n;
+    for (const std::string& p : pieces) ASSERT_TRUE(IsAlphaPiece(p) || IsNumberPiece(p)) << seed << ": " << n;
+    // It grows only while it is 10 characters or less.
+    ASSERT_LE(n.rfind('-'), 10u) << seed << ": " << n;
   }
 }
 
