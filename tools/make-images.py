@@ -1258,8 +1258,26 @@ PEOPLE = {
 }
 
 
+def drone():
+    """A built robot: a boxy shell on stubby legs with one lens forward."""
+    leg = [B(-4, 2, 0, -1, 5, 7, "g", 90), B(2, 2, 0, 5, 5, 7, "g", 90)]
+    m = leg + mirror(leg) + [
+        B(-6, -6, 6, 6, 6, 16, "r", 190),           # shell
+        B(-5, -5, 16, 5, 5, 18, "n", 200),          # lid in the accent colour
+        B(5, -2, 9, 7, 2, 13, "y", 240),            # lens looks forward
+        B(-2, -1, 18, 0, 1, 24, "g", 140),          # antenna
+        B(-7, -4, 8, -6, 4, 14, "g", 110),          # back plate
+    ]
+    return m
+
+
+MONSTERS = {
+    "monster_drone.png": drone,
+}
+
+
 def make_models(out):
-    for table in (MECHA, PEOPLE):
+    for table in (MECHA, PEOPLE, MONSTERS):
         for name, fn in table.items():
             s = Sheet(64, 64, 8, 8)
             boxes = fn()

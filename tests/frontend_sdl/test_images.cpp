@@ -68,6 +68,7 @@ const SheetSpec kSheets[] = {
     {"cha_m_citizen.png", 64, 64, 8, true},
     {"cha_f_citizen.png", 64, 64, 8, true},
     {"cha_pilot.png", 64, 64, 8, true},
+    {"monster_drone.png", 64, 64, 8, true},
     {"por_m_1.png", 100, 150, 1, true},
     {"por_f_1.png", 100, 150, 1, true},
 };
