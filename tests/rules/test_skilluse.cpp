@@ -324,6 +324,42 @@ TEST_F(SkillUseTest, NothingToRepairCostsNoTry) {
   }
 }
 
+TEST_F(SkillUseTest, CombatMedicTreatsQuicklyUnderFire) {
+  // Two tries of First Aid (rolls of 7 against 5) close a 3-point wound.
+  struct Case {
+    const char* what;
+    bool medic;
+    int32_t wait;
+    int stamina_lost;
+  };
+  const Case cases[] = {
+      {"a combat medic: 30 x 2 div 3 + 1 seconds and 2 div 2 stamina", true, 21, 1},
+      {"anyone else: 30 x 2 seconds", false, 60, 0},
+  };
+  for (const Case& c : cases) {
+    Board gb;
+    gb->Scene = Sub(nullptr, VG_SCENE, 1, 0, 0);
+    SetSAtt(gb->Scene->SA, "SPECIAL <UNSAFE>");
+    Mechanic medic(gb);
+    if (c.medic) SetNAtt(medic.pc->NA, NAG_TALENT, NAS_COMBATMEDIC, 1);
+    ASSERT_EQ(SkillValue(medic.pc, NAS_FIRSTAID), 5);
+    VrennPtr patient = OnBoard(gb, boardkit::Character(10, "Patient"));
+    InitChar(patient);
+    ExpandCharacter(patient);
+    VrennPtr body = SeekVrenn(patient, VG_MODULE, GS_BODY);
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(RepairSkillNeeded(body), NAS_FIRSTAID);
+    SetDmg(body, 3);
+    const int stamina = CurrentStamina(medic.pc);
+    ScriptedRandom script({6, 24, 6, 24});
+    EXPECT_EQ(UseRepairSkill(gb, medic.pc, patient, NAS_FIRSTAID), 3) << c.what;
+    EXPECT_EQ(Dmg(body), 0) << c.what;
+    EXPECT_EQ(script.Left(), 0u) << c.what;
+    EXPECT_EQ(CallTime(medic.pc), c.wait) << c.what;
+    EXPECT_EQ(stamina - CurrentStamina(medic.pc), c.stamina_lost) << c.what;
+  }
+}
+
 TEST_F(SkillUseTest, RepairNeedsARepairerWhoCanStop) {
   Board gb;
   Mechanic mech(gb);
@@ -465,6 +501,31 @@ TEST_F(SkillUseTest, PerformanceWinsListenersOver) {
     ASSERT_EQ(NumSAtts(s.gb->Trig), 2) << c.what;
     EXPECT_EQ(s.gb->Trig->Info, "APPLAUSE");
     EXPECT_EQ(s.gb->Trig->Next->Info, "APPLAUSE");
+  }
+}
+
+std::int16_t g_compat = 0;
+std::int16_t FakeCompat(VrennPtr, VrennPtr) { return g_compat; }
+
+TEST_F(SkillUseTest, AnUnimpressedListenerWhoDislikesThePerformerBoos) {
+  // The listener hears 1 + 1 = 2; with the performer's personality added it
+  // must reach 5, or the score drops by one.
+  struct Case {
+    std::int16_t compat;
+    int32_t result;
+  };
+  const Case cases[] = {{0, -1}, {2, -1}, {3, 0}};
+  for (const Case& c : cases) {
+    SocialRules r;
+    r.PersonalityCompatability = &FakeCompat;
+    SetSocialRules(r);
+    g_compat = c.compat;
+    Stage s(10);
+    s.Listener(6, 6);
+    ScriptedRandom script({0, 0, 0, 0});
+    EXPECT_EQ(UsePerformance(s.gb, s.pc, s.lute), c.result) << c.compat;
+    EXPECT_EQ(s.gb->Trig, nullptr);
+    SetSocialRules(SocialRules{});
   }
 }
 
