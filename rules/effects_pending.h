@@ -1,0 +1,43 @@
+// TEMPORARY SEAMS for rules the attack resolution calls that other units
+// own and that have not landed yet: readiness and modifiers of an attack,
+// the defences, applying damage, and the repair-point accounting of the
+// healing effect. Each is the smallest honest version (enough for the
+// resolution's own behaviour and tests) and lives in namespace pending;
+// effects_resolve.cpp and effects_attack.cpp make it visible with a
+// using-declaration.
+//
+// When the real routine lands: delete its seam here (declaration,
+// definition and the using-line in the two files) and include the real
+// header there instead. Callers use the real names already. Once the list
+// is empty, delete both files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/model/vrenns.h"
+#include "rules/effects.h"
+#include "rules/locale.h"
+
+namespace pending {
+
+// Readiness and the booking of one use: the part works, its safety is off
+// and its recharge time has passed; a fed gun spends its rounds (a burst
+// is cut to what is left); a grenade's burst value becomes AtOp.
+bool ClearAttack(GameBoardPtr GB, VrennPtr Attacker, VrennPtr& Ammo, int16_t& AtOp);
+int16_t AttackSkillNeeded(VrennPtr Attacker);
+// No situational modifiers yet.
+int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int AtOp, const std::string& ATAt);
+// Grenades and loose items are thrown.
+bool MustBeThrown(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, int TX, int TY);
+// Reach only; arcs and sight are not asked yet.
+bool RangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target);
+// The dodge alone.
+int16_t AttemptDefenses(GameBoardPtr GB, VrennPtr TMaster, VrennPtr Attacker, int16_t SkRoll, const AttackFlags& AF);
+// N hits of the class on the part's structure, no armour, no spreading.
+int32_t DamageVrenn(GameBoardPtr GB, VrennPtr Part, VrennPtr Weapon, int DMG, int MOS, int N, const std::string& ATAT);
+// Structure damage of the tree, mended point by point.
+int32_t TotalRepairableDamage(VrennPtr Part, int Skill);
+void ApplyRepairPoints(VrennPtr Part, int Skill, int32_t& RP);
+
+}  // namespace pending
