@@ -19,15 +19,10 @@
 #include "core/model/vrennutil.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
-#include "rules/effects_pending.h"
+#include "rules/effects_checks.h"
 #include "rules/effects_resolve.h"
 #include "rules/movement.h"
 
-using pending::AttackSkillNeeded;
-using pending::CalcTotalModifiers;
-using pending::ClearAttack;
-using pending::MustBeThrown;
-using pending::RangeArcCheck;
 
 namespace {
 

@@ -21,17 +21,6 @@
 
 namespace pending {
 
-// Readiness and the booking of one use: the part works, its safety is off
-// and its recharge time has passed; a fed gun spends its rounds (a burst
-// is cut to what is left); a grenade's burst value becomes AtOp.
-bool ClearAttack(GameBoardPtr GB, VrennPtr Attacker, VrennPtr& Ammo, int16_t& AtOp);
-int16_t AttackSkillNeeded(VrennPtr Attacker);
-// No situational modifiers yet.
-int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int AtOp, const std::string& ATAt);
-// Grenades and loose items are thrown.
-bool MustBeThrown(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, int TX, int TY);
-// Reach only; arcs and sight are not asked yet.
-bool RangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target);
 // The dodge alone.
 int16_t AttemptDefenses(GameBoardPtr GB, VrennPtr TMaster, VrennPtr Attacker, int16_t SkRoll, const AttackFlags& AF);
 // N hits of the class on the part's structure, no armour, no spreading.

@@ -22,7 +22,6 @@
 #include "rules/movement.h"
 
 using pending::ApplyRepairPoints;
-using pending::AttackSkillNeeded;
 using pending::AttemptDefenses;
 using pending::DamageVrenn;
 using pending::TotalRepairableDamage;

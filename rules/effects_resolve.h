@@ -12,13 +12,14 @@
 
 #include "core/model/vrenns.h"
 #include "rules/effects.h"
+#include "rules/effects_checks.h"
 #include "rules/locale.h"
 
-// Points of roll per point of margin, the lowest target of a weak-spot
-// roll, and the margin an attack with something that is not a weapon loses.
+// Points of roll per point of margin and the lowest target of a weak-spot
+// roll. (The margin an attack with something that is not a weapon loses,
+// NON_WEAPON_MOS_PENALTY, is the attack checks' constant.)
 inline constexpr int16_t MOSMEASURE = 5;
 inline constexpr int16_t CRITHITMINTAR = 25;
-inline constexpr int16_t NON_WEAPON_MOS_PENALTY = 2;
 
 // The martial-arts moves.
 inline constexpr int NUM_FUNKY_THINGS = 10;
