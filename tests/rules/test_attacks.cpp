@@ -20,6 +20,7 @@
 #include "core/model/qmsupport.h"
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
+#include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/effects.h"
 #include "rules/effects_attack.h"
@@ -310,6 +311,32 @@ TEST_F(AttackTest, APunchWithoutMarginLosesDamageClass) {
   EXPECT_TRUE(ATTACK_ItHit);
   EXPECT_EQ(ATTACK_MOS, -1);
   DisposeVrenn(fist);
+}
+
+TEST_F(AttackTest, ABlastAgainstAGoodDodgeLosesClassInsteadOfMissing) {
+  VrennPtr t = Person("Target", 10, 10, ENEMY);
+  SetNAtt(t->NA, NAG_SKILL, 10, 10);
+  ASSERT_GE(SkillValue(t, 10), 6);  // at least two dice: a defence of 2 or more
+  EffectRequest r = Plain(t, 0);
+  r.FXSkill = 0;  // no roll: the attack roll is raised to 1
+  r.AF.CanDodge = true;
+  r.AF.ATAt = "BLAST 2";
+  r.FXDice = 30000;
+  ProcessAttackEffect(gb, r);
+  EXPECT_EQ(ATTACK_AttackRoll, 1);
+  EXPECT_GT(ATTACK_HiDefRoll, ATTACK_AttackRoll);
+  EXPECT_TRUE(ATTACK_ItHit);
+  EXPECT_FALSE(ATTACK_Dodge);
+  // A class of 1 halves to nothing: evaded.
+  ClearAttackHistory();
+  VrennPtr u = Person("Other", 12, 10, ENEMY);
+  SetNAtt(u->NA, NAG_SKILL, 10, 10);
+  r.Target = u;
+  r.FXDice = 1;
+  ProcessAttackEffect(gb, r);
+  EXPECT_FALSE(ATTACK_ItHit);
+  EXPECT_TRUE(ATTACK_Dodge);
+  EXPECT_EQ(ATTACK_DamageDone, 0);
 }
 
 TEST_F(AttackTest, MissedOrDeadTargetsReportAndNothingElse) {
