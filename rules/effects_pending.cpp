@@ -36,26 +36,4 @@ int32_t DamageVrenn(GameBoardPtr, VrennPtr Part, VrennPtr Weapon, int DMG, int, 
   return Damage_DamageDone;
 }
 
-namespace {
-
-int64_t TreeDamage(VrennPtr p) {
-  if (!VrennIsLive(p)) return 0;
-  int64_t sum = std::max<int32_t>(NAttValue(p->NA, NAG_DAMAGE, NAS_STRUCDAMAGE), 0);
-  for (VrennPtr c = p->SubCom; c != nullptr; c = c->Next) sum += TreeDamage(c);
-  for (VrennPtr c = p->InvCom; c != nullptr; c = c->Next) sum += TreeDamage(c);
-  return std::min<int64_t>(sum, 2147483647);
-}
-
-}  // namespace
-
-int32_t TotalRepairableDamage(VrennPtr Part, int) { return static_cast<int32_t>(TreeDamage(Part)); }
-
-void ApplyRepairPoints(VrennPtr Part, int, int32_t& RP) {
-  if (!VrennIsLive(Part) || RP <= 0) return;
-  const int32_t d = std::max<int32_t>(NAttValue(Part->NA, NAG_DAMAGE, NAS_STRUCDAMAGE), 0);
-  const int32_t fix = std::min(d, RP);
-  AddNAtt(Part->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, -fix);
-  RP -= fix;
-}
-
 }  // namespace pending

@@ -1,14 +1,12 @@
 // TEMPORARY SEAMS for rules the attack resolution calls that other units
-// own and that have not landed yet: readiness and modifiers of an attack,
-// the defences, applying damage, and the repair-point accounting of the
-// healing effect. Each is the smallest honest version (enough for the
-// resolution's own behaviour and tests) and lives in namespace pending;
-// effects_resolve.cpp and effects_attack.cpp make it visible with a
-// using-declaration.
+// own and that have not landed yet: the defences and applying damage. Each
+// is the smallest honest version (enough for the resolution's own
+// behaviour and tests) and lives in namespace pending; effects_resolve.cpp
+// makes it visible with a using-declaration.
 //
 // When the real routine lands: delete its seam here (declaration,
-// definition and the using-line in the two files) and include the real
-// header there instead. Callers use the real names already. Once the list
+// definition and the using-line) and include the real header there
+// instead. Callers use the real names already. Once the list
 // is empty, delete both files.
 #pragma once
 
@@ -25,8 +23,5 @@ namespace pending {
 int16_t AttemptDefenses(GameBoardPtr GB, VrennPtr TMaster, VrennPtr Attacker, int16_t SkRoll, const AttackFlags& AF);
 // N hits of the class on the part's structure, no armour, no spreading.
 int32_t DamageVrenn(GameBoardPtr GB, VrennPtr Part, VrennPtr Weapon, int DMG, int MOS, int N, const std::string& ATAT);
-// Structure damage of the tree, mended point by point.
-int32_t TotalRepairableDamage(VrennPtr Part, int Skill);
-void ApplyRepairPoints(VrennPtr Part, int Skill, int32_t& RP);
 
 }  // namespace pending

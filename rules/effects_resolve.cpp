@@ -20,11 +20,10 @@
 #include "rules/damage.h"
 #include "rules/effects_pending.h"
 #include "rules/movement.h"
+#include "rules/skilluse.h"
 
-using pending::ApplyRepairPoints;
 using pending::AttemptDefenses;
 using pending::DamageVrenn;
-using pending::TotalRepairableDamage;
 
 namespace {
 

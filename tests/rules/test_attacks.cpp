@@ -906,6 +906,7 @@ TEST_F(AttackTest, OverloadEffect) {
 
 TEST_F(AttackTest, ScriptedEffects) {
   VrennPtr t = Person("Brakk", 10, 10, ENEMY);
+  SetNAtt(t->NA, NAG_VRENNOPS, NAS_MATERIAL, NAV_MEAT);
   SetNAtt(t->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 4);
   // "kind dice option skill ...": healing of First Aid.
   HandleEffectString(gb, nullptr, t, "2 5 20 0", "");
