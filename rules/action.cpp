@@ -13,7 +13,6 @@
 #include "rules/movement.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
-#include "rules/standins.h"
 
 namespace {
 
@@ -173,8 +172,6 @@ int16_t CrashTarget(int Alt0, int Alt1, int Order) {
   return static_cast<int16_t>(Order == NAV_FULLSPEED ? d : d - 5);
 }
 
-CrashDamageProc Crash_Damage_Hook = nullptr;
-
 void Crash(GameBoardPtr GB, VrennPtr Mek) {
   VrennPtr r = FindRoot(Mek);
   if (!Live(r)) return;
@@ -182,7 +179,7 @@ void Crash(GameBoardPtr GB, VrennPtr Mek) {
   int dmg = mm == MM_SKIM ? 2 : (mm == MM_FLY ? 5 : 1);
   int32_t act = Act(r, NAS_MOVEACTION);
   int n = act == NAV_FULLSPEED ? 5 : (act == NAV_NORMSPEED ? 3 : 2);
-  if (Crash_Damage_Hook != nullptr) Crash_Damage_Hook(GB, r, dmg, n);
+  DamageVrenn(GB, r, nullptr, dmg, 0, n, "");
   const int64_t E = Act(r, NAS_MOVEETA);
   SetAct(r, NAS_MOVEACTION, NAV_STOP);
   SetAct(r, NAS_TIMELIMIT, 0);

@@ -509,13 +509,7 @@ bool NoCalledShots(const std::string& ATAT, int AtOp) {
 void InitDamage() {
   UnitStartLine("damage.pp");
   Damage_Strings = LoadStringList(DAMAGE_STRINGS_FILE);
-  Damage_EjectRoll = false;
-  Damage_EjectOK = false;
-  Damage_PilotDied = false;
-  Damage_DamageDone = 0;
-  Damage_Overkill = 0;
-  Damage_Iterations = 0;
-  Damage_AmmoExplosion = false;
+  ClearDamageResults();
 }
 
 void DoneDamage() {

@@ -85,5 +85,19 @@ bool HasAreaEffect(VrennPtr Attacker);
 bool NonDamagingAttack(const std::string& ATAT);
 bool NoCalledShots(const std::string& ATAT, int AtOp);
 
+// Permanent injuries: a character knocked out and revived too often keeps
+// one of five lasting injuries (status effects of value -1); cyberware in
+// the matching body slot ("CYBERSLOT", compared in upper case) takes its
+// place. Both tables are indexed 1..NUM_PERM_INJURIES; an index outside
+// gives 0 and an empty slot name.
+inline constexpr int NUM_PERM_INJURIES = 5;
+int16_t PERM_INJURY_LIST(int i);
+const char* PERM_INJURY_SLOT(int i);
+// One injury chosen at random; the cyberware of that slot is removed. An
+// injury the character already has stays as it is.
+void ApplyPerminantInjury(VrennPtr PC);
+// Cyberware installed in a slot clears the injury of that slot.
+void ApplyCyberware(VrennPtr PC, VrennPtr Cyber);
+
 void InitDamage();
 void DoneDamage();

@@ -15,8 +15,6 @@
 
 #include "core/model/vrenns.h"
 
-struct GameBoard;
-
 namespace standin {
 
 // One-line information texts; empty until the damage texts land.
@@ -28,9 +26,3 @@ std::string WeaponDescription(VrennPtr Weapon);
 using standin::ExtendedDescription;
 using standin::WeaponDescription;
 
-
-// The damage half of the action unit: applying damage to a tree. Crash is
-// the board's only caller so far. Until that unit lands, crashes report
-// here; tests set the hook to watch them, and the default does nothing.
-using CrashDamageProc = void (*)(GameBoard* GB, VrennPtr Target, int DMG, int N);
-extern CrashDamageProc Crash_Damage_Hook;

@@ -8,7 +8,6 @@
 #include "rules/action.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
-#include "rules/standins.h"
 
 using namespace boardkit;
 
@@ -168,22 +167,22 @@ TEST(Legality, ByModeAndFlier) {
 
 struct MoveBoard : ::testing::Test {
   Board b;
-  std::vector<std::vector<int>> crashes;
-  static MoveBoard* current;
-  static void Record(GameBoard*, VrennPtr, int dmg, int n) { current->crashes.push_back({dmg, n}); }
+  // Every die thrown outside a test's own scripted draws; a crash's first
+  // die is the damage die of its first hit, 2 x its damage class.
+  ScriptedRandom watch;
   void SetUp() override {
-    current = this;
-    Crash_Damage_Hook = &Record;
+    ClearDamageResults();
     InvalidateShadowMap();
   }
-  void TearDown() override { Crash_Damage_Hook = nullptr; }
+  // A crash applies its damage to the tree at once.
+  bool Crashed() const { return Damage_Iterations > 0; }
+  int32_t FirstDie() const { return watch.Ranges().empty() ? 0 : watch.Ranges().front(); }
   // Runs the master's movement until its step time, as the scene loop does.
   int16_t StepAtEta(VrennPtr m) {
     b->ComTime = Act(m, NAS_MOVEETA);
     return EnactMovement(b, m);
   }
 };
-MoveBoard* MoveBoard::current = nullptr;
 
 TEST_F(MoveBoard, WalkerIntoAWallStops) {
   VrennPtr w = OnBoard(b, Walker(30));
@@ -195,7 +194,7 @@ TEST_F(MoveBoard, WalkerIntoAWallStops) {
   EXPECT_EQ(Act(w, NAS_MOVEETA), 100 + CalcMoveTime(w, b));
   EXPECT_EQ(StepAtEta(w), EMR_BLOCKED);
   EXPECT_EQ(Act(w, NAS_MOVEACTION), NAV_STOP);
-  EXPECT_TRUE(crashes.empty());
+  EXPECT_FALSE(Crashed());
 }
 
 TEST_F(MoveBoard, FlierThatCannotSkimCrashesIntoAWall) {
@@ -207,7 +206,8 @@ TEST_F(MoveBoard, FlierThatCannotSkimCrashesIntoAWall) {
   PrepAction(b, f, NAV_NORMSPEED);
   int32_t eta = Act(f, NAS_MOVEETA);
   EXPECT_EQ(StepAtEta(f), EMR_CRASH);
-  EXPECT_EQ(crashes, (std::vector<std::vector<int>>{{5, 3}}));
+  EXPECT_TRUE(Crashed());
+  EXPECT_EQ(FirstDie(), 10);  // a flier's crash hits with class 5
   EXPECT_EQ(Act(f, NAS_MOVEACTION), NAV_STOP);
   EXPECT_EQ(Act(f, NAS_CALLTIME), eta + 60);
   EXPECT_EQ(Act(f, NAS_MOVEETA), eta + 1000);
@@ -266,8 +266,8 @@ TEST_F(MoveBoard, JumpLimitAndRecharge) {
   SetAction(j, NAV_NORMSPEED);
   SetNAtt(j->NA, NAG_ACTION, NAS_MOVEETA, 1051);
   EXPECT_EQ(StepAtEta(j), EMR_CRASH);
-  ASSERT_EQ(crashes.size(), 1u);
-  EXPECT_EQ(crashes[0], (std::vector<int>{5, 3}));
+  EXPECT_TRUE(Crashed());
+  EXPECT_EQ(FirstDie(), 10);
 }
 
 TEST_F(MoveBoard, CrashTargetsAndFalls) {
@@ -283,7 +283,7 @@ TEST_F(MoveBoard, CrashTargetsAndFalls) {
     ScriptedRandom low({0, 0, 0, 0, 0, 0});  // the piloting roll comes out low
     EXPECT_EQ(StepAtEta(w), EMR_CRASH);
   }
-  EXPECT_EQ(crashes.size(), 1u);
+  EXPECT_TRUE(Crashed());
 }
 
 TEST_F(MoveBoard, IllegalActionsFallBack) {
@@ -297,7 +297,7 @@ TEST_F(MoveBoard, IllegalActionsFallBack) {
   Place(f, 20, 20, 0);
   PrepAction(b, f, NAV_STOP);  // a true flier that cannot skim keeps going
   EXPECT_EQ(Act(f, NAS_MOVEACTION), NAV_NORMSPEED);
-  EXPECT_TRUE(crashes.empty());
+  EXPECT_FALSE(Crashed());
 }
 
 TEST_F(MoveBoard, CrashAtFullSpeedInTheAir) {
@@ -308,7 +308,8 @@ TEST_F(MoveBoard, CrashAtFullSpeedInTheAir) {
   PrepAction(b, f, NAV_FULLSPEED);
   int32_t eta = Act(f, NAS_MOVEETA);
   EXPECT_EQ(StepAtEta(f), EMR_CRASH);
-  EXPECT_EQ(crashes, (std::vector<std::vector<int>>{{5, 5}}));
+  EXPECT_TRUE(Crashed());
+  EXPECT_EQ(FirstDie(), 10);
   EXPECT_EQ(Act(f, NAS_CALLTIME), eta + 60);
 }
 
@@ -322,7 +323,7 @@ TEST_F(MoveBoard, AGoodPilotSurvivesTheDrop) {
     ScriptedRandom high(std::vector<int32_t>(40, 1000));  // top faces: the roll comes out far above 15
     EXPECT_EQ(StepAtEta(w), 1);
   }
-  EXPECT_TRUE(crashes.empty());
+  EXPECT_FALSE(Crashed());
 }
 
 TEST_F(MoveBoard, FullSpeedCharacterWithoutStaminaSlowsDown) {
@@ -409,3 +410,36 @@ TEST(ActionUnit, StartUpRegistersAndShutDownFreesThePartLists) {
 }
 
 }  // namespace
+
+// A crash hits the whole tree with a damage class by move mode and a number
+// of hits by speed. A lone character takes each hit unarmoured and whole,
+// so the dice thrown show both: one die of 2 x the class per hit.
+TEST_F(MoveBoard, CrashDamageByModeAndSpeed) {
+  struct Case {
+    int32_t mode;
+    int32_t action;
+    int32_t die;
+    std::size_t hits;
+  };
+  const Case cases[] = {
+      {MM_WALK, NAV_NORMSPEED, 2, 3}, {MM_ROLL, NAV_FULLSPEED, 2, 5}, {MM_SKIM, NAV_REVERSE, 4, 2},
+      {MM_FLY, NAV_FULLSPEED, 10, 5}, {0, NAV_STOP, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 100 + c.action);
+    VrennPtr pc = OnBoard(b, Character(10));
+    SetMode(pc, c.mode);
+    SetAction(pc, c.action);
+    SetNAtt(pc->NA, NAG_ACTION, NAS_MOVEETA, 500);
+    const int32_t before = VrennCurrentDamage(pc);
+    {
+      ScriptedRandom dice(std::vector<int32_t>(c.hits, 0));  // every hit rolls its lowest, 1 point
+      Crash(b, pc);
+      EXPECT_EQ(dice.Ranges(), std::vector<int32_t>(c.hits, c.die));
+    }
+    EXPECT_EQ(Damage_DamageDone, static_cast<int32_t>(c.hits));
+    EXPECT_EQ(VrennCurrentDamage(pc), before - static_cast<int32_t>(c.hits));
+    EXPECT_EQ(Act(pc, NAS_MOVEACTION), NAV_STOP);
+    EXPECT_EQ(Act(pc, NAS_CALLTIME), 560);
+  }
+}
