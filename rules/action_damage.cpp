@@ -59,7 +59,7 @@ int64_t WearCap(int Scale) {
 }
 
 // A pilot who got out stands beside the wreck: after the root in its list,
-// on the root's square.
+// on the root's square, and on the root's side unless it has one of its own.
 void PutBesideRoot(VrennPtr P, VrennPtr root) {
   DelinkVrenn(P->Parent->SubCom, P);
   P->Next = root->Next;
@@ -67,6 +67,7 @@ void PutBesideRoot(VrennPtr P, VrennPtr root) {
   P->Parent = root->Parent;
   SetNAtt(P->NA, NAG_LOCATION, NAS_X, NAttValue(root->NA, NAG_LOCATION, NAS_X));
   SetNAtt(P->NA, NAG_LOCATION, NAS_Y, NAttValue(root->NA, NAG_LOCATION, NAS_Y));
+  if (TeamOf(P) == 0) SetNAtt(P->NA, NAG_LOCATION, NAS_TEAM, TeamOf(root));
 }
 
 }  // namespace

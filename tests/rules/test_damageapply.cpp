@@ -435,6 +435,7 @@ TEST_F(DamageApply, EjectionOutcomes) {
       EXPECT_EQ(m.pilot->Parent, nullptr);
       EXPECT_EQ(NAttValue(m.pilot->NA, NAG_LOCATION, NAS_X), 12);
       EXPECT_EQ(NAttValue(m.pilot->NA, NAG_LOCATION, NAS_Y), 34);
+      EXPECT_EQ(NAttValue(m.pilot->NA, NAG_LOCATION, NAS_TEAM), 3);
     } else {
       EXPECT_EQ(seat->SubCom, m.pilot);
     }
