@@ -24,16 +24,4 @@ int16_t AttemptDefenses(GameBoardPtr, VrennPtr TMaster, VrennPtr, int16_t SkRoll
   return best;
 }
 
-int32_t DamageVrenn(GameBoardPtr, VrennPtr Part, VrennPtr Weapon, int DMG, int, int N, const std::string&) {
-  ClearDamageResults();
-  if (!VrennIsLive(Part)) return 0;
-  const int scale = Weapon != nullptr ? Weapon->Scale : Part->Scale;
-  int64_t total = 0;
-  for (int i = 0; i < N; ++i) total += RollDamage(DMG, scale);
-  total = std::min<int64_t>(total, 30000);
-  AddNAtt(Part->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, static_cast<int32_t>(total));
-  Damage_DamageDone = static_cast<int32_t>(total);
-  return Damage_DamageDone;
-}
-
 }  // namespace pending

@@ -1,5 +1,5 @@
 // TEMPORARY SEAMS for rules the attack resolution calls that other units
-// own and that have not landed yet: the defences and applying damage. Each
+// own and that have not landed yet: the defences. Each
 // is the smallest honest version (enough for the resolution's own
 // behaviour and tests) and lives in namespace pending; effects_resolve.cpp
 // makes it visible with a using-declaration.
@@ -21,7 +21,5 @@ namespace pending {
 
 // The dodge alone.
 int16_t AttemptDefenses(GameBoardPtr GB, VrennPtr TMaster, VrennPtr Attacker, int16_t SkRoll, const AttackFlags& AF);
-// N hits of the class on the part's structure, no armour, no spreading.
-int32_t DamageVrenn(GameBoardPtr GB, VrennPtr Part, VrennPtr Weapon, int DMG, int MOS, int N, const std::string& ATAT);
 
 }  // namespace pending

@@ -23,7 +23,6 @@
 #include "rules/skilluse.h"
 
 using pending::AttemptDefenses;
-using pending::DamageVrenn;
 
 namespace {
 
