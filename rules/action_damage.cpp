@@ -105,8 +105,10 @@ int32_t DamageVrenn(GameBoardPtr GB, VrennPtr Part, VrennPtr Weapon, int DMG, in
     for (int64_t t = 0; t < n; ++t) {
       for (VrennPtr s = Part->SubCom; s != nullptr;) {
         VrennPtr next = s->Next;
-        const int16_t hit = RollDamage(static_cast<int>(dmg), scale);
-        total += RealDamageVrenn(GB, s, hit, mos, scale, ATAT);
+        if (Live(s)) {
+          const int16_t hit = RollDamage(static_cast<int>(dmg), scale);
+          total += RealDamageVrenn(GB, s, hit, mos, scale, ATAT);
+        }
         // A sub-component that left the list (a pilot who got out) ends
         // the walk over it rather than leading it into another list.
         if (next != nullptr && next->Parent != Part) break;

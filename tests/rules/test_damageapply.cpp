@@ -287,6 +287,21 @@ TEST_F(DamageApply, ArmourIgnoringAttacksSkipEveryLayer) {
   EXPECT_EQ(ArmorLost(sensor), 0);
 }
 
+TEST_F(DamageApply, APersonIsHitThroughOneRandomLimbAndWhatItWears) {
+  Vrenn* pc = pool.Top(VG_CHARACTER, 0, 0, 0);
+  kindtest::Stats(pc, {10, 10, 10, 10, 10, 10, 10, 10});
+  Pool::Sub(pc, VG_MODULE, GS_ARM, 1);
+  Vrenn* torso = Pool::Sub(pc, VG_MODULE, GS_BODY, 1);
+  Vrenn* vest = Pool::Inv(torso, VG_EXARMOR, 0, 2);  // 6 points
+  // A 10-point hit; the second limb (the torso) is picked, its vest stops
+  // 6; the character keeps the rest; concussion passes the vest by.
+  ScriptedRandom dice({9, 1, 0, 0, 0, 99});
+  EXPECT_EQ(DamageVrenn(gb, pc, nullptr, 5, 0, 1, ""), 4);
+  EXPECT_EQ(dice.Ranges(), (std::vector<int32_t>{10, 2, 6, 100, 3, 100}));
+  EXPECT_EQ(Struc(pc), 4);
+  EXPECT_EQ(ArmorLost(vest), 0);
+}
+
 TEST_F(DamageApply, MarginLeftOverMultipliesTheDamage) {
   Vrenn* prop = pool.Top(VG_PROP, 0, 50, 0);
   ScriptedRandom dice({9});
