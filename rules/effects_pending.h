@@ -2,11 +2,12 @@
 // own and that have not landed yet: the defences. Each
 // is the smallest honest version (enough for the resolution's own
 // behaviour and tests) and lives in namespace pending; effects_resolve.cpp
-// makes it visible with a using-declaration.
+// calls it as pending::Name, so the real routine can land beside it
+// without a clash.
 //
-// When the real routine lands: delete its seam here (declaration,
-// definition and the using-line) and include the real header there
-// instead. Callers use the real names already. Once the list
+// When the real routine lands: delete its seam here (declaration and
+// definition), drop the "pending::" of its calls in effects_resolve.cpp
+// and include the real header there. Callers use the real names already. Once the list
 // is empty, delete both files.
 #pragma once
 
