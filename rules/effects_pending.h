@@ -1,14 +1,12 @@
-// TEMPORARY SEAMS for rules the attack resolution calls that other units
-// own and that have not landed yet: the defences. Each
-// is the smallest honest version (enough for the resolution's own
-// behaviour and tests) and lives in namespace pending; effects_resolve.cpp
-// calls it as pending::Name, so the real routine can land beside it
-// without a clash.
+// TEMPORARY SEAM for a rule the attack resolution calls that another unit
+// owns and that has not landed yet: the defences. It is the smallest
+// honest version (enough for the resolution's own behaviour and tests) and
+// lives in namespace pending; effects_resolve.cpp calls it as
+// pending::AttemptDefenses, so the real routine can land beside it without
+// a clash.
 //
-// When the real routine lands: delete its seam here (declaration and
-// definition), drop the "pending::" of its calls in effects_resolve.cpp
-// and include the real header there. Callers use the real names already. Once the list
-// is empty, delete both files.
+// When the real routine lands: delete both files, drop the "pending::" of
+// its calls in effects_resolve.cpp and include the real header there.
 #pragma once
 
 #include <cstdint>
