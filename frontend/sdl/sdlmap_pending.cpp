@@ -4,25 +4,11 @@
 #include "frontend/frontend.h"
 #include "rules/boardplay.h"
 
-void DisplayMap(GameBoard*) {}
-void FocusOnMek(GameBoard*, Vrenn*) {}
-void RedrawTile(GameBoard*, int, int) {}
-void RedrawTile(GameBoard*, Vrenn*) {}
-void IndicateTile(GameBoard*, int, int) {}
-void IndicateTile(GameBoard*, Vrenn*) {}
-void RevealMek(GameBoard*, Vrenn* Mek, Vrenn* Spotter) { MarkMekSpotted(Mek, Spotter); }
-void VisionCheck(GameBoard* GB, Vrenn* Mek) {
-  SightChanges changes;
-  CheckVision(GB, Mek, changes);
-}
-void UpdateCombatDisplay(GameBoard*) {}
-void GFCombatDisplay(GameBoard*) {}
 bool DisplayEffectAnimations(GameBoard*, int) { return false; }
 void ProcessMovement(GameBoard* GB, Vrenn* Mek) {
   MoveStepResult r = MovementStep(GB, Mek);
   if (!r.Message.empty()) DialogMsg(r.Message);
 }
-void BeginTurn(GameBoard*, Vrenn*) {}
 void DisplayVrennInfo(Vrenn*, GameBoard*) {}
 void DisplayVrennInfo(Vrenn*, GameBoard*, ZoneId) {}
 void DisplayInteractStatus(GameBoard*, Vrenn*, int, int) {}

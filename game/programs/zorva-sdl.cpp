@@ -4,6 +4,7 @@
 #include "frontend/sdl/sdldemo.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlinfo.h"
+#include "frontend/sdl/sdlmap.h"
 #include "frontend/sdl/sdlmenus.h"
 #include "frontend/sdl/w32eb.h"
 #include "game/mainprogram.h"
@@ -13,6 +14,7 @@ const UnitEntry kScreenUnits[] = {
     {"sdlgfx", InitSdlgfx, DoneSdlgfx},
     {"w32eb", InitW32eb, DoneW32eb},
     {"sdlmenus", InitSdlmenus, DoneSdlmenus},
+    {"sdlmap", InitSdlmap, DoneSdlmap},
     {"sdlinfo", InitSdlinfo, DoneSdlinfo},
 };
 
