@@ -71,6 +71,12 @@ GameBoardPtr MakeDemoBattleBoard() {
       if (x >= 8 && x <= 14 && y >= 3 && y <= 7) t = (x == 8 || x == 14 || y == 3 || y == 7) ? 23 : 16;
       if (x == 11 && y == 7) t = TERRAIN_THRESHOLD;
       if (x >= 40 && y >= 15) t = 8;
+      if (x >= 43 && y >= 19) t = 9;  // the ridge rises to the south-east
+      // A ruined stone compound south of the river, its gate to the north.
+      if (x >= 21 && x <= 26 && y >= 15 && y <= 19 && (x == 21 || x == 26 || y == 15 || y == 19) &&
+          !(y == 15 && x == 23))
+        t = 15;
+      if (x >= 22 && x <= 25 && y >= 16 && y <= 18) t = 17;
       gb->Map(x, y).Terr = t;
       gb->Map(x, y).Visible = x <= 44;
     }
@@ -88,11 +94,22 @@ GameBoardPtr MakeDemoBattleBoard() {
   VrennPtr fire = Part(nullptr, VG_METATERRAIN, GS_METAFIRE, 1, 2);
   SetSAtt(fire->SA, "NAME <Fire>");
   SetSAtt(fire->SA, "ROGUECHAR <^>");
+  SetNAtt(fire->NA, NAG_DISPLAY, NAS_PRIMARYFRAME, 14);
   Put(gb, fire, 31, 9, 0);
   VrennPtr smoke = Part(nullptr, VG_METATERRAIN, GS_METACLOUD, 1, 2);
   SetSAtt(smoke->SA, "NAME <Smoke>");
   SetSAtt(smoke->SA, "ROGUECHAR <:>");
+  SetNAtt(smoke->NA, NAG_DISPLAY, NAS_PRIMARYFRAME, 2);
   Put(gb, smoke, 32, 10, 0);
+  // Smoke drifting from the fire over the ford.
+  for (int i = 0; i < 3; ++i) {
+    VrennPtr drift = Part(nullptr, VG_METATERRAIN, GS_METACLOUD, 1, 2);
+    SetSAtt(drift->SA, "NAME <Smoke>");
+    SetSAtt(drift->SA, "ROGUECHAR <:>");
+    SetNAtt(drift->NA, NAG_DISPLAY, NAS_PRIMARYFRAME, 2);
+    Put(gb, drift, 21 + i, 8 + i % 2, 0);
+  }
+  Put(gb, Mecha("Stalker", "Bandit"), 23, 16, NAV_DEFENEMYTEAM, 7);
   return gb;
 }
 

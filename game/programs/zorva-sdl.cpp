@@ -1,12 +1,12 @@
 // The start-up list of zorva-sdl: the units in the order they start;
 // they are finalised in reverse.
 #include "game/coreunits.h"
-#include "frontend/sdl/sdldemo.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlinfo.h"
 #include "frontend/sdl/sdlmap.h"
 #include "frontend/sdl/sdlmenus.h"
 #include "frontend/sdl/w32eb.h"
+#include "game/demomenu.h"
 #include "game/mainprogram.h"
 
 namespace {
@@ -18,12 +18,13 @@ const UnitEntry kScreenUnits[] = {
     {"sdlinfo", InitSdlinfo, DoneSdlinfo},
 };
 
-const UnitEntry kLastUnits[] = {
-    // Until the main menu is in, the program shows the demonstration screen.
-    {"sdldemo", RunSdlDemo, nullptr},
-};
+// Until the main menu is in, the program shows the demonstration menu;
+// nobody could answer it on the headless video driver.
+void Play() {
+  if (!SdlHeadless()) RunDemoMenu();
+}
 }  // namespace
 
 int main() {
-  return RunProgram(ProgramKind::Graphical, {kCoreUnits, kScreenUnits, kRulesUnits, kLastUnits});
+  return RunProgram(ProgramKind::Graphical, {kCoreUnits, kScreenUnits, kRulesUnits}, Play);
 }

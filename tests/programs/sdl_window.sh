@@ -12,7 +12,8 @@ code=$?
 [ $code -eq 0 ] || { echo "FAILED: zorva-sdl exited with $code"; echo "$out"; exit 1; }
 if [ "$config" = debug ]; then
   for line in "DEBUG: sdlgfx.pp" "DEBUG: sdlmenus.pp" "DEBUG: w32eb.pp" \
-              "DEBUG: sdlgfx.pp(finalization)" "DEBUG: sdlmenus.pp(finalization)"; do
+              "DEBUG: sdlgfx.pp(finalization)" "DEBUG: sdlmenus.pp(finalization)" \
+              "DEBUG: sdlmap.pp" "DEBUG: sdlmap.pp(finalization)"; do
     grep -qxF "$line" debug.log || { echo "FAILED: no line \"$line\" in debug.log"; exit 1; }
   done
 fi

@@ -1,0 +1,110 @@
+// links: zorva_game zorva_frontend_sdl
+// The isometric map on SDL's headless driver at 32 bits a pixel, over the
+// demonstration battle board (walls, water, forest, smoke, fire, mecha and
+// people): 300 frames per case, each frame timed on its own; the median and
+// the 95th percentile are reported in milliseconds.
+//
+// The shipped data directory is the working directory (ZORVA_DATA_DIR
+// names another). Further cases use MapBenchScreen() and MapBenchBoard().
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/base/iconv.h"
+#include "core/base/program.h"
+#include "core/base/ui4qm.h"
+#include "frontend/frontend.h"
+#include "frontend/sdl/sdlgfx.h"
+#include "frontend/sdl/sdlmap.h"
+#include "frontend/sdl/sdlmenus.h"
+#include "game/demobattle.h"
+
+namespace {
+
+constexpr int kFrames = 300;
+
+std::string DataDir() {
+  if (const char* d = std::getenv("ZORVA_DATA_DIR")) return d;
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string();
+}
+
+// The screen, opened once for every case: the graphical units started over
+// the shipped data with every option at its default.
+bool MapBenchScreen() {
+  static bool ready = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (chdir(DataDir().c_str()) != 0) return false;
+    ResetUI4QMDefaults();
+    Build_Debug = false;
+    Program_Kind = ProgramKind::Graphical;
+    SEnc = TEnc = UTF8;
+    InitSdlgfx();
+    InitSdlmenus();
+    InitSdlmap();
+    return Game_Screen != nullptr && Game_Screen->format->BitsPerPixel == 32;
+  }();
+  return ready;
+}
+
+// The demonstration battle, viewed from the player's mecha.
+GameBoardPtr MapBenchBoard() {
+  static GameBoardPtr gb = [] {
+    GameBoardPtr b = MakeDemoBattleBoard();
+    if (b && b->Meks) {
+      Point p = VrennCurrentLocation(b->Meks);
+      RecenterDisplay(p.X, p.Y);
+      NFDisplayMap(b);
+    }
+    return b;
+  }();
+  return gb;
+}
+
+void Report(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, (ms.size() * 95) / 100)];
+}
+
+template <typename Frame>
+void TimeFrames(benchmark::State& state, Frame frame) {
+  if (!MapBenchScreen() || MapBenchBoard() == nullptr) {
+    state.SkipWithError("no 32-bit screen or no board");
+    return;
+  }
+  std::vector<double> ms;
+  ms.reserve(kFrames);
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    frame();
+    auto t1 = std::chrono::steady_clock::now();
+    ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+  }
+  Report(state, ms);
+}
+
+// A full rebuild of the overlay map from the board, rendered and presented.
+void BM_MapRebuildAndRender(benchmark::State& state) {
+  TimeFrames(state, [] { DisplayMap(MapBenchBoard()); });
+}
+BENCHMARK(BM_MapRebuildAndRender)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// The overlay map drawn again without a rebuild, as the redraw behind a
+// menu does.
+void BM_MapRenderOnly(benchmark::State& state) {
+  TimeFrames(state, [] {
+    RenderMap();
+    QMFlip();
+  });
+}
+BENCHMARK(BM_MapRenderOnly)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
