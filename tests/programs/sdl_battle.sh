@@ -15,8 +15,11 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cp -r "$data"/. "$tmp"/
+# The X library keeps a few strings to the end of the program; a leak check
+# of a sanitizer build should look at the game's memory only.
+printf 'leak:libX11.so\n' >"$tmp/lsan.supp"
 cat >"$tmp/drive.sh" <<DRIVE
-"$bin/zorva-sdl" &
+LSAN_OPTIONS="suppressions=$tmp/lsan.supp" "$bin/zorva-sdl" &
 pid=\$!
 sleep 3
 # Down to "Look at a battle", show it, keep the screen, then leave.
