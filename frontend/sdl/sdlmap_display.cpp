@@ -52,7 +52,7 @@ void IndicateTile(GameBoardPtr GB, int X, int Y, int Z, bool Primary) {
 }
 
 void IndicateTile(GameBoardPtr GB, VrennPtr Mek, bool Primary) {
-  if (!Live(Mek) || !MekVisible(GB, Mek)) return;
+  if (GB == nullptr || !Live(Mek) || !MekVisible(GB, Mek)) return;
   if (!OnTheScreen(Mek) && NAttValue(Mek->NA, NAG_LOCATION, NAS_TEAM) != NAV_DEFPLAYERTEAM) return;
   Point p = VrennCurrentLocation(Mek);
   IndicateTile(GB, p.X, p.Y, MekAltitude(GB, Mek), Primary);
