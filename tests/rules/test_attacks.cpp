@@ -243,6 +243,34 @@ TEST_F(AttackTest, TieMissesOneMoreHitsWithNoMargin) {
   }
 }
 
+TEST_F(AttackTest, TheDefenderWinsTiesOfADodge) {
+  // Even skills on both sides, many seeds: the attack hits exactly when its
+  // roll beats the dodge, and the ties that come up are dodged.
+  VrennPtr t = Person("Target", 10, 10, ENEMY);
+  SetNAtt(t->NA, NAG_SKILL, 10, 3);
+  const int16_t skill = SkillValue(t, 10);
+  ASSERT_GT(skill, 0);
+  int ties = 0;
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    SeedRandomGenerator(seed);
+    ClearAttackHistory();
+    StripNAtt(t, NAG_DAMAGE);
+    StripNAtt(t, NAG_CONDITION);
+    Purge_Att(t);
+    EffectRequest r = Plain(t, 0);
+    r.FXSkill = skill;
+    r.AF.CanDodge = true;
+    ProcessAttackEffect(gb, r);
+    ASSERT_EQ(ATTACK_ItHit, ATTACK_AttackRoll > ATTACK_HiDefRoll) << "seed " << seed;
+    if (ATTACK_AttackRoll == ATTACK_HiDefRoll) {
+      ++ties;
+      EXPECT_TRUE(ATTACK_Dodge) << "seed " << seed;
+    }
+  }
+  ResetRandomGenerator();
+  EXPECT_GT(ties, 0);
+}
+
 TEST_F(AttackTest, MarginComesFromTheRollOverTheDefence) {
   VrennPtr t = Person("Target", 10, 10, ENEMY);
   ScriptedRandom script({2});
@@ -411,15 +439,37 @@ TEST_F(AttackTest, FiringAtASquareLeavesAHitMark) {
   EXPECT_EQ(EFFECTS_Event_Order, 0);
 }
 
-TEST(SwarmShare, ShotsAreSharedInOrder) {
-  // Five shots over two targets: 3 and 2; over seven: one each for five.
-  auto share = [](int shots, int n) {
-    std::vector<int> out;
-    for (int i = 1; i <= n; ++i) out.push_back(shots / n + (shots % n >= i ? 1 : 0));
-    return out;
-  };
-  EXPECT_EQ(share(5, 2), (std::vector<int>{3, 2}));
-  EXPECT_EQ(share(5, 7), (std::vector<int>{1, 1, 1, 1, 1, 0, 0}));
+TEST_F(AttackTest, SwarmSharesItsShotsInBoardOrder) {
+  // A sure hit with each share: every shot of a target's share lands, so
+  // the report's hit count is the share. Five shots over two enemies: 3
+  // and 2; over seven: one each for the first five, none for the last two.
+  gb->Scale = 0;
+  VrennPtr a = Person("Ada", 5, 5, PLAYER, 2);
+  VrennPtr launcher = ArmWeapon(a, GS_BEAMGUN, 3);
+  launcher->Stat[STAT_RANGE] = 8;
+  SetSAtt(launcher->SA, "TYPE <SWARM>");
+  ASSERT_GE(SwarmRadius(gb, launcher), 3);
+  Person("First", 9, 5, ENEMY);
+  Person("Second", 10, 5, ENEMY);
+  ASSERT_TRUE(DoAttack(gb, launcher, nullptr, 9, 5, 0, 4, 200));
+  std::vector<std::string> told;
+  for (const std::string& line : History())
+    if (line.rfind("ANNOUNCE_1_", 0) == 0) told.push_back(line.substr(line.find('<')));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].rfind("<First CRIT3 TIMES", 0), 0u) << told[0];
+  EXPECT_EQ(told[1].rfind("<Second CRIT2 TIMES", 0), 0u) << told[1];
+
+  for (int k = 0; k < 5; ++k) Person("More " + BStr(k), 9 + k % 2, 6 + k / 2, ENEMY);
+  NAtt* recharge = FindNAtt(launcher->NA, NAG_WEAPONMODIFIER, NAS_RECHARGE);
+  if (recharge != nullptr) recharge->V = 0;
+  ASSERT_TRUE(DoAttack(gb, launcher, nullptr, 9, 6, 0, 4, 200));
+  int shots = 0, multi = 0;
+  for (const std::string& line : History()) {
+    shots += line.rfind("ANIM_0_", 0) == 0;
+    multi += line.find("TIMES") != std::string::npos;
+  }
+  EXPECT_EQ(shots, 5);
+  EXPECT_EQ(multi, 0);
 }
 
 TEST_F(AttackTest, SwarmShootsEveryEnemyInTheRadiusOnce) {
