@@ -99,11 +99,13 @@ struct DefenseReport {
   bool on = Cheat_Print_AttemptDefenses;
   std::string line;
 
-  void Add(const std::string& text, bool success, VrennPtr part) {
+  // The text is looked up only when the line is wanted.
+  template <typename Text>
+  void Add(Text&& text, bool success, VrennPtr part) {
     if (!on) return;
     const std::string outcome =
         success ? I18N_MsgString("AttemptDefenses", "Success") : I18N_MsgString("AttemptDefenses", "Fail");
-    const std::string piece = ReplaceHash(text, outcome, part != nullptr ? VrennName(part) : std::string());
+    const std::string piece = ReplaceHash(text(), outcome, part != nullptr ? VrennName(part) : std::string());
     if (!line.empty()) line += ' ';
     line += piece;
   }
@@ -258,49 +260,49 @@ int16_t AttemptDefenses(GameBoardPtr GB, VrennPtr TMaster, VrennPtr Attacker, in
     Best = RollSkill(TMaster, skill, bonus);
     DoleSkillExperience(TMaster, skill, 1);
     ATTACK_Dodge = Best >= SkRoll;
-    report.Add(I18N_MsgString("AttemptDefenses", "Dodge"), ATTACK_Dodge, nullptr);
+    report.Add([] { return I18N_MsgString("AttemptDefenses", "Dodge"); }, ATTACK_Dodge, nullptr);
   }
   if (AF.CanECM && Open()) {
     VrennPtr part = nullptr;
     const int16_t R = AttemptEWBlock(GB, TMaster, Attacker, SkRoll, part);
-    if (part != nullptr) report.Add(I18N_MsgString("AttemptDefenses", "ECM"), R >= SkRoll, part);
+    if (part != nullptr) report.Add([] { return I18N_MsgString("AttemptDefenses", "ECM"); }, R >= SkRoll, part);
     Take(R, ATTACK_Dodge);
   }
   if (AF.CanBlock && Open()) {
     VrennPtr part = nullptr;
     const int16_t R = AttemptShieldBlock(GB, TMaster, Attacker, SkRoll, part);
-    if (part != nullptr) report.Add(I18N_MsgString("AttemptDefenses", "Shield"), R >= SkRoll, part);
+    if (part != nullptr) report.Add([] { return I18N_MsgString("AttemptDefenses", "Shield"); }, R >= SkRoll, part);
     Take(R, ATTACK_Parry);
   }
   if (AF.CanIntercept && Open()) {
     VrennPtr part = nullptr;
     const int16_t R = AttemptIntercept(GB, TMaster, Attacker, SkRoll, part);
-    if (part != nullptr) report.Add(I18N_MsgString("AttemptDefenses", "Intercept"), R >= SkRoll, part);
+    if (part != nullptr) report.Add([] { return I18N_MsgString("AttemptDefenses", "Intercept"); }, R >= SkRoll, part);
     Take(R, ATTACK_Parry);
   }
   if (AF.CanParry && Open()) {
     VrennPtr part = nullptr;
     const int16_t R = AttemptParry(GB, TMaster, Attacker, SkRoll, part);
-    if (part != nullptr) report.Add(I18N_MsgString("AttemptDefenses", "Parry"), R >= SkRoll, part);
+    if (part != nullptr) report.Add([] { return I18N_MsgString("AttemptDefenses", "Parry"); }, R >= SkRoll, part);
     Take(R, ATTACK_Parry);
   }
   if (AF.CanResist && Open()) {
     const int16_t R = AttemptResist(GB, TMaster);
-    report.Add(I18N_MsgString("AttemptDefenses", "Resist"), R >= SkRoll, nullptr);
+    report.Add([] { return I18N_MsgString("AttemptDefenses", "Resist"); }, R >= SkRoll, nullptr);
     Take(R, ATTACK_Resist);
   }
   if (AF.CanBlock && Open() && TMaster->G == VG_CHARACTER && HasTalent(TMaster, NAS_HAPKIDO) &&
       CharCurrentStamina(TMaster) >= 1) {
     const int16_t R = RollSkill(TMaster, 9, 0);
     AddStaminaDown(TMaster, 1);
-    report.Add(I18N_MsgString("AttemptDefenses", "HapKiDo"), R >= SkRoll, nullptr);
+    report.Add([] { return I18N_MsgString("AttemptDefenses", "HapKiDo"); }, R >= SkRoll, nullptr);
     Take(R, ATTACK_Parry);
   }
   if (AF.CanDodge && Open() && TMaster->G == VG_MECHA && HasTalent(TMaster, NAS_STUNTDRIVING) &&
       NAttValue(TMaster->NA, NAG_ACTION, NAS_MOVEACTION) == NAV_FULLSPEED && CurrentStamina(TMaster) >= 1) {
     const int16_t R = RollSkill(TMaster, 5, 0);
     AddStaminaDown(TMaster, 1);
-    report.Add(I18N_MsgString("AttemptDefenses", "StuntDriving"), R >= SkRoll, nullptr);
+    report.Add([] { return I18N_MsgString("AttemptDefenses", "StuntDriving"); }, R >= SkRoll, nullptr);
     Take(R, ATTACK_Dodge);
   }
 
