@@ -459,6 +459,46 @@ TEST_F(AttackChecks, ScaleDifference) {
   EXPECT_EQ(CalcTotalModifiers(b_, knife, a.mek, 0, ""), kStillBoth + 8);
 }
 
+int16_t TerrainNamed(const std::string& name) {
+  for (int i = 1; i <= NUMTERR; ++i)
+    if (name == TerrMan(i).Name) return static_cast<int16_t>(i);
+  ADD_FAILURE() << "no terrain " << name;
+  return 1;
+}
+
+TEST_F(AttackChecks, GroundBetweenAndBeneath) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  ArmedMecha t = MakeArmedMecha(b_, 11, 10);
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  const int16_t water = TerrainNamed("Water");
+  const int16_t forest = TerrainNamed("Heavy Forest");
+  struct Case {
+    const char* what;
+    int16_t under_attacker, under_target;
+    int mod;  // besides the obscurement of the line, which is asked of the board
+  };
+  const std::vector<Case> cases = {
+      {"open ground", 1, 1, 0},
+      {"attacker under water", water, 1, -3},
+      {"target lower down", 1, water, +1},
+      {"target in the forest", 1, forest, 0},
+  };
+  for (const Case& c : cases) {
+    b_->Map(10, 10).Terr = c.under_attacker;
+    b_->Map(11, 10).Terr = c.under_target;
+    InvalidateShadowMap();
+    const int16_t O = CalcObscurement(a.mek, t.mek, b_);
+    const int seen = O > 0 ? O : 0;
+    EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, ""), kStillBoth + c.mod - seen) << c.what;
+    // A blast is not aimed, so cover does not spoil it.
+    EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, "BLAST 1"), kStillBoth + c.mod) << c.what;
+  }
+  b_->Map(10, 10).Terr = 1;
+  b_->Map(11, 10).Terr = forest;
+  InvalidateShadowMap();
+  EXPECT_GT(CalcObscurement(a.mek, t.mek, b_), 0);  // the forest case above did test some cover
+}
+
 TEST_F(AttackChecks, StrainAndComplexity) {
   ArmedMecha a = MakeArmedMecha(b_, 10, 10);
   ArmedMecha t = MakeArmedMecha(b_, 11, 10);
