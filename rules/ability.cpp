@@ -18,7 +18,6 @@
 #include "core/model/vrennutil.h"
 #include "rules/qmchars.h"
 #include "rules/damage.h"
-#include "rules/standins.h"
 
 using namespace kinds;
 

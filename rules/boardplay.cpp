@@ -11,7 +11,6 @@
 #include "rules/movement.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
-#include "rules/standins.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/damage.h"
-#include "rules/standins.h"
 
 SmartPointer<SAtt> ATTACK_History;
 int16_t EFFECTS_Event_Order = 0;

@@ -23,7 +23,6 @@
 #include "rules/movement.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
-#include "rules/standins.h"
 
 // ---------------------------------------------------------------------------
 // Small helpers shared by the sections below.

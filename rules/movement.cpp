@@ -13,7 +13,6 @@
 #include "core/model/vrennutil.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
-#include "rules/standins.h"
 
 const char* const MoveModeName[NUMMOVEMODE + 1] = {"", "Walk", "Roll", "Skim", "Fly"};
 

@@ -19,7 +19,7 @@
 #include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/movement.h"
-#include "rules/standins.h"
+#include "rules/damage_desc.h"
 
 TSDL_Rect CZone{0, 0, 0, 0};
 TSDL_Rect CDest{0, 0, 0, 0};

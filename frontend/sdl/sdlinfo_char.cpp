@@ -16,7 +16,7 @@
 #include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/interact.h"
-#include "rules/standins.h"
+#include "rules/damage_desc.h"
 
 std::string Chat_Message;
 int16_t Chat_React = 0;

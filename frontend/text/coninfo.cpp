@@ -19,7 +19,7 @@
 #include "rules/movement.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
-#include "rules/standins.h"
+#include "rules/damage_desc.h"
 
 std::uint8_t CX = 1, CY = 1, ZX1 = 1, ZY1 = 1, ZX2 = 1, ZY2 = 1;
 

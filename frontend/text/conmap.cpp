@@ -14,7 +14,6 @@
 #include "rules/boardplay.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
-#include "rules/standins.h"
 
 std::int16_t OriginX = 1, OriginY = 1;
 

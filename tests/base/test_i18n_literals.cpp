@@ -17,6 +17,10 @@
 //
 // The front-ends' MsgString(key) is checked against "GameData\messages.txt"
 // the same way (a missing key there shows the player an empty text).
+// So are the rule units' own message lists: DamageString(key) against
+// "GameData\damage.txt", AbilityMessage(key) against "GameData\ability.txt"
+// and FX(key) against "GameData\effects.txt" (a missing key there, too,
+// leaves a gap in the line the player reads).
 //
 // To check a new lookup routine, add a row to kLookups: its name, how many
 // leading arguments form the label, and a function that looks the label up
@@ -204,6 +208,17 @@ std::vector<Call> FindCalls(const std::vector<Token>& tokens, const std::set<std
 // MsgString(key); loaded while the shipped data is in use.
 SAttPtr g_front_end_messages = nullptr;
 
+// The rule units' message lists, loaded the same way.
+SAttPtr g_damage_strings = nullptr;
+SAttPtr g_ability_messages = nullptr;
+SAttPtr g_effects_messages = nullptr;
+
+// A key of one of the plain message lists: empty when it has a text.
+std::string ListMiss(SAttPtr list, const char* routine, const char* file, const std::string& key) {
+  if (!SAttValue(list, key).empty()) return std::string();
+  return std::string(routine) + ": \"" + key + "\" is not in " + file + "\n";
+}
+
 // Runs one I18N lookup and gives its log lines (its "not found" line on a
 // miss), empty when the text was found.
 std::string LoggedMiss(const std::function<void()>& lookup) {
@@ -253,6 +268,18 @@ const std::vector<Lookup>& Lookups() {
          if (!SAttValue(g_front_end_messages, l[0]).empty()) return std::string();
          return "MsgString: \"" + l[0] + "\" is not in GameData\\messages.txt\n";
        }},
+      {"DamageString", [](std::size_t) { return 1u; },
+       [](const std::vector<std::string>& l) {
+         return ListMiss(g_damage_strings, "DamageString", "GameData\\damage.txt", l[0]);
+       }},
+      {"AbilityMessage", [](std::size_t) { return 1u; },
+       [](const std::vector<std::string>& l) {
+         return ListMiss(g_ability_messages, "AbilityMessage", "GameData\\ability.txt", l[0]);
+       }},
+      {"FX", [](std::size_t) { return 1u; },
+       [](const std::vector<std::string>& l) {
+         return ListMiss(g_effects_messages, "FX", "GameData\\effects.txt", l[0]);
+       }},
   };
   return kLookups;
 }
@@ -299,8 +326,14 @@ public:
     fs::current_path(testsupport::DataPath(""));
     InitI18nMsg();
     g_front_end_messages = LoadStringList(STANDARD_MESSAGE_FILE);
+    g_damage_strings = LoadStringList(DAMAGE_STRINGS_FILE);
+    g_ability_messages = LoadStringList(ABILITY_MESSAGE_FILE);
+    g_effects_messages = LoadStringList(EFFECTS_MESSAGE_FILE);
   }
   ~ShippedData() {
+    DisposeSAtt(g_effects_messages);
+    DisposeSAtt(g_ability_messages);
+    DisposeSAtt(g_damage_strings);
     DisposeSAtt(g_front_end_messages);
     DoneI18nMsg();
     fs::current_path(old_);
@@ -373,5 +406,6 @@ TEST(LiteralLookupScan, EveryLiteralLookupIsInTheShippedFiles) {
   }
   EXPECT_EQ(missing, "") << "add these texts to data/GameData (messages to I18N_messages.txt, "
                             "names to I18N_name.txt, settings to I18N_settings.txt, the "
-                            "front-ends' texts to messages.txt)";
+                            "front-ends' texts to messages.txt, the rule units' words to "
+                            "damage.txt, ability.txt and effects.txt)";
 }

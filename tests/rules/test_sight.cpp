@@ -12,7 +12,6 @@
 #include "core/model/qmweapon.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
-#include "rules/standins.h"
 
 using namespace boardkit;
 
