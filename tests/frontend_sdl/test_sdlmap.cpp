@@ -480,6 +480,33 @@ TEST_F(MapTest, WallModeFourHidesHillsWithAlphaBlending) {
   EXPECT_TRUE(ZoneHasPicture(cx, cy, 16, 16));
 }
 
+// Wall mode 1 makes walls see-through only near the middle of the view;
+// mode 2 everywhere.
+TEST_F(MapTest, WallModesOneAndTwoMakeWallsSeeThrough) {
+  FixtureBoard b;
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y) b.gb->Map(x, y).Terr = (x + y) % 2 == 0 ? 15 : 1;
+  RecenterDisplay(25, 25);
+  Use_Alpha_Blending = true;
+  // A point of the thin wall's picture on the tile at the centre, and on one
+  // near the zone's corner.
+  const int near_x = ScreenX(25, 25) + 32, near_y = ScreenY(25, 25) + 20;
+  const int far_x = ScreenX(19, 21) + 32, far_y = ScreenY(19, 21) + 20;
+  ASSERT_GT(far_y, Zone_Map.y);
+  auto pixels = [&](int mode) {
+    DrawWallMode = static_cast<int16_t>(mode);
+    NFDisplayMap(b.gb);
+    return std::make_pair(sdltest::PixelAt(Game_Screen, near_x, near_y),
+                          sdltest::PixelAt(Game_Screen, far_x, far_y));
+  };
+  const auto solid = pixels(0);
+  const auto one = pixels(1);
+  const auto two = pixels(2);
+  EXPECT_NE(one.first, solid.first);
+  EXPECT_EQ(one.second, solid.second);
+  EXPECT_NE(two.second, solid.second);
+}
+
 TEST_F(MapTest, RenderingStaysInsideTheMapZone) {
   FixtureBoard b;
   ClrScreen();
@@ -490,6 +517,71 @@ TEST_F(MapTest, RenderingStaysInsideTheMapZone) {
   EXPECT_FALSE(ZoneHasPicture(0, 0, ScreenWidth, Zone_Map.y));
   EXPECT_FALSE(ZoneHasPicture(Zone_Map.x + Zone_Map.w, 0, ScreenWidth - Zone_Map.x - Zone_Map.w, ScreenHeight));
   EXPECT_FALSE(ZoneHasPicture(0, Zone_Map.y + Zone_Map.h, ScreenWidth, ScreenHeight - Zone_Map.y - Zone_Map.h));
+}
+
+bool ZoneHasColour(int x, int y, int w, int h, TSDL_Color c) {
+  const Uint32 want = SDL_MapRGB(Game_Screen->format, c.R, c.G, c.B);
+  for (int yy = y; yy < y + h; ++yy)
+    for (int xx = x; xx < x + w; ++xx)
+      if (sdltest::PixelAt(Game_Screen, xx, yy) == want) return true;
+  return false;
+}
+
+// Each edge's marker sits just inside its edge of the map zone.
+TEST_F(MapTest, EdgeMarkersAreDrawnAlongTheirEdges) {
+  struct Case {
+    int x, y;  // where the enemy stands, the view centred on (20, 20)
+    int left, top;
+  };
+  const int w = Zone_Map.w, h = Zone_Map.h, zx = Zone_Map.x, zy = Zone_Map.y;
+  const Case cases[] = {
+      {31, 31, zx + (w * 9) / 18, zy + h - 16},  // bottom, slot 8
+      {35, 25, zx + w - 16, zy + (h * 17) / 18},  // right, slot 16
+      {8, 38, zx + 8, zy + (h * 9) / 18},         // left, slot 8
+      {5, 5, zx + (w * 9) / 18, zy + 8},          // top, slot 8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    FixtureBoard b;
+    for (int x = 1; x <= XMAX; ++x)
+      for (int y = 1; y <= YMAX; ++y) b.gb->Map(x, y).Visible = false;  // a black map
+    b.Put(MakeMecha("Foe", "Raider"), c.x, c.y, 2);
+    RecenterDisplay(20, 20);
+    Debug_CanSeeAll = false;
+    NFDisplayMap(b.gb);
+    // The unknown-tile frame is drawn everywhere; the marker's box holds
+    // the marker's own red.
+    bool red = false;
+    for (int yy = c.top; yy < c.top + 16 && !red; ++yy)
+      for (int xx = c.left; xx < c.left + 16 && !red; ++xx) {
+        sdltest::RGBA p = sdltest::ColourAt(Game_Screen, xx, yy);
+        red = p.r > 150 && p.g < 80 && p.b < 80;
+      }
+    EXPECT_TRUE(red);
+  }
+}
+
+TEST_F(MapTest, MiniMapAndNamesAreDrawnWhenSwitchedOn) {
+  FixtureBoard b;
+  VrennPtr me = b.Put(MakeMecha("Kestrel", "Ilsa Varn"), 25, 25, 1);
+  RecenterDisplay(25, 25);
+  const int lx = ScreenX(25, 25) + 32, ly = ScreenY(25, 25) - 10;
+  Display_Mini_Map = false;
+  Names_Above_Heads = false;
+  NFDisplayMap(b.gb);
+  EXPECT_FALSE(ZoneHasColour(lx - 20, ly, 40, 12, StdWhite));
+  const int mx = Zone_Map.x + 8 + 3 * 25, my = Zone_Map.y + 8 + 3 * 25;
+  const Uint32 unit_without = sdltest::PixelAt(Game_Screen, mx + 1, my + 1);
+  Display_Mini_Map = true;
+  Names_Above_Heads = true;
+  NFDisplayMap(b.gb);
+  EXPECT_TRUE(ZoneHasColour(lx - 20, ly, 40, 12, StdWhite));
+  // The mini map: a frame per tile at 3 pixels a tile; the unit's tile
+  // stands out from the open ground around it.
+  const Uint32 unit = sdltest::PixelAt(Game_Screen, mx + 1, my + 1);
+  EXPECT_NE(unit, unit_without);
+  EXPECT_NE(unit, sdltest::PixelAt(Game_Screen, mx + 1 - 6, my + 1));
+  (void)me;
 }
 
 TEST_F(MapTest, OnlyTheFullDisplaysPresentTheFrame) {
