@@ -412,6 +412,33 @@ TEST_F(MapTest, CloudsFillUpwardsAndFireFillsToTheGround) {
   EXPECT_EQ(At(8, 5, 0, OVERLAY_METATERRAIN).Sprite, nullptr);
 }
 
+// Positions, facings and frames read from saves may hold anything: units
+// off the board are left out, and the rest stays inside the sheets.
+TEST_F(MapTest, OddValuesFromDataDrawNothingAmiss) {
+  FixtureBoard b;
+  VrennPtr spun = b.Put(MakeMecha("Spun", "Ilsa"), 10, 10, 1);
+  SetNAtt(spun->NA, NAG_LOCATION, NAS_D, INT32_MIN);
+  VrennPtr big = b.Put(MakeMeta(GS_METADOOR, 0), 11, 10);
+  SetNAtt(big->NA, NAG_DISPLAY, NAS_PRIMARYFRAME, 40000);
+  VrennPtr low = b.Put(MakeMeta(GS_METADOOR, 0), 12, 10);
+  SetNAtt(low->NA, NAG_DISPLAY, NAS_PRIMARYFRAME, -40000);
+  const int places[][2] = {{0, 0}, {51, 10}, {10, 51}, {-5, 3}, {INT32_MAX, INT32_MIN}};
+  for (const auto& p : places) b.Put(MakeMecha("Away", "Nobody"), p[0], p[1], 2);
+  RecenterDisplay(10, 10);
+  Display_Mini_Map = true;
+  Names_Above_Heads = true;
+  DisplayMap(b.gb);
+  EXPECT_EQ(At(10, 10, 0, OVERLAY_MASTER).F, ((static_cast<int64_t>(INT32_MIN) + 1) % 8 + 8) % 8);
+  EXPECT_EQ(At(11, 10, 0, OVERLAY_METATERRAIN).F, INT16_MAX);
+  EXPECT_EQ(At(12, 10, 0, OVERLAY_METATERRAIN).F, INT16_MIN);
+  for (int q = 1; q <= 4; ++q)
+    for (int n = 0; n <= NUMOMM; ++n) EXPECT_EQ(OffMapModelAt(q, n), 0);
+  EXPECT_EQ(OffMapModelAt(0, 0), 0);
+  EXPECT_EQ(OffMapModelAt(5, 0), 0);
+  EXPECT_EQ(OffMapModelAt(1, 17), 0);
+  EXPECT_EQ(MiniMapAt(0, 0), 0);
+}
+
 // --- Edge markers ------------------------------------------------------------------------
 
 struct EdgeCase {
