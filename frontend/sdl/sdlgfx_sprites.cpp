@@ -283,6 +283,22 @@ SDL_Surface* MakeSwapBitmapBA(SDL_Surface* img) {
   });
 }
 
+// True when a relative sprite name cannot climb out of the directory it is
+// looked up in: no leading separator or drive letter, no ".." step.
+static bool SpriteNameStaysInside(const std::string& name) {
+  if (name.empty()) return false;
+  if (name[0] == '/' || name[0] == '\\') return false;
+  if (name.size() >= 2 && name[1] == ':') return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 SensibleSpritePtr AddSprite(const std::string& name, const std::string& color, int w, int h) {
   SensibleSpritePtr spr = NewSprite();
   if (!spr) return nullptr;
@@ -291,11 +307,17 @@ SensibleSpritePtr AddSprite(const std::string& name, const std::string& color, i
   spr->W = static_cast<int16_t>(std::clamp(w, 1, 32767));
   spr->H = static_cast<int16_t>(std::clamp(h, 1, 32767));
 
+  // Sprite names come from data and saved games ("SDL_SPRITE",
+  // "SDL_PORTRAIT", point animations), so a name may only reach files inside
+  // the game directory: absolute names and ".." steps are never opened.
   std::string path;
-  if (plat::FileExists(name))
+  if (!SpriteNameStaysInside(name)) {
+    ErrorMessage_Fork("Sprite name refused: " + name);
+  } else if (plat::FileExists(name)) {
     path = name;
-  else if (plat::FileExists("Image\\" + name))
+  } else if (plat::FileExists("Image\\" + name)) {
     path = "Image\\" + name;
+  }
   SDL_Surface* img = path.empty() ? nullptr : IMG_Load(plat::NativePath(path).c_str());
   if (img) {
     TSDL_Color c1, c2, c3;

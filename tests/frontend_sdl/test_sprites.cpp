@@ -45,6 +45,23 @@ TEST_F(SpriteTest, CacheIdentity) {
   EXPECT_EQ(ConfirmSprite("missing.png", "", 8, 8), m);
 }
 
+TEST_F(SpriteTest, NamesFromDataStayInsideTheGameDirectory) {
+  std::filesystem::create_directory("sub");
+  // A relative name inside the game directory still loads...
+  EXPECT_NE(ConfirmSprite("Image/bands.png", "", 4, 1)->Img, nullptr);
+  EXPECT_NE(ConfirmSprite("Image\\bands.png", "", 4, 1)->Img, nullptr);
+  // ...but names that climb out or start from the root are never opened,
+  // even where the file is there.
+  const std::string absolute = std::filesystem::absolute("Image/bands.png").string();
+  for (const std::string& name : {std::string("sub/../Image/bands.png"),
+                                 std::string("..\\") + std::filesystem::current_path().filename().string() +
+                                     "\\Image\\bands.png",
+                                 absolute, std::string("C:bands.png")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ConfirmSprite(name, "", 4, 1)->Img, nullptr);
+  }
+}
+
 TEST_F(SpriteTest, CleanSpriteListDropsRecolouredOnly) {
   ConfirmSprite("bands.png", "", 4, 1);
   ConfirmSprite("bands.png", "1 2 3 4 5 6 7 8 9", 4, 1);
