@@ -515,3 +515,21 @@ TEST_F(InfoTest, PanelsScreenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfoTest, PointValueTooWideGoesToTheRightEdge) {
+  Cheat_Display_SW = Cheat_Display_PV = true;
+  VrennPtr pc = Character(10, "Aren");
+  const int row = Zone_Info.y + LineSkip(Game_Font) + 4 * LineSkip(Info_Font);
+  const TSDL_Rect edge{static_cast<Sint16>(Zone_Info.x + Zone_Info.w - 4), static_cast<Sint16>(row), 4,
+                       static_cast<Uint16>(LineSkip(Info_Font))};
+  DisplayVrennInfo(pc);
+  EXPECT_EQ(CountNot(edge, StdBlack), 0) << "a short value stands at the column";
+  pc->V = 32767;  // a point value of ten digits
+  DisplayVrennInfo(pc);
+  EXPECT_GT(CountNot(edge, StdBlack), 0) << "a long one ends at the panel's edge";
+  Free(pc);
+}
+
+}  // namespace
