@@ -9,6 +9,3 @@ void ProcessMovement(GameBoard* GB, Vrenn* Mek) {
   MoveStepResult r = MovementStep(GB, Mek);
   if (!r.Message.empty()) DialogMsg(r.Message);
 }
-void DisplayVrennInfo(Vrenn*, GameBoard*) {}
-void DisplayVrennInfo(Vrenn*, GameBoard*, ZoneId) {}
-void DisplayInteractStatus(GameBoard*, Vrenn*, int, int) {}

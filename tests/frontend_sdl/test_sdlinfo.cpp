@@ -7,6 +7,7 @@
 
 #include "core/base/rnd.h"
 #include "frontend/sdl/sdlinfo.h"
+#include "frontend/sdl/sdlmap.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
 #include "tests/frontend_sdl/sdlsupport.h"
@@ -530,6 +531,132 @@ TEST_F(InfoTest, PointValueTooWideGoesToTheRightEdge) {
   DisplayVrennInfo(pc);
   EXPECT_GT(CountNot(edge, StdBlack), 0) << "a long one ends at the panel's edge";
   Free(pc);
+}
+
+}  // namespace
+
+namespace {
+
+class InteractTest : public InfoTest {
+protected:
+  // The gauge rows: where each begins and which frame sits at segment i.
+  int X0() const { return Zone_InteractInfo.x + (Zone_InteractInfo.h - 32) / 4; }
+  int ReactY() const { return Zone_InteractInfo.y + (Zone_InteractInfo.h - 32) / 4; }
+  int PatienceY() const { return Zone_InteractInfo.y + Zone_InteractInfo.h / 2 + (Zone_InteractInfo.h - 32) / 4; }
+  int L() const { return Zone_InteractInfo.w - Zone_InteractInfo.h + 16; }
+  // The 4-pixel steps of a gauge row from X0 to the zone's edge, as drawn.
+  std::vector<std::vector<Uint32>> Row(int y) {
+    std::vector<std::vector<Uint32>> out;
+    for (int x = X0(); x + 4 <= Zone_InteractInfo.x + Zone_InteractInfo.w; x += 4) out.push_back(Box(x, y, 4, 16));
+    return out;
+  }
+  // The same as it should look: the cap, n segments of the frame, then
+  // nothing. (Some frames of the sheet look alike, so frames are compared
+  // by their pictures.)
+  std::vector<std::vector<Uint32>> Expect(std::vector<int> cap, int frame, int n, std::size_t len) {
+    std::vector<int> frames = cap;
+    for (int i = 0; i < n; ++i) frames.push_back(frame);
+    std::vector<std::vector<Uint32>> refs;
+    for (int f : frames) refs.push_back(Reference(Interact_Sprite, f, 4, 16));
+    refs.resize(len, std::vector<Uint32>(4 * 16, MapColor(Game_Screen, StdBlack)));
+    return refs;
+  }
+  // The index of the first step that differs; -1 when none does.
+  static int FirstDifference(const std::vector<std::vector<Uint32>>& a, const std::vector<std::vector<Uint32>>& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+      if (a[i] != b[i]) return static_cast<int>(i);
+    return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
+  }
+};
+
+TEST_F(InteractTest, ReactionAndPatienceGauges) {
+  VrennPtr npc = Character(10, "Nell");
+  OnBoard(b, npc);
+  struct Case {
+    int react, patience;
+    int react_frame, react_n, patience_frame, patience_n;
+  } cases[] = {
+      {0, 0, 10, 1, 11, 0},                       // the neutral mark; patience shows its cap only
+      {1, 10, 8, 1, 11, L() * 10 / 40},           // one positive segment already
+      {-40, 4, 9, L() * 40 / 400 + 1, 12, L() * 4 / 40},
+      {100, 1, 8, L() * 100 / 400 + 1, 13, L() / 40},
+  };
+  for (const Case& c : cases) {
+    ClrScreen();
+    DisplayInteractStatus(b, npc, c.react, c.patience);
+    // Drawn first, so the references below do not cover what is checked.
+    auto r = Row(ReactY());
+    auto p = Row(PatienceY());
+    EXPECT_EQ(FirstDifference(r, Expect({0, 1, 2, 3}, c.react_frame, c.react_n, r.size())), -1) << c.react;
+    EXPECT_EQ(FirstDifference(p, Expect({4, 5, 6, 7}, c.patience_frame, c.patience_n, p.size())), -1)
+        << c.patience;
+    EXPECT_EQ(Chat_React, c.react);
+    EXPECT_EQ(Chat_Endurance, c.patience);
+  }
+}
+
+TEST_F(InteractTest, GaugesAndPortraitStayInTheirZones) {
+  VrennPtr npc = Character(10, "Nell");
+  SetSAtt(npc->SA, "NAME <Nell, who has a name far longer than the conversation header could hold>");
+  OnBoard(b, npc);
+  for (int v : {30000, -30000, INT32_MAX, INT32_MIN}) {
+    FillScreen(Marker);
+    DisplayInteractStatus(b, npc, v, v);
+    TSDL_Rect screen{0, 0, static_cast<Uint16>(Game_Screen->w), static_cast<Uint16>(Game_Screen->h)};
+    int outside = CountNot(screen, Marker) - CountNot(Zone_InteractStatus, Marker) -
+                  CountNot(Zone_InteractInfo, Marker) - CountNot(Zone_InteractPhoto, Marker);
+    EXPECT_EQ(outside, 0) << v;
+    EXPECT_EQ(Chat_React, std::clamp(v, -32768, 32767));
+  }
+  EXPECT_GT(CountNot(Zone_InteractPhoto, Marker), 1000);  // backdrop and portrait
+  EXPECT_FALSE(SAttValue(npc->SA, "SDL_PORTRAIT").empty());
+}
+
+TEST_F(InteractTest, UnitPanelTakesItsTeamColourAndPosition) {
+  Mecha m = MakeMecha(GS_BATTROID);
+  SetMode(m.mek, MM_WALK);
+  Place(m.mek, 10, 10, 3);
+  SetTeam(m.mek, 1);
+  OnBoard(b, m.mek);
+  FillScreen(Marker);
+  DisplayVrennInfo(m.mek, b);
+  EXPECT_EQ(PaintedOutside(Zone_Info), 0);
+  // The facing arrow of facing 3 sits at an eighth of the panel.
+  const int G8 = Zone_Info.x + Zone_Info.w / 8;
+  const int y = Zone_Info.y + LineSkip(Game_Font) + LineSkip(Info_Font) + 12;
+  EXPECT_EQ(Box(G8, y), Reference(Module_Sprite, FacingArrowFrame(3)));
+  DisplayVrennInfo(m.mek, b, ZONE_MENU);
+  EXPECT_GT(CountNot(Zone_Menu, StdBlack), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The conversation screen: header with portrait and gauges, the line said
+// and the speaker's panel. Kept like PanelsScreenshot.
+TEST_F(InteractTest, ConversationScreenshot) {
+  VrennPtr npc = Character(10, "Nell Ardane");
+  SetSAtt(npc->SA, "JOB <Trader>");
+  SetNAtt(npc->NA, NAG_CHARDESCRIPTION, NAS_GENDER, 1);
+  SetNAtt(npc->NA, NAG_CHARDESCRIPTION, NAS_DAGE, 17);
+  Place(npc, 5, 5, 1);
+  SetTeam(npc, NAV_DEFNEUTRALTEAM);
+  OnBoard(b, npc);
+  ExpandCharacter(npc);
+  SetupCombatDisplay();
+  SetupInteractDisplay(TeamColor(b, npc));
+  Chat_Message = "Fuel is dear since the bridge went down. I can spare two drums, no more.";
+  DisplayInteractStatus(b, npc, 35, 7);
+  NFGameMsg(Chat_Message, Zone_InteractMsg, InfoHiLight);
+  DisplayVrennInfo(npc, b);
+  QMFlip();
+  EXPECT_GT(CountNot(Zone_InteractPhoto, StdBlack), 1000);
+  if (const char* out = std::getenv("ZORVA_SCREENSHOT_DIR")) {
+    SDL_Surface* shown = SDL_GetVideoSurface();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(SDL_SaveBMP(shown, (std::string(out) + "/conversation.bmp").c_str()), 0);
+  }
 }
 
 }  // namespace
