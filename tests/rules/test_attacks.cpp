@@ -821,6 +821,23 @@ TEST_F(AttackTest, HeatAfterABeamBurst) {
   DisposeVrenn(m.mek);
 }
 
+TEST_F(AttackTest, ABeamBurstFromAMechaHeatsIt) {
+  boardkit::Mecha m = boardkit::MakeMecha(GS_BATTROID);
+  m.mek->V = 5;
+  boardkit::OnBoard(gb, m.mek);
+  Place(m.mek, 5, 5, 2);
+  SetTeam(m.mek, PLAYER);
+  VrennPtr gun = Part(m.body, VG_WEAPON, GS_BEAMGUN, 8, 2);
+  gun->Stat[STAT_RANGE] = 6;
+  gun->Stat[STAT_RECHARGE] = 2;
+  gun->Stat[STAT_BURSTVALUE] = 2;
+  VrennPtr t = Person("Brakk", 8, 5, ENEMY);
+  ASSERT_TRUE(DoAttack(gb, gun, t, 0, 0, 0, 2, 0));
+  EXPECT_FALSE(ATTACK_Error);
+  EXPECT_EQ(NAttValue(m.mek->NA, NAG_CONDITION, NAS_OVERLOAD), 8 + 2 - 5);
+  EXPECT_GT(NAttValue(gun->NA, NAG_WEAPONMODIFIER, NAS_RECHARGE), gb->ComTime);
+}
+
 // ---------------------------------------------------------------------------
 // Terrain.
 
