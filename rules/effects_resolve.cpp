@@ -18,7 +18,7 @@
 #include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/damage.h"
-#include "rules/effects_pending.h"
+#include "rules/effects_defence.h"
 #include "rules/movement.h"
 #include "rules/skilluse.h"
 
@@ -152,7 +152,7 @@ void ProcessAttackEffect(GameBoardPtr GB, EffectRequest AReq) {
 
   const int16_t roll = RollStep(AReq.FXSkill);
   ATTACK_AttackRoll = Clamp16(static_cast<int64_t>(roll) + AReq.FXMod);
-  ATTACK_HiDefRoll = pending::AttemptDefenses(GB, tmaster, weapon, ATTACK_AttackRoll, AReq.AF);
+  ATTACK_HiDefRoll = AttemptDefenses(GB, tmaster, weapon, ATTACK_AttackRoll, AReq.AF);
 
   const bool area = HasAreaEffect(atat);
   ATTACK_ItHit = AttackHits(area, ATTACK_AttackRoll, ATTACK_HiDefRoll, AReq.FXDice);
@@ -301,7 +301,7 @@ void ProcessStatusEffect(GameBoardPtr GB, const EffectRequest& EReq) {
   if (!SX_VUNERABILITY(n, Material(tm))) return;
   const int16_t r = RollStep(EReq.FXSkill);
   // The whole target defends, not the part a called shot picked.
-  const int16_t d = pending::AttemptDefenses(GB, tm, weapon, r, EReq.AF);
+  const int16_t d = AttemptDefenses(GB, tm, weapon, r, EReq.AF);
   if (r <= d) return;
   AddNAtt(tm->NA, NAG_STATUSEFFECT, static_cast<int16_t>(n), EReq.FXDice);
   RecordAnnouncement(ReplaceHash(FX("Status_Announce" + BStr(n)), VrennName(tm)));
@@ -327,7 +327,7 @@ void ProcessOverloadEffect(GameBoardPtr GB, const EffectRequest& EReq) {
   if (!VrennActive(tm) || tm->G != VG_MECHA) return;
   VrennPtr weapon = LiveOrNil(EReq.Weapon);
   const int16_t r = RollStep(EReq.FXSkill);
-  const int16_t d = pending::AttemptDefenses(GB, tm, weapon, r, EReq.AF);
+  const int16_t d = AttemptDefenses(GB, tm, weapon, r, EReq.AF);
   if (d < r) {
     const int32_t extra = Random(EReq.FXDice);
     AddNAtt(tm->NA, NAG_CONDITION, NAS_OVERLOAD, EReq.FXDice + extra + (r - d) / 3 + 5);
