@@ -13,7 +13,8 @@ code=$?
 if [ "$config" = debug ]; then
   for line in "DEBUG: sdlgfx.pp" "DEBUG: sdlmenus.pp" "DEBUG: w32eb.pp" \
               "DEBUG: sdlgfx.pp(finalization)" "DEBUG: sdlmenus.pp(finalization)" \
-              "DEBUG: sdlmap.pp" "DEBUG: sdlmap.pp(finalization)"; do
+              "DEBUG: sdlmap.pp" "DEBUG: sdlmap.pp(finalization)" \
+              "DEBUG: sdlinfo.pp" "DEBUG: sdlinfo.pp(finalization)"; do
     grep -qxF "$line" debug.log || { echo "FAILED: no line \"$line\" in debug.log"; exit 1; }
   done
 fi
