@@ -777,6 +777,16 @@ TEST_F(AttackTest, TheLastGrenadeIsSpentAndTheCallerIsTold) {
   EXPECT_EQ(a->InvCom, nullptr);
 }
 
+TEST_F(AttackTest, StrainAndComplexityTireTheUser) {
+  VrennPtr a = Person("Ada", 5, 10, PLAYER, 2);
+  VrennPtr gun = ArmWeapon(a, GS_BALLISTIC, 3);
+  SetSAtt(gun->SA, "TYPE <STRAIN COMPLEX 3>");
+  EXPECT_FALSE(PostAttackCleanup(gb, gun, 7, 10, 0));
+  EXPECT_EQ(NAttValue(a->NA, NAG_CONDITION, NAS_STAMINADOWN), 10);
+  EXPECT_EQ(NAttValue(a->NA, NAG_CONDITION, NAS_MENTALDOWN), 3);
+  EXPECT_FALSE(PostAttackCleanup(gb, nullptr, 7, 10, 0));
+}
+
 TEST_F(AttackTest, HeatAfterABeamBurst) {
   struct Case {
     int v, burst, mek_v;
@@ -983,6 +993,11 @@ TEST_F(AttackTest, ScriptedEffects) {
   // A status effect with its flags and attributes.
   HandleEffectString(gb, nullptr, t, "1 3 19 1 CanDodge", "");
   EXPECT_GE(NAttValue(t->NA, NAG_STATUSEFFECT, 19), 0);
+  // Words where numbers belong, numbers too large, kinds that do nothing.
+  for (const char* bad : {"", "   ", "x y z w", "99999999999 5 0 10", "3 -40000 0 70000 CanResist", "-1 5 5 5",
+                          "0 5 0 10 BLAST 999", "1 2 26 3", "1 2 -4 3"}) {
+    HandleEffectString(gb, nullptr, t, bad, "# is hit for # points");
+  }
   // No target: nothing but the reset, and the effect says it was not made.
   RecordAnnouncement("old");
   HandleEffectString(gb, nullptr, nullptr, "0 10 0 10", "");
