@@ -368,6 +368,7 @@ void Explosion(GameBoardPtr GB, int X0, int Y0, int DC, int R) {
   req.FXOption = 0;
   req.FXSkill = 10;
   req.FXMod = 0;
+  req.AF.CantCallShot = true;  // a blast strikes the whole of whoever stands in it
   req.AF.CanDodge = true;
   req.AF.CanBlock = true;
   req.AF.ATAt = "BLAST";
