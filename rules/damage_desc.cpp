@@ -140,11 +140,28 @@ std::string WAOLine(VrennPtr WAO) {
   return it + AttributesPiece(WeaponAttackAttributes(WAO));
 }
 
+// The highest level with a phrase of its own: the levels above it add
+// nothing, so a huge level from a design file costs no long walk.
+int64_t LastPCSPhrase() {
+  const std::string head = "PCS_FUN";
+  int64_t last = 0;
+  for (SAttPtr a = Damage_Strings; a != nullptr; a = a->Next) {
+    const std::string key = UpCase(RetrieveAPreamble(a->Info));
+    if (key.size() <= head.size() || key.size() > head.size() + 9 || key.compare(0, head.size(), head) != 0) continue;
+    const std::string digits = key.substr(head.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    last = std::max<int64_t>(last, std::stoll(digits));
+  }
+  return last;
+}
+
 std::string PCSLine(int N) {
   std::string it = DamageString("PCS_Fun1");
-  // A level beyond the phrases adds nothing once the line is too long to
-  // show, so a huge level from a design file does not cost a long loop.
-  for (int n = 2; n <= N && it.size() <= SHORT_STRING_MAX; ++n) it += DamageString("PCS_Fun" + BStr(n));
+  const int64_t last = std::min<int64_t>(N, LastPCSPhrase());
+  // Once the line is longer than a short string the rest cannot show.
+  for (int64_t n = 2; n <= last && it.size() <= SHORT_STRING_MAX; ++n) {
+    it += DamageString("PCS_Fun" + std::to_string(n));
+  }
   return it;
 }
 

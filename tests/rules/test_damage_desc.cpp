@@ -372,6 +372,11 @@ TEST_F(DescTest, CommunicatorPhrasesOnePerLevel) {
   EXPECT_EQ(PCSDescription(3), "Calls, texts, maps");
   // Levels beyond the phrases add nothing.
   EXPECT_EQ(PCSDescription(32767), "Calls, texts, maps");
+  // A phrase after a gap still counts at its level.
+  StoreSAtt(Damage_Strings, "PCS_Fun5 <, net>");
+  EXPECT_EQ(PCSDescription(4), "Calls, texts, maps");
+  EXPECT_EQ(PCSDescription(5), "Calls, texts, maps, net");
+  EXPECT_EQ(PCSDescription(32767), "Calls, texts, maps, net");
 }
 
 // ---------------------------------------------------------------------------
@@ -603,6 +608,47 @@ TEST_F(DescTest, MassMeter) {
   SetNAtt(m.mek->NA, NAG_SKILL, NAS_WEIGHTLIFTING, 5);
   EXPECT_EQ(MSG_MassMeter(m.mek), "M 37.0t+0.0t L19.5t");
   EXPECT_EQ(MSG_MassMeter(nullptr), "");
+}
+
+// ---------------------------------------------------------------------------
+// Values at the ends of their ranges, as a broken design file may give them:
+// every line stays a short string and nothing overflows (the sanitizer
+// build watches the arithmetic).
+
+TEST_F(DescTest, ExtremeValuesGiveShortLines) {
+  const std::string long_type(200, 'x');
+  const int16_t values[] = {-32768, -1, 0, 1, 2, 5, 99, 32767};
+  for (int g = VG_MECHA; g <= VG_WEAPONADDON; ++g) {
+    for (int16_t s : values) {
+      for (int16_t v : {int16_t{-32768}, int16_t{0}, int16_t{32767}}) {
+        for (int16_t stat : {int16_t{-32768}, int16_t{32767}}) {
+          for (int16_t scale : {int16_t{-5}, int16_t{0}, int16_t{2}, int16_t{32767}}) {
+            Pool pool;
+            Vrenn* part = pool.Top(g, s, v, scale);
+            for (int i = 1; i <= NumVrennStats; ++i) part->Stat[i] = stat;
+            Att(part, "TYPE <BLAST 9 " + long_type + ">");
+            Att(part, "TRANSFORMABLE <1>");
+            Att(part, "TRANSFORM_CURRENT <-2147483648>");
+            Att(part, "SEPARABLE <2147483647>");
+            Att(part, "SEPARATE_2147483647 <all>");
+            Vrenn* ammo = Pool::Sub(part, VG_AMMO, s, v);
+            for (int i = 1; i <= NumVrennStats; ++i) ammo->Stat[i] = stat;
+            Att(ammo, "TYPE <" + long_type + ">");
+            Att(Pool::Inv(part, VG_WEAPONADDON, s, v), "TYPE <" + long_type + ">");
+            const std::string lines[] = {
+                BasicWeaponDesc(part),    WeaponDescription(part), WAODescription(part),
+                MoveSysDescription(part), ModifierDescription(part), ShieldDescription(part),
+                UsableDescription(part),  ExtendedDescription(part), MechaDescription(part),
+                MSG_MassMeter(part),      PCSDescription(part->V),
+            };
+            for (const std::string& l : lines) {
+              ASSERT_LE(l.size(), SHORT_STRING_MAX) << g << " " << s << " " << v << " " << stat << " " << scale;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
