@@ -5,6 +5,7 @@
 // effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "rules/locale.h"
 #include "rules/movement.h"
 #include "tests/rules/boardkit.h"
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -1056,6 +1058,33 @@ TEST_F(AttackTest, MartialArtsNeedRankFive) {
   EXPECT_EQ(s.FXDice, 4);
   EXPECT_EQ(s.FXName, "Hidden Tiger %x");
   EXPECT_EQ(s.AF.ATAt, "");
+}
+
+// The effect texts are looked up by computed keys, which the literal
+// lookup check cannot see: every one of them must be in the shipped file.
+TEST(AttackTexts, EveryComputedKeyIsShipped) {
+  SAttPtr fx = LoadStringList(testsupport::DataPath("GameData/effects.txt"));
+  ASSERT_NE(fx, nullptr);
+  std::vector<std::string> keys = {"Status_Overload"};
+  for (int n = 1; n <= NUM_STATUS_FX; ++n) keys.push_back("Status_Announce" + BStr(n));
+  for (int n = 1; n <= 10; ++n) {
+    for (const char* head : {"FMA_Name_Punch_", "FMA_Name_Kick_", "FMA_Name_Misc_"}) keys.push_back(head + BStr(n));
+  }
+  for (int m = 1; m <= NUM_FUNKY_THINGS; ++m) {
+    keys.push_back("FMAFT_A" + BStr(m));
+    keys.push_back("FMAFT_N" + BStr(m));
+  }
+  for (int n = 1; n <= 5; ++n) {
+    keys.push_back("FMAFT_MISCA" + BStr(n));
+    keys.push_back("FMAFT_MISCN" + BStr(n));
+  }
+  for (const std::string& key : keys) EXPECT_FALSE(SAttValue(fx, key).empty()) << key;
+  // Each status text names its target once.
+  for (int n = 1; n <= NUM_STATUS_FX; ++n) {
+    const std::string text = SAttValue(fx, "Status_Announce" + BStr(n));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '#'), 1) << n;
+  }
+  DisposeSAtt(fx);
 }
 
 }  // namespace
