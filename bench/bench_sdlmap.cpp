@@ -6,6 +6,8 @@
 //
 // The shipped data directory is the working directory (ZORVA_DATA_DIR
 // names another). Further cases use MapBenchScreen() and MapBenchBoard().
+// The last case draws a menu over the title screen instead; it replaces the
+// picture, so it stays last.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -23,8 +25,10 @@
 #include "frontend/frontend.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlmap.h"
+#include "frontend/sdl/sdlmap_anim.h"
 #include "frontend/sdl/sdlmenus.h"
 #include "game/demobattle.h"
+#include "world/randmaps.h"
 
 namespace {
 
@@ -106,5 +110,49 @@ void BM_MapRenderOnly(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_MapRenderOnly)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// One frame of a menu over the title screen, as the main menu draws it on
+// every timer code: the title map rendered with the view a step further
+// along its path, the console, the menu and its description, presented.
+RPGMenu* TitleMenu() {
+  static RPGMenu* menu = [] {
+    InitRandMaps();
+    Opening_Map_Maker = RandomMap;
+    PrepOpening();
+    DialogMsg("Welcome back, commander.");
+    DialogMsg("Three contracts wait in the hangar office.");
+    RPGMenu* m = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU2);
+    AttachMenuDesc(m, Zone_Menu1);
+    const char* items[] = {"Start a new unit", "Load a unit",      "Create a character",
+                           "Start a campaign", "Load a campaign",  "Edit a map",
+                           "Browse the designs", "Quit"};
+    int v = 1;
+    for (const char* it : items) {
+      AddRPGMenuItem(m, it, v, std::string("Where \"") + it + "\" leads, in a line or two of text.");
+      ++v;
+    }
+    return m;
+  }();
+  return menu;
+}
+
+void TitleBackdrop() {
+  RedrawOpening();
+  RedrawConsole();
+}
+
+void BM_MenuFrameOverTitle(benchmark::State& state) {
+  RPGMenu* menu = MapBenchScreen() ? TitleMenu() : nullptr;
+  if (menu == nullptr) {
+    state.SkipWithError("no 32-bit screen");
+    return;
+  }
+  TimeFrames(state, [menu] {
+    Animation_Phase = static_cast<int16_t>((Animation_Phase + 1) % 6000);
+    DisplayMenu(menu, TitleBackdrop);
+    QMFlip();
+  });
+}
+BENCHMARK(BM_MenuFrameOverTitle)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

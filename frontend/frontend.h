@@ -156,8 +156,9 @@ void GFCombatDisplay(GameBoard* GB);
 bool DisplayEffectAnimations(GameBoard* GB, int N);
 // Pages through the dialog history, then shows the combat screen again.
 void DisplayConsoleHistory(GameBoard* GB);
-// One movement step of Mek and what the player sees of it.
-void ProcessMovement(GameBoard* GB, Vrenn* Mek);
+// One movement step of Mek and what the player sees of it; true when the
+// step changed what the screen should show.
+bool ProcessMovement(GameBoard* GB, Vrenn* Mek);
 // Announces Mek's turn and waits for a key.
 void BeginTurn(GameBoard* GB, Vrenn* Mek);
 

@@ -4,7 +4,10 @@
 #include "game/demobattle.h"
 #include "game/demosheet.h"
 
-void RunDemoMenu() {
+void RunDemoMenu() { RunDemoMenu(nullptr, nullptr); }
+
+void RunDemoMenu(RedrawProcedureType Backdrop, void (*Prepare)()) {
+  if (Prepare != nullptr) Prepare();
   ClrScreen();
   RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU);
   AttachMenuDesc(menu, ZONE_INFO);
@@ -16,7 +19,7 @@ void RunDemoMenu() {
   AddRPGMenuItem(menu, MsgString("DEMO_Leave"), -1, MsgString("DEMO_LeaveDesc"));
   DialogMsg(MsgString("DEMO_Welcome"));
   for (;;) {
-    std::int32_t choice = SelectMenu(menu);
+    std::int32_t choice = SelectMenu(menu, Backdrop);
     if (choice == -1) break;
     if (choice == 1) {
       DialogMsg(MsgString("DEMO_HelloReply"));
@@ -29,6 +32,7 @@ void RunDemoMenu() {
       RedrawConsole();
     } else if (choice == 4) {
       ShowDemoBattle();
+      if (Prepare != nullptr) Prepare();
     } else if (choice == 5) {
       ShowDemoCharacterSheet();
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/effects.h"
 #include "rules/locale.h"
 
 // Puts Mek on the board: on the map (lowest usable move mode; a fresh spot
@@ -67,15 +68,9 @@ char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek);
 enum class TeamRelation { None, Inactive, Player, Enemy, Ally, Neutral };
 TeamRelation TeamRelationOf(GameBoardPtr GB, VrennPtr Mek);
 
-// Animation kinds of the attack report's "ANIM_" lines; the animation
-// vrenn's S is the kind, V its step, Stat[1..8] its tiles.
-inline constexpr int16_t GS_SHOT = 1;
-inline constexpr int16_t GS_DAMAGINGHIT = 2;
-inline constexpr int16_t GS_ARMORDEFHIT = 3;
-inline constexpr int16_t GS_PARRY = 4;
-inline constexpr int16_t GS_DODGE = 5;
-inline constexpr int16_t GS_BACKLASH = 6;
-inline constexpr int16_t GS_AREAATTACK = 7;
+// Animation kinds of the attack report's "ANIM_" lines (GS_SHOT ..
+// GS_AREAATTACK, rules/effects.h); the animation vrenn's S is the kind, V
+// its step, Stat[1..8] its tiles.
 // Adds one animation vrenn to List for every line of the report whose key
 // begins "ANIM_" + Round + "_" (any case): the kind, then up to eight
 // stats, clamped to 16 bits. A word "SDL_POINTANIMATION" names the image of

@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "core/base/errmsg.h"
 #include "core/base/rnd.h"
 #include "core/base/texutil.h"
+#include "core/base/ui4qm.h"
 #include "frontend/frontend.h"
+#include "frontend/sdl/sdlgfx.h"
+#include "frontend/sdl/sdlmap.h"
+#include "rules/effects.h"
 
 namespace {
 
@@ -36,9 +41,9 @@ ShotStep NextShotStep(const Vrenn& Shot, bool Skip) {
   ShotStep st;
   const int x0 = OnBoardX(Shot.Stat[1]), y0 = OnBoardY(Shot.Stat[2]), z0 = Shot.Stat[3];
   const int x1 = OnBoardX(Shot.Stat[4]), y1 = OnBoardY(Shot.Stat[5]), z1 = Shot.Stat[6];
-  // The step counter only grows; it stops at the length of the flight so
-  // that a record that was already past its end (or one replayed with a
-  // huge counter) still arrives on this step.
+  // The step is kept within the length of the flight, so a record that was
+  // already past its end (or comes with a counter from nowhere) arrives on
+  // this step instead of flying on beyond its target.
   const int len = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
   int v = std::clamp<int>(Shot.V, 0, std::max(len, 1)) + 1;
   if (v > len) v = std::max(len, 1);
@@ -186,4 +191,249 @@ PixelPos AdvanceOpeningCamera(OpeningCamera& Cam, int32_t X0, int32_t Y0, int32_
 void DisplayConsoleHistory(GameBoard* GB) {
   MoreText(Console_History, MoreHighFirstLine(Console_History));
   GFCombatDisplay(GB);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing the animations.
+
+namespace {
+
+// Whole frames a sheet holds; 0 for a missing sheet.
+int SheetFrames(SensibleSpritePtr s) {
+  if (s == nullptr || s->Img == nullptr || s->W < 1 || s->H < 1) return 0;
+  int w = std::min<int>(s->W, s->Img->w);
+  if (w < 1) return 0;
+  return (s->Img->w / w) * (s->Img->h / s->H);
+}
+
+bool HasFrame(SensibleSpritePtr s, int f) { return f >= 0 && f < SheetFrames(s); }
+
+// An image named by an attack is a file of "Image\"; a name that would
+// reach elsewhere is not looked for.
+bool PlainImageName(const std::string& n) {
+  if (n.empty() || n.find("..") != std::string::npos) return false;
+  for (unsigned char c : n) {
+    if (c < 32 || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
+// The point-animation sheet of a playback: the one the attack names, or
+// the default.
+SensibleSpritePtr PlaybackSheet(VrennPtr Head) {
+  std::string name = VrennIsLive(Head) ? SAttValue(Head->SA, "SDL_POINTANIMATION") : std::string();
+  if (PlainImageName(name)) {
+    SensibleSpritePtr s = ConfirmSprite(name, "", 64, 64);
+    if (s != nullptr && s->Img != nullptr) return s;
+  }
+  return Default_PointAnimation_Sprite;
+}
+
+SensibleSpritePtr ClassicSheet(AnimSheet a) {
+  switch (a) {
+    case AnimSheet::StrongHit: return Strong_Hit_Sprite;
+    case AnimSheet::WeakHit: return Weak_Hit_Sprite;
+    case AnimSheet::Parry: return Parry_Sprite;
+    case AnimSheet::Miss: return Miss_Sprite;
+    default: return nullptr;
+  }
+}
+
+int16_t OnAltitude(int z) { return static_cast<int16_t>(std::clamp(z, LOWALT, HIALT)); }
+
+// Takes a finished animation out of the playback. The image of the
+// playback is kept on the list's first vrenn, so it moves on to the next
+// one when the first finishes before the others.
+void RemoveAnimation(VrennPtr& List, VrennPtr& Anim) {
+  if (Anim == List && Anim != nullptr && Anim->Next != nullptr) {
+    std::string image = SAttValue(Anim->SA, "SDL_POINTANIMATION");
+    if (!image.empty()) SetSAtt(Anim->Next->SA, "SDL_POINTANIMATION <" + image + ">");
+  }
+  RemoveVrenn(List, Anim);
+  Anim = nullptr;
+}
+
+}  // namespace
+
+bool ProcessShotAnimation(GameBoardPtr, VrennPtr& AnimList, VrennPtr& AnimOb) {
+  if (!VrennIsLive(AnimList) || !VrennIsLive(AnimOb)) return false;
+  ShotStep st = NextShotStep(*AnimOb, SkipAnim);
+  AnimOb->V = st.V;
+  if (st.Arrived) {
+    RemoveAnimation(AnimList, AnimOb);
+    return false;
+  }
+  const int16_t z = OnAltitude(st.P.Z);
+  bool drawn = false;
+  if (Enable_PointAnimation) {
+    SensibleSpritePtr s = PlaybackSheet(AnimList);
+    if (!HasFrame(s, st.Frame)) s = Default_PointAnimation_Sprite;
+    if (HasFrame(s, st.Frame)) {
+      AddInstantOverlay(st.P.X, st.P.Y, z, OVERLAY_IMAGE, st.Frame, s);
+      drawn = true;
+    }
+  }
+  if (!drawn) AddInstantOverlay(st.P.X, st.P.Y, z, OVERLAY_IMAGE, 1, Strong_Hit_Sprite);
+  if (SkipAnim) {
+    AddInstantOverlay(std::clamp<int>(AnimOb->Stat[4], 1, XMAX), std::clamp<int>(AnimOb->Stat[5], 1, YMAX),
+                      OnAltitude(AnimOb->Stat[6]), OVERLAY_IMAGE, 2, Targeting_Sprite);
+  }
+  return OnTheScreen(st.P.X, st.P.Y);
+}
+
+bool ProcessPointAnimation(GameBoardPtr, VrennPtr& AnimList, VrennPtr& AnimOb) {
+  if (!VrennIsLive(AnimList) || !VrennIsLive(AnimOb)) return false;
+  const int x = AnimOb->Stat[1], y = AnimOb->Stat[2];
+  const int16_t z = OnAltitude(AnimOb->Stat[3]);
+  const int16_t v = AnimOb->V;
+  PointStep st = NextPointStep(AnimOb->S, v, Enable_PointAnimation, SkipAnim);
+  // A point off the board cannot be shown; it ends at once instead of
+  // costing the frames of an empty picture.
+  if (st.Finished || !OnTheMap(x, y)) {
+    RemoveAnimation(AnimList, AnimOb);
+    return false;
+  }
+  AnimOb->V = st.V;
+  SensibleSpritePtr s = nullptr;
+  int frame = st.Frame;
+  if (st.Sheet == AnimSheet::PointAnimation) {
+    s = PlaybackSheet(AnimList);
+    if (!HasFrame(s, frame)) s = Default_PointAnimation_Sprite;
+  } else {
+    s = ClassicSheet(st.Sheet);
+  }
+  if (!HasFrame(s, frame)) {
+    // A sheet without the frame this step needs: the classic picture.
+    PointStep c = ClassicPointStep(AnimOb->S, v, SkipAnim);
+    s = ClassicSheet(c.Sheet);
+    frame = c.Frame;
+  }
+  if (HasFrame(s, frame)) AddInstantOverlay(x, y, z, OVERLAY_IMAGE, frame, s);
+  return OnTheScreen(x, y);
+}
+
+void ProcessAnimations(GameBoardPtr GB, VrennPtr& AnimList) {
+  // Every animation ends within the width of the board (a shot) or ten
+  // steps (a point), so this loop ends; an animation marked for disposal is
+  // taken out rather than skipped, since skipping it would keep the list
+  // from ever emptying.
+  while (AnimList != nullptr) {
+    ClearOverlayLayer(OVERLAY_IMAGE);
+    bool shown = false;
+    for (VrennPtr a = AnimList; a != nullptr;) {
+      VrennPtr next = a->Next;  // the step may remove it
+      if (!VrennIsLive(a)) {
+        RemoveAnimation(AnimList, a);
+      } else if (a->S == GS_SHOT) {
+        shown = ProcessShotAnimation(GB, AnimList, a) || shown;
+      } else if (a->S >= GS_DAMAGINGHIT && a->S <= GS_AREAATTACK) {
+        shown = ProcessPointAnimation(GB, AnimList, a) || shown;
+      } else {
+        RemoveAnimation(AnimList, a);
+      }
+      a = next;
+    }
+    if (shown) {
+      QuickCombatDisplay(GB);
+      QMFlip();
+      if (FrameDelay > 0) SDL_Delay(static_cast<Uint32>(FrameDelay));
+    }
+  }
+  ClearOverlayLayer(OVERLAY_IMAGE);
+  DisplayMap(GB);
+}
+
+bool DisplayEffectAnimations(GameBoard* GB, int N) {
+  VrennPtr list = nullptr;
+  bool found = ReadRoundAnimations(ATTACK_History, N, list);
+  ProcessAnimations(GB, list);
+  DisposeVrenn(list);
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// One movement step.
+
+bool ProcessMovement(GameBoard* GB, Vrenn* Mek) {
+  if (GB == nullptr || !VrennIsLive(Mek)) return false;
+  const bool was_shown = MekVisible(GB, Mek) && OnTheScreen(Mek);
+  MoveStepResult r = MovementStep(GB, Mek);
+  if (r.Outcome > 0 && !r.LeftBoard) VisionCheck(GB, Mek);
+  if (!r.Message.empty()) DialogMsg(r.Message);
+  return r.Outcome != 0 && (was_shown || (OnTheScreen(Mek) && MekVisible(GB, Mek)));
+}
+
+// ---------------------------------------------------------------------------
+// The title screen.
+
+int16_t Opening_Phase = 1;
+int16_t Opening_Count = 0;
+int32_t Opening_Last_Anim_Phase = 0;
+OpeningMapProc Opening_Map_Maker = nullptr;
+
+void PrepOpening() {
+  CleanSpriteList();
+  VrennPtr scene = NewVrenn(nullptr);
+  GameBoardPtr gb = nullptr;
+  if (scene != nullptr) {
+    scene->G = VG_SCENE;
+    scene->Stat[STAT_MAPGENERATOR] = 1;
+    if (Opening_Map_Maker != nullptr) gb = Opening_Map_Maker(scene);
+  }
+  if (gb == nullptr) {
+    // No generator (or it failed): the mecha stand on open ground.
+    DisposeVrenn(scene);
+    gb = NewMap();
+  }
+  for (int l = 0; l <= NUMOVERLAYLAYERS; ++l) ClearOverlayLayer(l);
+  if (gb != nullptr) {
+    for (int x = 1; x <= XMAX; ++x)
+      for (int y = 1; y <= YMAX; ++y) gb->Map(x, y).Visible = true;
+    NFDisplayMap(gb);
+  }
+  OriginX = DEFAULT_ORIGINX;
+  OriginY = DEFAULT_ORIGINY;
+  SAttPtr files = OpeningImageFiles();
+  if (NumSAtts(files) < 1) {
+    ErrorMessage("No sprite data was found.");
+  } else if (gb != nullptr) {
+    OpeningMecha mecha[NUMOPENINGMECHA];
+    auto usable = [](const std::string& f, const std::string& c) {
+      SensibleSpritePtr s = ConfirmSprite(f, c, 64, 64);
+      return s != nullptr && s->Img != nullptr;
+    };
+    int n = PlanOpeningMecha(gb, files, usable, mecha);
+    for (int i = 0; i < n; ++i) {
+      const OpeningMecha& m = mecha[i];
+      SensibleSpritePtr s = ConfirmSprite(m.File, m.Colors, 64, 64);
+      int f = HasFrame(s, m.Frame) ? m.Frame : 0;
+      AddInstantOverlay(m.X, m.Y, OnAltitude(m.Z), OVERLAY_MASTER, f, s);
+      AddInstantOverlay(m.X, m.Y, OnAltitude(m.Ground), OVERLAY_SHADOW, DEFAULT_SHADOW, Items_Sprite);
+    }
+  }
+  DisposeMap(gb);
+  DisposeSAtt(files);
+  Opening_Phase = 1;
+  Opening_Count = 0;
+  Opening_Last_Anim_Phase = Animation_Phase;
+}
+
+void RedrawOpening() {
+  SetupCombatDisplay();
+  if (Animation_Phase != Opening_Last_Anim_Phase) {
+    Opening_Last_Anim_Phase = Animation_Phase;
+    LegEnds leg = Leg_Points(Opening_Phase);
+    const int32_t cx = Zone_Map.w / 2, cy = Zone_Map.h / 2;
+    OpeningCamera cam{Opening_Phase, Opening_Count};
+    PixelPos p = AdvanceOpeningCamera(cam, cx - RelativeX(leg.A.X, leg.A.Y), cy - RelativeY(leg.A.X, leg.A.Y),
+                                      cx - RelativeX(leg.B.X, leg.B.Y), cy - RelativeY(leg.B.X, leg.B.Y));
+    Opening_Phase = cam.Phase;
+    Opening_Count = cam.Count;
+    OriginX = p.X;
+    OriginY = p.Y;
+  }
+  const bool alpha = Use_Alpha_Blending;
+  Use_Alpha_Blending = false;
+  RenderMap();
+  Use_Alpha_Blending = alpha;
 }

@@ -71,6 +71,18 @@ PointStep ClassicPointStep(int16_t Kind, int16_t V, bool Skip);
 // marks the lines read as played. True when the report held any.
 bool ReadRoundAnimations(SAttPtr History, int N, VrennPtr& List);
 
+// One step of a shot or of a point animation of the playback AnimList,
+// drawn into layer OVERLAY_IMAGE; true when the step is on the screen. A
+// finished animation is taken out of the list and disposed, and AnimOb
+// becomes nil. DisplayEffectAnimations (frontend.h) reads a round of the
+// attack report and plays it with ProcessAnimations.
+bool ProcessShotAnimation(GameBoardPtr GB, VrennPtr& AnimList, VrennPtr& AnimOb);
+bool ProcessPointAnimation(GameBoardPtr GB, VrennPtr& AnimList, VrennPtr& AnimOb);
+// Plays the list to its end, one step of every animation per frame (a
+// frame nobody would see is neither shown nor waited for), then empties
+// the layer and shows the map. The list is empty afterwards.
+void ProcessAnimations(GameBoardPtr GB, VrennPtr& AnimList);
+
 // ---------------------------------------------------------------------------
 // The title screen.
 
@@ -127,3 +139,24 @@ struct PixelPos {
 // origin is the leg's end and the next leg begins, after the last the
 // first.
 PixelPos AdvanceOpeningCamera(OpeningCamera& Cam, int32_t X0, int32_t Y0, int32_t X1, int32_t Y1);
+
+// The title screen's state: the leg of the camera path, the step along it
+// and the animation clock when the view last moved.
+extern int16_t Opening_Phase;
+extern int16_t Opening_Count;
+extern int32_t Opening_Last_Anim_Phase;
+
+// The maker of the title map, given a fresh scene of the city style. The
+// map generator lies above the screen units, so the program installs it;
+// without one the title map is open ground.
+using OpeningMapProc = GameBoardPtr (*)(VrennPtr Scene);
+extern OpeningMapProc Opening_Map_Maker;
+
+// Builds the title picture in the overlay map: the random map, every tile
+// seen, and up to 25 mecha with their shadows. The picture stays after the
+// board is gone, until the map is next rebuilt.
+void PrepOpening();
+// Draws one frame of the title screen (not presented): the borders and the
+// map with the view one step further along its path whenever the
+// animation clock moved. The redraw procedure of the menus over it.
+void RedrawOpening();

@@ -354,8 +354,8 @@ void DisplayConsoleHistory(GameBoard* GB) {
   RedrawConsole();
 }
 
-void ProcessMovement(GameBoard* GB, Vrenn* Mek) {
-  if (GB == nullptr || !Live(Mek)) return;
+bool ProcessMovement(GameBoard* GB, Vrenn* Mek) {
+  if (GB == nullptr || !Live(Mek)) return false;
   MoveStepResult r = MovementStep(GB, Mek);
   if (r.Outcome > 0) {
     RedrawTile(GB, r.From.X, r.From.Y);
@@ -366,6 +366,7 @@ void ProcessMovement(GameBoard* GB, Vrenn* Mek) {
     RedrawTile(GB, Mek);
   }
   if (!r.Message.empty()) DialogMsg(r.Message);
+  return r.Outcome != 0;
 }
 
 void BeginTurn(GameBoard*, Vrenn* Mek) {

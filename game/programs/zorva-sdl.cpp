@@ -4,10 +4,12 @@
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlinfo.h"
 #include "frontend/sdl/sdlmap.h"
+#include "frontend/sdl/sdlmap_anim.h"
 #include "frontend/sdl/sdlmenus.h"
 #include "frontend/sdl/w32eb.h"
 #include "game/demomenu.h"
 #include "game/mainprogram.h"
+#include "world/randmaps.h"
 
 namespace {
 const UnitEntry kScreenUnits[] = {
@@ -18,10 +20,18 @@ const UnitEntry kScreenUnits[] = {
     {"sdlinfo", InitSdlinfo, DoneSdlinfo},
 };
 
-// Until the main menu is in, the program shows the demonstration menu;
-// nobody could answer it on the headless video driver.
+// The title screen behind the menu, with the dialog console.
+void TitleBackdrop() {
+  RedrawOpening();
+  RedrawConsole();
+}
+
+// Until the main menu is in, the program shows the demonstration menu over
+// the title screen; nobody could answer it on the headless video driver.
 void Play() {
-  if (!SdlHeadless()) RunDemoMenu();
+  if (SdlHeadless()) return;
+  Opening_Map_Maker = RandomMap;
+  RunDemoMenu(TitleBackdrop, PrepOpening);
 }
 }  // namespace
 

@@ -3,15 +3,24 @@
 // the attack report, the camera's closed path and the title mecha.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/base/i18nmsg.h"
 #include "core/base/program.h"
 #include "core/base/rnd.h"
 #include "core/model/vrenns.h"
 #include "frontend/sdl/sdlmap_anim.h"
+#include "rules/ability.h"
+#include "rules/action.h"
+#include "rules/effects.h"
 #include "rules/locale.h"
+#include "tests/frontend_sdl/mapsupport.h"
+#include "tests/rules/boardkit.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -388,6 +397,326 @@ TEST_F(SdlAnimOpening, MechaStandOneInEachBlock) {
   }
   DisposeSAtt(files);
   DisposeMap(gb);
+}
+
+
+// ---------------------------------------------------------------------------
+// On the screen: the playback through the overlay layer, the movement step
+// and the title screen, over the shipped images.
+
+class AnimScreenTest : public sdltest::SdlMapTest {
+protected:
+  void SetUp() override {
+    SdlMapTest::SetUp();
+    saved_point_ = Enable_PointAnimation;
+    saved_skip_ = SkipAnim;
+    saved_delay_ = FrameDelay;
+    FrameDelay = 0;
+    SkipAnim = false;
+  }
+  void TearDown() override {
+    Enable_PointAnimation = saved_point_;
+    SkipAnim = saved_skip_;
+    FrameDelay = saved_delay_;
+    DisposeSAtt(ATTACK_History.Var());
+    SdlMapTest::TearDown();
+  }
+  // The image entry of a tile, or nil.
+  static Overlay_Description* Image(int x, int y, int z) { return OverlayAt(x, y, z, OVERLAY_IMAGE); }
+  static VrennPtr Anim(VrennPtr& list, int16_t kind, std::initializer_list<int16_t> stats) {
+    VrennPtr a = AddVrenn(list, nullptr);
+    a->S = kind;
+    int i = 1;
+    for (int16_t s : stats) a->Stat[i++] = s;
+    return a;
+  }
+  bool saved_point_ = false, saved_skip_ = false;
+  int16_t saved_delay_ = 0;
+};
+
+TEST_F(AnimScreenTest, AShotToTheEastUsesItsFrame) {
+  struct Case {
+    bool point_sheet;
+    const char* image;  // named by the attack; empty for none
+    SensibleSpritePtr* sheet;
+    int frame;
+  };
+  const Case cases[] = {
+      {true, "", &Default_PointAnimation_Sprite, 2},
+      {true, "no_such_bolt.png", &Default_PointAnimation_Sprite, 2},
+      {true, "../GameData/messages.txt", &Default_PointAnimation_Sprite, 2},
+      {false, "", &Strong_Hit_Sprite, 1},
+  };
+  for (const Case& c : cases) {
+    Enable_PointAnimation = c.point_sheet;
+    if (c.point_sheet && Default_PointAnimation_Sprite == nullptr)
+      Default_PointAnimation_Sprite = ConfirmSprite("pointanimation.png", "", 64, 64);
+    VrennPtr list = nullptr;
+    VrennPtr shot = Anim(list, GS_SHOT, {3, 4, 0, 10, 4, 2});
+    if (*c.image) SetSAtt(list->SA, std::string("SDL_POINTANIMATION <") + c.image + ">");
+    ClearOverlayLayer(OVERLAY_IMAGE);
+    RecenterDisplay(5, 4);
+    EXPECT_TRUE(ProcessShotAnimation(nullptr, list, shot));
+    // First step: one tile east of the start, a third of the way up.
+    Point p = SolveLine(3, 4, 0, 10, 4, 2, 1);
+    ASSERT_EQ(p.X, 4);
+    Overlay_Description* e = Image(4, 4, p.Z);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Sprite, *c.sheet) << c.image;
+    EXPECT_EQ(e->F, c.frame) << c.image;
+    EXPECT_EQ(list->V, 1);
+    DisposeVrenn(list);
+  }
+}
+
+TEST_F(AnimScreenTest, ASheetWithoutTheFrameFallsBack) {
+  // A named image of two frames: the shot's frame 2 is not on it.
+  SDL_Surface* two = SDL_CreateRGBSurface(SDL_SWSURFACE, 128, 64, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  ASSERT_NE(two, nullptr);
+  ASSERT_EQ(SDL_SaveBMP(two, "Image/two_frames.bmp"), 0);
+  SDL_FreeSurface(two);
+  Enable_PointAnimation = true;
+  if (Default_PointAnimation_Sprite == nullptr)
+    Default_PointAnimation_Sprite = ConfirmSprite("pointanimation.png", "", 64, 64);
+  VrennPtr list = nullptr;
+  VrennPtr shot = Anim(list, GS_SHOT, {3, 4, 0, 10, 4, 0});
+  SetSAtt(list->SA, "SDL_POINTANIMATION <two_frames.bmp>");
+  ProcessShotAnimation(nullptr, list, shot);
+  EXPECT_EQ(Image(4, 4, 0)->Sprite, Default_PointAnimation_Sprite);
+  // A point animation whose frames no point sheet has: the classic sheet.
+  SensibleSpritePtr keep = Default_PointAnimation_Sprite;
+  Default_PointAnimation_Sprite = nullptr;
+  VrennPtr hit = Anim(list, GS_DAMAGINGHIT, {6, 6, 0});
+  ProcessPointAnimation(nullptr, list, hit);
+  EXPECT_EQ(Image(6, 6, 0)->Sprite, Strong_Hit_Sprite);
+  EXPECT_EQ(Image(6, 6, 0)->F, 0);
+  Default_PointAnimation_Sprite = keep;
+  DisposeVrenn(list);
+}
+
+TEST_F(AnimScreenTest, ParryFramesInOrderOnTheMap) {
+  Enable_PointAnimation = false;
+  VrennPtr list = nullptr;
+  VrennPtr parry = Anim(list, GS_PARRY, {7, 8, 9});  // altitude 9 is drawn at the top level
+  std::vector<int> frames;
+  while (list != nullptr && frames.size() < 20) {
+    ClearOverlayLayer(OVERLAY_IMAGE);
+    ProcessPointAnimation(nullptr, list, parry);
+    if (list == nullptr) break;
+    Overlay_Description* e = Image(7, 8, HIALT);
+    ASSERT_NE(e->Sprite, nullptr);
+    EXPECT_EQ(e->Sprite, Parry_Sprite);
+    EXPECT_EQ(e->Sprite->Name, "misc_parry.png");
+    frames.push_back(e->F);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(AnimScreenTest, PlaybackOfARoundEnds) {
+  sdltest::FixtureBoard fb;
+  StoreSAtt(ATTACK_History.Var(), "ANNOUNCE_0_1 <Vesk fires.>");
+  StoreSAtt(ATTACK_History.Var(), "ANIM_0_1 <1 3 4 0 40 30 0>");
+  StoreSAtt(ATTACK_History.Var(), "ANIM_0_2 <4 40 30 0 SDL_POINTANIMATION no_such.png>");
+  StoreSAtt(ATTACK_History.Var(), "ANIM_0_3 <9 1 1 0>");          // unknown kind
+  StoreSAtt(ATTACK_History.Var(), "ANIM_0_4 <2 -400 9000 77>");   // off the board
+  StoreSAtt(ATTACK_History.Var(), "ANIM_0_5 <1 1 1 0 32767 32767 0>");
+  Enable_PointAnimation = true;
+  MouseAtTile(fb.gb, 5, 5);
+  ASSERT_NE(Image(5, 5, 0)->Sprite, nullptr);
+  FrameDrawDone = false;
+  EXPECT_TRUE(DisplayEffectAnimations(fb.gb, 0));
+  EXPECT_TRUE(FrameDrawDone);
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y)
+      for (int z = LOWALT; z <= HIALT; ++z) ASSERT_EQ(Image(x, y, z)->Sprite, nullptr);
+  // Played once: the lines are marked and the text stays.
+  EXPECT_FALSE(DisplayEffectAnimations(fb.gb, 0));
+  EXPECT_EQ(NumHeadMatches("ANNOUNCE_0_", ATTACK_History), 1);
+  EXPECT_EQ(NumHeadMatches("ANIM_0_", ATTACK_History), 0);
+  // A round without animations: nothing found, the map still shown.
+  FrameDrawDone = false;
+  EXPECT_FALSE(DisplayEffectAnimations(fb.gb, 3));
+  EXPECT_TRUE(FrameDrawDone);
+}
+
+TEST_F(AnimScreenTest, AnimationsMarkedForDisposalAreTakenOut) {
+  VrennPtr list = nullptr;
+  Anim(list, GS_DAMAGINGHIT, {5, 5, 0})->G = VG_DISPOSEVRENN;
+  Anim(list, GS_DODGE, {6, 6, 0});
+  sdltest::FixtureBoard fb;
+  ProcessAnimations(fb.gb, list);
+  EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(AnimScreenTest, ThePlaybackImageOutlivesTheFirstAnimation) {
+  // The parry on the list's head ends after five frames; the backlash goes
+  // on with the image the attack named.
+  SDL_Surface* sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 448, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  ASSERT_EQ(SDL_SaveBMP(sheet, "Image/ion_fx.bmp"), 0);
+  SDL_FreeSurface(sheet);
+  Enable_PointAnimation = true;
+  VrennPtr list = nullptr;
+  VrennPtr parry = Anim(list, GS_PARRY, {5, 5, 0});
+  VrennPtr back = Anim(list, GS_BACKLASH, {9, 9, 0});
+  SetSAtt(list->SA, "SDL_POINTANIMATION <ion_fx.bmp>");
+  for (int step = 0; step < 7; ++step) {
+    ClearOverlayLayer(OVERLAY_IMAGE);
+    if (parry != nullptr) ProcessPointAnimation(nullptr, list, parry);
+    ProcessPointAnimation(nullptr, list, back);
+  }
+  EXPECT_EQ(list, back);
+  ASSERT_NE(Image(9, 9, 0)->Sprite, nullptr);
+  EXPECT_EQ(Image(9, 9, 0)->Sprite->Name, "ion_fx.bmp");
+  EXPECT_EQ(Image(9, 9, 0)->F, 56);
+  DisposeVrenn(list);
+}
+
+TEST_F(AnimScreenTest, WalkingOffTheMapSaysLeftAndQueuesTheTrigger) {
+  SetSAtt(I18N_Messages_SAtt, "ProcessMovement_Left <#1 has left the area.>");
+  sdltest::FixtureBoard fb;
+  VrennPtr w = boardkit::Walker(30);
+  SetSAtt(w->SA, "NAME <Lancer>");
+  fb.Put(w, 1, 10, 1, 4);  // on the west edge, facing west
+  fb.gb->ComTime = 100;
+  PrepAction(fb.gb, w, NAV_NORMSPEED);
+  fb.gb->ComTime = NAttValue(w->NA, NAG_ACTION, NAS_MOVEETA);
+  RecenterDisplay(1, 10);
+  EXPECT_TRUE(ProcessMovement(fb.gb, w));
+  EXPECT_FALSE(OnTheMap(w));
+  std::vector<std::string> trig;
+  for (SAttPtr t = fb.gb->Trig; t != nullptr; t = t->Next) trig.push_back(t->Info);
+  EXPECT_NE(std::find(trig.begin(), trig.end(), "NU1"), trig.end());
+  std::string last;
+  for (SAttPtr s = Console_History; s != nullptr; s = s->Next) last = s->Info;
+  EXPECT_EQ(last, "> " + PilotName(w) + " has left the area.");
+  // Nothing for nobody.
+  EXPECT_FALSE(ProcessMovement(fb.gb, nullptr));
+  EXPECT_FALSE(ProcessMovement(nullptr, w));
+  DisposeSAtt(I18N_Messages_SAtt);
+}
+
+// The title map of the city style, as the generator made it (one line per
+// row of the board, two-digit terrain codes).
+GameBoardPtr FixtureTitleMap(VrennPtr scene) {
+  GameBoardPtr gb = NewMap();
+  gb->Scene = scene;
+  std::ifstream in(testsupport::FixturePath("sdl/title_map.txt"));
+  std::string line;
+  for (int y = 1; y <= YMAX && std::getline(in, line); ++y) {
+    std::istringstream row(line);
+    int t = 1;
+    for (int x = 1; x <= XMAX && row >> t; ++x) gb->Map(x, y).Terr = static_cast<int16_t>(t);
+  }
+  return gb;
+}
+
+int made_scene_stat = -1;
+GameBoardPtr CheckedTitleMap(VrennPtr scene) {
+  made_scene_stat = scene != nullptr && scene->G == VG_SCENE ? scene->Stat[STAT_MAPGENERATOR] : -1;
+  return FixtureTitleMap(scene);
+}
+
+TEST_F(AnimScreenTest, TheOpeningMapHasItsMecha) {
+  Opening_Map_Maker = CheckedTitleMap;
+  OriginX = 7;
+  PrepOpening();
+  Opening_Map_Maker = nullptr;
+  EXPECT_EQ(made_scene_stat, 1);
+  EXPECT_EQ(OriginX, DEFAULT_ORIGINX);
+  EXPECT_EQ(OriginY, DEFAULT_ORIGINY);
+  EXPECT_EQ(Opening_Phase, 1);
+  EXPECT_EQ(Opening_Count, 0);
+  int mecha = 0, fliers = 0;
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y)
+      for (int z = LOWALT; z <= HIALT; ++z) {
+        Overlay_Description* e = OverlayAt(x, y, z, OVERLAY_MASTER);
+        if (e->Sprite == nullptr) continue;
+        ++mecha;
+        if (z == 5) ++fliers;
+        EXPECT_FALSE(e->Sprite->Color.empty());
+        EXPECT_GE(e->F, 0);
+        EXPECT_LT(e->F, 5);
+        // Its shadow lies on the ground of its tile.
+        bool shadow = false;
+        for (int g = LOWALT; g <= HIALT; ++g) shadow = shadow || OverlayAt(x, y, g, OVERLAY_SHADOW)->Sprite == Items_Sprite;
+        EXPECT_TRUE(shadow);
+      }
+  EXPECT_EQ(mecha, NUMOPENINGMECHA);  // every shipped form has its image
+  EXPECT_GT(fliers, 0);
+  // The terrain stays although the board is gone.
+  EXPECT_NE(OverlayAt(25, 25, 0, OVERLAY_TERRAIN)->Sprite, nullptr);
+}
+
+TEST_F(AnimScreenTest, NoMechaImagesGiveAnEmptyTitleMap) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> gone;
+  for (const auto& e : fs::directory_iterator("Image")) {
+    std::string n = e.path().filename().string();
+    for (const char* p : {"btr_", "zoa_", "ghu_", "ara_", "aer_", "orn_", "ger_", "hov_", "hvf_", "gca_"})
+      if (n.compare(0, 4, p) == 0) gone.push_back(e.path());
+  }
+  for (const fs::path& p : gone) fs::remove(p);
+  sdltest::CapturedLog().clear();
+  Opening_Map_Maker = nullptr;  // no generator: open ground
+  PrepOpening();
+  bool said = false;
+  for (const std::string& l : sdltest::CapturedLog()) said = said || l.find("No sprite data was found.") != std::string::npos;
+  EXPECT_TRUE(said);
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y) ASSERT_EQ(OverlayAt(x, y, 0, OVERLAY_MASTER)->Sprite, nullptr);
+  EXPECT_NE(OverlayAt(1, 1, 0, OVERLAY_TERRAIN)->Sprite, nullptr);
+}
+
+TEST_F(AnimScreenTest, TheTitleViewGlidesOnEachFrameStep) {
+  Opening_Map_Maker = FixtureTitleMap;
+  PrepOpening();
+  Opening_Map_Maker = nullptr;
+  Use_Alpha_Blending = true;
+  RedrawOpening();  // the clock has not moved: the view stays
+  EXPECT_EQ(OriginX, DEFAULT_ORIGINX);
+  EXPECT_TRUE(Use_Alpha_Blending);
+  std::vector<std::pair<int, int>> seen;
+  for (int i = 0; i < 3; ++i) {
+    Animation_Phase = static_cast<int16_t>((Animation_Phase + 1) % 6000);
+    RedrawOpening();
+    seen.emplace_back(OriginX, OriginY);
+  }
+  // Leg 1 runs from (15, 15) to (25, 15): two pixels a step along it.
+  const int x0 = Zone_Map.w / 2 - RelativeX(15, 15), y0 = Zone_Map.h / 2 - RelativeY(15, 15);
+  EXPECT_EQ(seen[0], std::make_pair(x0 - 2, y0 - 1));
+  EXPECT_EQ(seen[2], std::make_pair(x0 - 6, y0 - 3));
+  EXPECT_EQ(Opening_Count, 6);
+  EXPECT_TRUE(Use_Alpha_Blending);
+}
+
+TEST_F(AnimScreenTest, OpeningScreenshot) {
+  Opening_Map_Maker = FixtureTitleMap;
+  PrepOpening();
+  Opening_Map_Maker = nullptr;
+  for (int i = 0; i < 120; ++i) {
+    Animation_Phase = static_cast<int16_t>((Animation_Phase + 1) % 6000);
+    RedrawOpening();
+  }
+  RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU2);
+  AttachMenuDesc(menu, Zone_Menu1);
+  AddRPGMenuItem(menu, "Start a new unit", 1, "Found a mercenary company and hire its first pilots.");
+  AddRPGMenuItem(menu, "Start a campaign", 2, "One pilot, one city, a world of trouble.");
+  AddRPGMenuItem(menu, "Quit", -1);
+  DisplayMenu(menu, RedrawOpening);
+  QMFlip();
+  DisposeRPGMenu(menu);
+  // The map zone shows pictures, not the black of an empty zone.
+  int lit = 0;
+  for (int y = Zone_Map.y; y < Zone_Map.y + Zone_Map.h; y += 7)
+    for (int x = Zone_Map.x; x < Zone_Map.x + Zone_Map.w; x += 7) {
+      sdltest::RGBA c = sdltest::ColourAt(Game_Screen, x, y);
+      if (c.r + c.g + c.b > 0) ++lit;
+    }
+  EXPECT_GT(lit, 1000);
+  if (const char* out = std::getenv("ZORVA_SCREENSHOT_DIR"))
+    SDL_SaveBMP(Game_Screen, (std::string(out) + "/opening.bmp").c_str());
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# zorva-sdl under a virtual X server: after start-up the menu stands over
+# the title screen, a random map with mecha on it, and the view glides
+# along its path (two screenshots a second apart differ in the map zone);
+# Escape ends the program. The first picture is kept as sdl_opening.png
+# beside the test's build directory for a look.
+set -u
+bin=$1 data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+fail=0
+check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
+if ! command -v xvfb-run >/dev/null; then
+  echo "xvfb-run is not installed; the title screen check is skipped"
+  exit 0
+fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cp -r "$data"/. "$tmp"/
+# The X library keeps a few strings to the end of the program; a leak check
+# of a sanitizer build should look at the game's memory only.
+printf 'leak:libX11.so\n' >"$tmp/lsan.supp"
+cat >"$tmp/drive.sh" <<DRIVE
+LSAN_OPTIONS="suppressions=$tmp/lsan.supp" "$bin/zorva-sdl" &
+pid=\$!
+sleep 3
+python3 "$here/lib/xkeys.py" move 400 300 wait 0.5 F1 wait 0.5
+[ -s Demo.bmp ] && mv Demo.bmp first.bmp
+python3 "$here/lib/xkeys.py" wait 1 F1 wait 0.5
+[ -s Demo.bmp ] && mv Demo.bmp second.bmp
+python3 "$here/lib/xkeys.py" Escape
+for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 \$pid 2>/dev/null; then kill \$pid; echo "EXIT=hung" >"$tmp/exit"; exit 0; fi
+wait \$pid
+echo "EXIT=\$?" >"$tmp/exit"
+DRIVE
+# Two virtual servers started at the same moment can pick the same display
+# number; a start that failed is tried again on another.
+for attempt in 1 2 3; do
+  rm -f "$tmp/first.bmp" "$tmp/second.bmp" "$tmp/exit"
+  num=$((100 + RANDOM % 800))
+  (cd "$tmp" && env -u SDL_VIDEODRIVER timeout 60 xvfb-run -n "$num" -s "-screen 0 1024x768x24" \
+     bash "$tmp/drive.sh" >/dev/null 2>&1)
+  [ -s "$tmp/first.bmp" ] && [ -s "$tmp/second.bmp" ] && break
+  sleep 1
+done
+check '[ -s "$tmp/first.bmp" ] && [ -s "$tmp/second.bmp" ]' "the title screen was drawn and kept twice"
+check 'grep -qx "EXIT=0" "$tmp/exit" 2>/dev/null' "Escape ended the program with code 0"
+if [ -s "$tmp/first.bmp" ] && [ -s "$tmp/second.bmp" ]; then
+  size=$(python3 "$here/lib/bmp2png.py" "$tmp/first.bmp" "$bin/sdl_opening.png")
+  check '[ "$size" = "800 600" ]' "the screen is 800 x 600 (got $size)"
+  # The map zone is a picture, not a few flat colours, and the view has
+  # moved between the two pictures; the menu column beside it has text.
+  check 'python3 - "$tmp/first.bmp" "$tmp/second.bmp" <<PY
+import sys
+sys.path.insert(0, "$here/lib")
+import bmp2png
+w, h, a = bmp2png.read_bmp(sys.argv[1])
+_, _, b = bmp2png.read_bmp(sys.argv[2])
+step = len(a[0]) // w
+colours = set()
+moved = 0
+for y in range(10, 480, 3):
+    for x in range(10, 560, 3):
+        pa = a[y][x * step:x * step + 3]
+        colours.add(pa)
+        moved += pa != b[y][x * step:x * step + 3]
+menu = set(a[y][x * step:x * step + 3] for y in range(170, 450) for x in range(570, 790))
+sys.exit(0 if len(colours) > 40 and moved > 500 and len(menu) > 1 else 1)
+PY' "the map zone holds the title picture, the view glides, the menu stands beside it"
+fi
+exit $fail
