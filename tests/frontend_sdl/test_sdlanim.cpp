@@ -596,6 +596,59 @@ TEST_F(AnimScreenTest, WalkingOffTheMapSaysLeftAndQueuesTheTrigger) {
   DisposeSAtt(I18N_Messages_SAtt);
 }
 
+TEST_F(AnimScreenTest, TheStepSaysWhetherTheScreenChanged) {
+  // A unit moving where the player can see it, one moving unseen far
+  // from the view, and one that cannot move at all.
+  struct Case {
+    bool seen;
+    int x, y;
+    bool moves;
+    bool refresh;
+  };
+  const Case cases[] = {
+      {true, 20, 20, true, true},
+      {false, 45, 45, true, false},
+      {true, 20, 20, false, false},
+  };
+  for (const Case& c : cases) {
+    sdltest::FixtureBoard fb;
+    VrennPtr w = boardkit::Walker(30);
+    fb.Put(w, c.x, c.y, 2, 0);
+    if (!c.seen) StripNAtt(w, NAG_VISIBILITY);
+    fb.gb->ComTime = 100;
+    if (c.moves) {
+      PrepAction(fb.gb, w, NAV_NORMSPEED);
+      fb.gb->ComTime = NAttValue(w->NA, NAG_ACTION, NAS_MOVEETA);
+    }
+    RecenterDisplay(20, 20);
+    EXPECT_EQ(ProcessMovement(fb.gb, w), c.refresh) << c.x << "," << c.y << " seen " << c.seen;
+    EXPECT_EQ(VrennCurrentLocation(w).X != c.x, c.moves) << c.x;
+  }
+}
+
+TEST_F(AnimScreenTest, TheReportsOwnRecordsPlayRoundByRound) {
+  sdltest::FixtureBoard fb;
+  ClearAttackHistory();
+  RecordAnnouncement("Vesk fires.");
+  Add_Shot_Precisely(fb.gb, 3, 4, 0, 10, 4, 5, "");
+  ++EFFECTS_Event_Order;
+  RecordAnnouncement("Oren parries.");
+  Add_Point_Animation(10, 4, 5, GS_PARRY, "");
+  Add_Point_Animation(3, 4, 0, GS_BACKLASH, "");
+  VrennPtr list = nullptr;
+  ASSERT_TRUE(ReadEffectAnimations(ATTACK_History, 0, list));
+  EXPECT_EQ(list->S, GS_SHOT);
+  EXPECT_EQ(list->Stat[4], 10);
+  EXPECT_EQ(list->Stat[6], 5);
+  DisposeVrenn(list);
+  EXPECT_TRUE(DisplayEffectAnimations(fb.gb, 0));
+  EXPECT_TRUE(DisplayEffectAnimations(fb.gb, 1));
+  EXPECT_FALSE(DisplayEffectAnimations(fb.gb, 2));
+  EXPECT_EQ(NumHeadMatches("ANIM_", ATTACK_History), 0);
+  EXPECT_EQ(NumHeadMatches("ANNOUNCE_", ATTACK_History), 2);
+  ClearAttackHistory();
+}
+
 // The title map of the city style, as the generator made it (one line per
 // row of the board, two-digit terrain codes).
 GameBoardPtr FixtureTitleMap(VrennPtr scene) {
