@@ -22,10 +22,19 @@ printf 'leak:libX11.so\n' >"$tmp/lsan.supp"
 cat >"$tmp/drive.sh" <<DRIVE
 LSAN_OPTIONS="suppressions=$tmp/lsan.supp" "$bin/zorva-sdl" &
 pid=\$!
-sleep 3
-python3 "$here/lib/xkeys.py" move 400 300 wait 0.5 F1 wait 0.5
+sleep 2
+# The screenshot key until the window is up and has kept a picture (a
+# loaded machine may take a while to start the program).
+for _ in \$(seq 30); do
+  python3 "$here/lib/xkeys.py" F1 wait 0.5
+  [ -s Demo.bmp ] && break
+done
 [ -s Demo.bmp ] && mv Demo.bmp first.bmp
-python3 "$here/lib/xkeys.py" wait 1 F1 wait 0.5
+python3 "$here/lib/xkeys.py" wait 1
+for _ in \$(seq 10); do
+  python3 "$here/lib/xkeys.py" F1 wait 0.5
+  [ -s Demo.bmp ] && break
+done
 [ -s Demo.bmp ] && mv Demo.bmp second.bmp
 python3 "$here/lib/xkeys.py" Escape
 for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
