@@ -165,15 +165,58 @@ SAttPtr SetSAtt(SAttPtr& list, std::string_view line) {
   return found;
 }
 
+namespace {
+
+enum class Suffix { None, Read, Unsure };
+
+// The attack history adds hundreds of numbered entries to one list, and each
+// addition looks at every entry before it, so the common shapes are read in
+// place: the label followed by plain digits and a blank (what AddSAtt itself
+// writes) gives its number, a line that does not start with the label is
+// skipped. Anything else is left to the full word reader, which decides.
+Suffix QuickSuffix(const std::string& info, const std::string& up, int64_t& k) {
+  if (info.empty() || info[0] == ' ' || info[0] == '\t') return Suffix::Unsure;
+  for (unsigned char c : up)
+    if (c >= 0x80) return Suffix::Unsure;
+  std::size_t i = 0;
+  for (; i < up.size(); ++i) {
+    if (i >= info.size()) return Suffix::None;
+    unsigned char c = static_cast<unsigned char>(info[i]);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    if (c != static_cast<unsigned char>(up[i])) return Suffix::None;
+  }
+  int64_t v = 0;
+  std::size_t digits = 0;
+  for (; i < info.size() && info[i] >= '0' && info[i] <= '9'; ++i, ++digits) {
+    if (digits >= 10) return Suffix::Unsure;
+    v = v * 10 + (info[i] - '0');
+  }
+  if (digits == 0 || i >= info.size() || (info[i] != ' ' && info[i] != '\t')) return Suffix::Unsure;
+  k = v > INT32_MAX ? 0 : v;  // a number too big for the reader reads 0
+  return Suffix::Read;
+}
+
+}  // namespace
+
 SAttPtr AddSAtt(SAttPtr& list, std::string_view label, std::string_view value) {
   std::string up = UpCaseAscii(label);
   int64_t n = 1;
   for (SAttPtr a = list; a; a = a->Next) {
-    std::string rest = a->Info;
-    std::string word = UpCaseAscii(ExtractWord(rest));
-    if (word.compare(0, up.size(), up) != 0) continue;
-    std::string num = word.substr(up.size());
-    int64_t k = ExtractValue(num);
+    int64_t k = 0;
+    switch (QuickSuffix(a->Info, up, k)) {
+      case Suffix::None:
+        continue;
+      case Suffix::Read:
+        break;
+      case Suffix::Unsure: {
+        std::string rest = a->Info;
+        std::string word = UpCaseAscii(ExtractWord(rest));
+        if (word.compare(0, up.size(), up) != 0) continue;
+        std::string num = word.substr(up.size());
+        k = ExtractValue(num);
+        break;
+      }
+    }
     if (k >= n) n = k + 1;
   }
   if (n > INT32_MAX) n = INT32_MAX;

@@ -130,6 +130,16 @@ TEST_F(SAttTest, AddSAttNumbersAfterTheLargestInUse) {
       {{}, "rumor", "RUMOR1 <new>"},
       {{"@", "rumor3 <x>"}, "Rumor", "RUMOR4 <new>"},
       {{"RUMORX <a>", "OTHER9 <b>"}, "RUMOR", "RUMOR1 <new>"},  // a non-number after the label reads 0
+      // Shapes the in-place reader leaves to the word reader, and the edges
+      // of the ones it reads itself.
+      {{"  RUMOR5 <a>", "\tRUMOR2 <b>"}, "RUMOR", "RUMOR6 <new>"},
+      {{"RUMOR$10 <a>"}, "RUMOR", "RUMOR17 <new>"},
+      {{"RUMOR9<a>", "RUMOR3 <b>"}, "RUMOR", "RUMOR4 <new>"},
+      {{"RUMOR0012 <a>"}, "RUMOR", "RUMOR13 <new>"},
+      {{"RUMOR2147483647 <a>"}, "RUMOR", "RUMOR2147483647 <new>"},
+      {{"RUMOR2147483648 <a>", "RUMOR99999999999 <b>"}, "RUMOR", "RUMOR1 <new>"},
+      {{"RUM <a>", "RUMORS5 <b>"}, "RUMOR", "RUMOR1 <new>"},
+      {{"ANIM_3_4 <a>", "ANIM_3_10 <b>", "ANIM_4_1 <c>"}, "ANIM_3_", "ANIM_3_11 <new>"},
   };
   for (const Case& c : cases) {
     List l;
