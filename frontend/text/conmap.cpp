@@ -12,6 +12,7 @@
 #include "frontend/text/context.h"
 #include "frontend/text/screen.h"
 #include "rules/boardplay.h"
+#include "rules/effects.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
 
@@ -344,9 +345,8 @@ bool PlayEffectAnimations(GameBoardPtr GB, SAttPtr History, int N) {
   return any;
 }
 
-// The attack report (the attack unit's ATTACK_History) is not built yet;
-// until it is, there is no report to play.
-bool DisplayEffectAnimations(GameBoard* GB, int N) { return PlayEffectAnimations(GB, nullptr, N); }
+// Plays round N of the latest attack's report.
+bool DisplayEffectAnimations(GameBoard* GB, int N) { return PlayEffectAnimations(GB, ATTACK_History, N); }
 
 void DisplayConsoleHistory(GameBoard* GB) {
   MoreText(Console_History, MoreHighFirstLine(Console_History));

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "frontend/sdl/sdldemo.h"
 #include "tests/frontend_sdl/sdlsupport.h"
 
 namespace {

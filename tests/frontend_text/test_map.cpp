@@ -13,6 +13,7 @@
 #include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/boardplay.h"
+#include "rules/effects.h"
 #include "tests/frontend_text/textsupport.h"
 #include "tests/rules/boardkit.h"
 
@@ -283,6 +284,19 @@ TEST_F(MapTest, AnimationsFromTheReport) {
   EXPECT_EQ(presenter.slept(), 15);  // three frames, each paused once
   EXPECT_FALSE(PlayEffectAnimations(b, report, 4));
   DisposeSAtt(report);
+}
+
+TEST_F(MapTest, DisplayEffectAnimationsPlaysTheLatestAttack) {
+  ClearAttackHistory();
+  const int round = EFFECTS_Event_Order;
+  Add_Point_Animation(5, 5, 0, GS_DAMAGINGHIT, "");
+  for (int x = 1; x <= 10; ++x) b->Map(x, 5).Visible = true;
+  FrameDelay = 5;
+  EXPECT_TRUE(DisplayEffectAnimations(b, round));
+  EXPECT_GT(presenter.slept(), 0);
+  EXPECT_FALSE(DisplayEffectAnimations(b, round + 1));
+  ClearAttackHistory();
+  EXPECT_FALSE(DisplayEffectAnimations(b, round));
 }
 
 TEST_F(MapTest, LeavingTheBoardQueuesTriggersAndSaysLeft) {
