@@ -52,7 +52,7 @@ const char* const kWords[] = {"SWARM",    "BLAST",   "LINE",       "SCATTER",   
                               "CanDodge", "CanBlock", "CanParry",  "CanResist", "CanIntercept",
                               "CanECM",   "CANTCALLSHOT",          "0",         "1",       "2",
                               "3",        "5",       "16",         "17",        "19",      "25",
-                              "-1",       "-32768",  "32767",      "99999",     "#",       "%"};
+                              "-1",       "-999",    "999",        "250",       "#",       "%"};
 
 std::string Spell(const uint8_t* data, size_t size) {
   std::string s;
@@ -70,6 +70,20 @@ std::string AsLine(const uint8_t* data, size_t size) {
   for (char& c : s)
     if (c == '\n' || c == '\r' || c == '\0') c = ' ';
   return s;
+}
+
+// Numbers are kept to three digits. The rules roll every die of every hit,
+// so an effect of thousands of dice and thousands of hits takes seconds by
+// design; that would only slow the search, and the clamping of numbers too
+// large is covered by the unit tests.
+std::string ShortNumbers(const std::string& s) {
+  std::string out;
+  int digits = 0;
+  for (char c : s) {
+    digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+    if (digits <= 3) out += c;
+  }
+  return out;
 }
 
 VrennPtr Part(VrennPtr parent, int16_t g, int16_t s, int16_t v, int16_t scale) {
@@ -229,6 +243,42 @@ VrennPtr Weapon(VrennPtr holder, VrennPtr owner, uint8_t pick, int16_t scale) {
   return w;
 }
 
+// The state byte wears the board down so that the paths of dying,
+// ejecting, exploding ammunition, armour and cover are reached too.
+void Worn(GameBoardPtr gb, uint8_t state, VrennPtr brakk, VrennPtr ada, VrennPtr mek) {
+  if ((state & 0x01) != 0) SetNAtt(brakk->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, VrennMaxDamage(brakk) - 1);
+  VrennPtr body = SeekVrenn(mek, VG_MODULE, GS_BODY);
+  if ((state & 0x02) != 0 && body != nullptr)
+    SetNAtt(body->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, VrennMaxDamage(body) - 1);
+  if ((state & 0x04) != 0 && body != nullptr) {
+    // A loaded gun in the body: its ammunition may blow up.
+    VrennPtr gun = Part(body, VG_WEAPON, GS_BALLISTIC, 5, 2);
+    gun->Stat[STAT_MAGAZINE] = 20;
+    VrennPtr a = Part(gun, VG_AMMO, GS_BALLISTIC, 5, 2);
+    a->Stat[STAT_AMMOPRESENT] = 20;
+  }
+  if ((state & 0x08) != 0) {
+    VrennPtr armor = Part(nullptr, VG_EXARMOR, 0, 3, 0);
+    VrennPtr torso = SeekVrenn(brakk, VG_MODULE, GS_BODY);
+    if (torso != nullptr) InsertInvCom(torso, armor);
+    else InsertInvCom(brakk, armor);
+  }
+  if ((state & 0x10) != 0) {
+    VrennPtr pilot = SeekVrenn(mek, VG_CHARACTER, 0);
+    if (pilot != nullptr) SetNAtt(pilot->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, VrennMaxDamage(pilot) - 1);
+  }
+  if ((state & 0x20) != 0) SetNAtt(ada->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, VrennMaxDamage(ada) - 1);
+  if ((state & 0x40) != 0 && STC_Item_List != nullptr) {
+    // A cloud already standing between the two sides.
+    VrennPtr cloud = CloneVrenn(STC_Item_List);
+    Place(gb, cloud, 7, 5, 0);
+  }
+  if ((state & 0x80) != 0) {
+    SetNAtt(mek->NA, NAG_ACTION, NAS_MOVEMODE, MM_FLY);
+    SetNAtt(brakk->NA, NAG_STATUSEFFECT, 19, 3);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -237,7 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)init;
-  if (size < 8) return 0;
+  if (size < 9) return 0;
   const int64_t live = NumLiveVrennAllocations();
   const int64_t satts = NumLiveSAttAllocations();
   const int64_t natts = NumLiveNAttAllocations();
@@ -246,11 +296,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t pick = data[1];
   const uint8_t aim = data[2];
   const uint8_t mods = data[3];
-  SeedRandomGenerator(static_cast<uint32_t>(data[4]) | (static_cast<uint32_t>(data[5]) << 8) |
-                      (static_cast<uint32_t>(data[6]) << 16) | (static_cast<uint32_t>(data[7]) << 24));
-  const uint8_t* text = data + 8;
-  const size_t tsize = size - 8;
-  const std::string line = (mode & 0x80) != 0 ? Spell(text, tsize) : AsLine(text, tsize);
+  const uint8_t state = data[4];
+  SeedRandomGenerator(static_cast<uint32_t>(data[5]) | (static_cast<uint32_t>(data[6]) << 8) |
+                      (static_cast<uint32_t>(data[7]) << 16) | (static_cast<uint32_t>(data[8]) << 24));
+  const uint8_t* text = data + 9;
+  const size_t tsize = size - 9;
+  const std::string line = ShortNumbers((mode & 0x80) != 0 ? Spell(text, tsize) : AsLine(text, tsize));
 
   ResetAttackState();
   ClearAttackHistory();
@@ -267,7 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VrennPtr arm = nullptr;
   VrennPtr mek = Mecha(gb, "Hulk", 9, 7, ENEMY, &arm);
   VrennPtr behind = Person(gb, "Dun", 14, 5, ENEMY);
-  if ((mods & 0x10) != 0) SetNAtt(brakk->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 3);
+  Worn(gb, state, brakk, ada, mek);
 
   VrennPtr targets[] = {brakk, mek, ally, behind, ada, nullptr, SeekVrenn(mek, VG_MODULE, GS_LEG), arm};
 
