@@ -138,6 +138,9 @@ SensibleSpritePtr LocateSpriteByNameColor(const std::string& name, const std::st
 SensibleSpritePtr NewSprite();
 SensibleSpritePtr AddSprite(const std::string& name, const std::string& color, int w, int h);
 SensibleSpritePtr ConfirmSprite(const std::string& name, const std::string& color, int w, int h);
+// A name a vrenn's attribute gives for an image of "Image\": a plain file
+// name only (no directories, no "..", no control bytes, no "<" or ">").
+bool PlainImageName(const std::string& name);
 void RemoveSprite(SensibleSpritePtr& spr);
 void DisposeSpriteList(SensibleSpritePtr& list);
 void CleanSpriteList();

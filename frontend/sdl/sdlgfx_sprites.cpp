@@ -367,6 +367,14 @@ SensibleSpritePtr AddSprite(const std::string& name, const std::string& color, i
   return spr;
 }
 
+bool PlainImageName(const std::string& name) {
+  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+  for (unsigned char c : name) {
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':' || c == '<' || c == '>') return false;
+  }
+  return true;
+}
+
 SensibleSpritePtr ConfirmSprite(const std::string& name, const std::string& color, int w, int h) {
   SensibleSpritePtr s = LocateSpriteByNameColor(name, color);
   if (!s) s = AddSprite(name, color, w, h);

@@ -98,14 +98,6 @@ void DesignationLine(VrennPtr Part, bool half) {
   }
 }
 
-bool PlainImageName(const std::string& name) {
-  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-  for (unsigned char c : name) {
-    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':' || c == '<' || c == '>') return false;
-  }
-  return true;
-}
-
 }  // namespace sdlinfo
 
 using namespace sdlinfo;

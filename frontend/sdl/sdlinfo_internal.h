@@ -23,9 +23,6 @@ int BlitText(TTF_Font* font, const std::string& text, FrontColor c, int x, int y
 // The designation line of a panel; half advances by half a line.
 void DesignationLine(VrennPtr Part, bool half);
 
-// A name a vrenn's attribute gives for an image: a plain file name only
-// (no directories, no "..", no control bytes, no "<" or ">").
-bool PlainImageName(const std::string& name);
 
 bool Live(VrennPtr v);
 int32_t NA(VrennPtr v, int g, int s);

@@ -208,15 +208,6 @@ int SheetFrames(SensibleSpritePtr s) {
 
 bool HasFrame(SensibleSpritePtr s, int f) { return f >= 0 && f < SheetFrames(s); }
 
-// An image named by an attack is a file of "Image\"; a name that would
-// reach elsewhere is not looked for.
-bool PlainImageName(const std::string& n) {
-  if (n.empty() || n.find("..") != std::string::npos) return false;
-  for (unsigned char c : n) {
-    if (c < 32 || c == '/' || c == '\\' || c == ':') return false;
-  }
-  return true;
-}
 
 // The point-animation sheet of a playback: the one the attack names, or
 // the default.
