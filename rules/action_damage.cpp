@@ -9,6 +9,7 @@
 #include "core/base/texutil.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/chartables.h"
+#include "core/model/kindmath.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
@@ -23,10 +24,9 @@ namespace {
 constexpr int SKILL_DODGE = 10;
 constexpr int SKILL_VITALITY = 13;
 
-bool Live(const Vrenn* v) { return VrennIsLive(v); }
-
-int16_t Sat16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
-int32_t Sat32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, V_MIN, V_MAX)); }
+using kinds::Live;
+using kinds::Sat16;
+using kinds::Sat32;
 
 void AddOverkill(int64_t amount) { Damage_Overkill = Sat32(static_cast<int64_t>(Damage_Overkill) + amount); }
 

@@ -9,6 +9,7 @@
 #include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/chartables.h"
+#include "core/model/kindmath.h"
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmsensor.h"
@@ -45,10 +46,9 @@ namespace {
 // weapon.
 constexpr int16_t SKILL_MARTIALARTS = 9;
 
-bool Live(const Vrenn* v) { return VrennIsLive(v); }
-
-int16_t Sat16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
-int32_t Sat32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, V_MIN, V_MAX)); }
+using kinds::Live;
+using kinds::Sat16;
+using kinds::Sat32;
 
 bool HasCustomEngine(const Vrenn* v) { return !VrennSAttValue(v, SATT_CUSTOM_ENGINE).empty(); }
 

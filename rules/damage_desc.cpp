@@ -10,6 +10,7 @@
 #include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/chartables.h"
+#include "core/model/kindmath.h"
 #include "core/model/qmholder.h"
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
@@ -24,7 +25,8 @@
 
 namespace {
 
-bool Live(const Vrenn* v) { return VrennIsLive(v); }
+using kinds::Live;
+using kinds::Sat32;
 
 std::string Att(const Vrenn* v, const std::string& label) { return VrennSAttValue(v, label); }
 
@@ -294,8 +296,6 @@ std::string ExtendedLine(VrennPtr Part) {
 
 // The raw rank of a skill.
 int32_t RawRank(const Vrenn* PC, int skill) { return NAttValue(PC->NA, NAG_SKILL, static_cast<int16_t>(skill)); }
-
-int32_t Sat32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/chartables.h"
+#include "core/model/kindmath.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmparser.h"
 #include "core/model/qmprop.h"
@@ -32,7 +33,7 @@ void SetStencil(int X, int Y) {
   if (OnTheMap(X, Y)) g_Stencil[X - 1][Y - 1] = true;
 }
 
-int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+using kinds::Sat16;
 
 VrennPtr LiveOrNil(VrennPtr v) { return VrennIsLive(v) ? v : nullptr; }
 
@@ -40,8 +41,8 @@ std::string Image(VrennPtr Attacker) { return VrennSAttValue(Attacker, SATT_POIN
 
 int32_t TeamOf(VrennPtr v) { return v != nullptr ? NAttValue(v->NA, NAG_LOCATION, NAS_TEAM) : 0; }
 
-void RaiseEvent() { EFFECTS_Event_Order = Clamp16(static_cast<int64_t>(EFFECTS_Event_Order) + 1); }
-void LowerEvent() { EFFECTS_Event_Order = Clamp16(static_cast<int64_t>(EFFECTS_Event_Order) - 1); }
+void RaiseEvent() { EFFECTS_Event_Order = Sat16(static_cast<int64_t>(EFFECTS_Event_Order) + 1); }
+void LowerEvent() { EFFECTS_Event_Order = Sat16(static_cast<int64_t>(EFFECTS_Event_Order) - 1); }
 
 // "#1 fires #2" of one attack kind.
 void RecordFires(const char* section, VrennPtr Attacker) {
@@ -115,7 +116,7 @@ void ClearStencil() {
 int16_t SwarmRadius(GameBoardPtr GB, VrennPtr Attacker) {
   if (!VrennIsLive(Attacker)) return 0;
   if (Attacker->G == VG_AMMO) return 5;
-  return Clamp16((static_cast<int64_t>(WeaponRange(GB, Attacker)) + 5) / 6);
+  return Sat16((static_cast<int64_t>(WeaponRange(GB, Attacker)) + 5) / 6);
 }
 
 bool MekIsTargetInRadius(GameBoardPtr GB, VrennPtr Mek, VrennPtr Attacker, VrennPtr Weapon, VrennPtr Spotter, int X,
@@ -131,7 +132,7 @@ int16_t NumTargetsInRadius(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Weapon, 
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
     if (VrennIsLive(m) && MekIsTargetInRadius(GB, m, Attacker, Weapon, Spotter, X, Y, R)) ++n;
   }
-  return Clamp16(n);
+  return Sat16(n);
 }
 
 int16_t BlastRadius(GameBoardPtr GB, VrennPtr Attacker, const std::string& AList) {
@@ -229,12 +230,12 @@ void FillAttackRequest(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int 
     Request.TY = p.Y;
   }
   Request.FXDice = WeaponDC(Attacker, AtOp);
-  Request.FXOption = Clamp16(AtOp);
+  Request.FXOption = Sat16(AtOp);
   const int16_t skill = AttackSkillNeeded(Attacker);
   Request.FXSkill = SkillValue(Request.Originator, skill);
   int64_t mod = AMod;
   if (Target != nullptr) mod += CalcTotalModifiers(GB, Attacker, Target, AtOp, ATAt);
-  Request.FXMod = Clamp16(mod);
+  Request.FXMod = Sat16(mod);
   const bool weapon = Attacker != nullptr && Attacker->G == VG_WEAPON;
   const bool flail = HasAttackAttribute(ATAt, AA_FLAIL);
   Request.AF.CantCallShot = NoCalledShots(ATAt, AtOp);
@@ -253,11 +254,11 @@ void FillAttackRequest(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int 
   VrennPtr orig = Request.Originator;
   if (VrennIsLive(orig) && Target != nullptr && !MekCanSeeTarget(GB, FindRoot(Target), orig)) {
     if (HasTalent(orig, NAS_NINJITSU)) {
-      Request.FXMod = Clamp16(static_cast<int64_t>(Request.FXMod) + 10);
-      Request.FXDice = Clamp16(static_cast<int64_t>(Request.FXDice) * 3 / 2);
+      Request.FXMod = Sat16(static_cast<int64_t>(Request.FXMod) + 10);
+      Request.FXDice = Sat16(static_cast<int64_t>(Request.FXDice) * 3 / 2);
     } else {
-      Request.FXMod = Clamp16(static_cast<int64_t>(Request.FXMod) + 5);
-      Request.FXDice = Clamp16(static_cast<int64_t>(Request.FXDice) * 5 / 4);
+      Request.FXMod = Sat16(static_cast<int64_t>(Request.FXMod) + 5);
+      Request.FXDice = Sat16(static_cast<int64_t>(Request.FXDice) * 5 / 4);
     }
   }
 }
@@ -328,17 +329,17 @@ void DoBlastAttack(GameBoardPtr GB, VrennPtr Attacker, int X0, int Y0, int AtOp,
   VrennPtr root = FindRoot(Attacker);
   Point o = VrennCurrentLocation(root);
   o.Z = MekAltitude(GB, root);
-  Point t{Clamp16(X0), Clamp16(Y0), o.Z};
+  Point t{Sat16(X0), Sat16(Y0), o.Z};
   const int16_t dist = Range(o.X, o.Y, t.X, t.Y);
   if (dist > 2) {
     const int16_t roll = RollStep(SkillValue(root, AttackSkillNeeded(Attacker)));
     if (roll < dist) {
       const int32_t a = Random(3);
       const int32_t b = Random(3);
-      t.X = Clamp16(static_cast<int64_t>(t.X) + a - b);
+      t.X = Sat16(static_cast<int64_t>(t.X) + a - b);
       const int32_t c = Random(3);
       const int32_t d = Random(3);
-      t.Y = Clamp16(static_cast<int64_t>(t.Y) + c - d);
+      t.Y = Sat16(static_cast<int64_t>(t.Y) + c - d);
     }
   }
   const std::string image = Image(Attacker);
@@ -364,7 +365,7 @@ void Explosion(GameBoardPtr GB, int X0, int Y0, int DC, int R) {
   if (GB == nullptr) return;
   EffectRequest req;
   req.FXType = FX_DODAMAGE;
-  req.FXDice = Clamp16(DC);
+  req.FXDice = Sat16(DC);
   req.FXOption = 0;
   req.FXSkill = 10;
   req.FXMod = 0;
@@ -480,7 +481,7 @@ void DoSTCAttack(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Ammo, int X, int Y
   if (HasAttackAttribute(ATAt, AA_SMOKE) || HasAttackAttribute(ATAt, AA_GAS)) {
     proto = LoadNewSTC(HasAttackAttribute(ATAt, AA_SMOKE) ? STC_SMOKE : STC_GAS);
     if (proto != nullptr) {
-      proto->Stat[STAT_CLOUDDURATION] = Clamp16(static_cast<int64_t>(Attacker->V) * 5);
+      proto->Stat[STAT_CLOUDDURATION] = Sat16(static_cast<int64_t>(Attacker->V) * 5);
       Rescale(proto, Attacker->Scale);
     }
   } else if (HasAttackAttribute(ATAt, AA_DRONE)) {
@@ -598,7 +599,7 @@ bool DoAttack(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int X, int Y,
   ClearAttackHistory();
   const std::string atat = WeaponAttackAttributes(Attacker);
   VrennPtr ammo = nullptr;
-  int16_t atop = Clamp16(AtOp);
+  int16_t atop = Sat16(AtOp);
   if (!ClearAttack(GB, Attacker, ammo, atop)) {
     ATTACK_Error = true;
     return false;
@@ -650,10 +651,10 @@ void HandleEffectString(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, con
   }
   EffectRequest req;
   std::string rest = FX_String;
-  req.FXType = Clamp16(ExtractValue(rest));
-  req.FXDice = Clamp16(ExtractValue(rest));
-  req.FXOption = Clamp16(ExtractValue(rest));
-  req.FXSkill = Clamp16(ExtractValue(rest));
+  req.FXType = Sat16(ExtractValue(rest));
+  req.FXDice = Sat16(ExtractValue(rest));
+  req.FXOption = Sat16(ExtractValue(rest));
+  req.FXSkill = Sat16(ExtractValue(rest));
   req.Originator = nullptr;
   req.Weapon = nullptr;
   req.Attacker = Attacker;

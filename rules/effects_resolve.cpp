@@ -10,6 +10,7 @@
 #include "core/base/texutil.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/chartables.h"
+#include "core/model/kindmath.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmparser.h"
 #include "core/model/qmprop.h"
@@ -35,7 +36,7 @@ const FunkyThing kFunkyThings[NUM_FUNKY_THINGS] = {
     {3, "BRUTAL"}, {4, "STONE"}, {2, "HAYWIRE"}, {1, "STUN"},  {3, ""},
 };
 
-int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+using kinds::Sat16;
 
 VrennPtr LiveOrNil(VrennPtr v) { return VrennIsLive(v) ? v : nullptr; }
 
@@ -97,12 +98,12 @@ int16_t BurstHits(int FXOption, int H) {
   }
   // An area attack may hit with a roll below the defence; it still lands
   // once rather than scoring no hits or a negative number of them.
-  return Clamp16(std::max<int64_t>(hits, 1));
+  return Sat16(std::max<int64_t>(hits, 1));
 }
 
 void MarginToHits(int16_t& MOS, int16_t& Hits) {
   if (MOS > 6) {
-    Hits = Clamp16(static_cast<int64_t>(Hits) + MOS - 6);
+    Hits = Sat16(static_cast<int64_t>(Hits) + MOS - 6);
     MOS = 6;
   }
 }
@@ -151,7 +152,7 @@ void ProcessAttackEffect(GameBoardPtr GB, EffectRequest AReq) {
   const std::string& atat = AReq.AF.ATAt;
 
   const int16_t roll = RollStep(AReq.FXSkill);
-  ATTACK_AttackRoll = Clamp16(static_cast<int64_t>(roll) + AReq.FXMod);
+  ATTACK_AttackRoll = Sat16(static_cast<int64_t>(roll) + AReq.FXMod);
   ATTACK_HiDefRoll = AttemptDefenses(GB, tmaster, weapon, ATTACK_AttackRoll, AReq.AF);
 
   const bool area = HasAreaEffect(atat);
@@ -167,11 +168,11 @@ void ProcessAttackEffect(GameBoardPtr GB, EffectRequest AReq) {
     const int32_t margin = static_cast<int32_t>(ATTACK_AttackRoll) - ATTACK_HiDefRoll;
     int16_t mos;
     if (IsMasterVrenn(target) && target->G != VG_PROP) {
-      mos = Clamp16(margin / MOSMEASURE);
+      mos = Sat16(margin / MOSMEASURE);
     } else {
       mos = HasTalent(orig, NAS_GATECRASHER) ? 2 : 0;
     }
-    int16_t hits = Clamp16(static_cast<int64_t>(AReq.FXOption) + 1);
+    int16_t hits = Sat16(static_cast<int64_t>(AReq.FXOption) + 1);
     if (orig != nullptr && mos > 0 && !Destroyed(target)) {
       DoleExperienceFromTarget(orig, tmaster, static_cast<int32_t>(mos) * XPA_PERMOS);
       if (weapon != nullptr) DoleSkillExperience(orig, AttackSkillNeeded(weapon), 2);
@@ -185,57 +186,57 @@ void ProcessAttackEffect(GameBoardPtr GB, EffectRequest AReq) {
         while (mos > 0) {
           if (Random(5) != 1) break;
           --mos;
-          hits = Clamp16(static_cast<int64_t>(hits) + 1);
+          hits = Sat16(static_cast<int64_t>(hits) + 1);
         }
       } else if (weapon->G == VG_WEAPON && weapon->S == GS_EMELEE) {
         while (mos > 0) {
           if (Random(6) != 1) break;
           --mos;
-          hits = Clamp16(static_cast<int64_t>(hits) + 1);
+          hits = Sat16(static_cast<int64_t>(hits) + 1);
         }
       } else if (weapon->G == VG_MODULE) {
         MarginToHits(mos, hits);
         while (mos > 2) {
           if (Random(4) == 1) break;
           --mos;
-          hits = Clamp16(static_cast<int64_t>(hits) + 1);
+          hits = Sat16(static_cast<int64_t>(hits) + 1);
         }
-        if (HasTalent(orig, NAS_KUNGFU)) mos = Clamp16(static_cast<int64_t>(mos) + 3);
+        if (HasTalent(orig, NAS_KUNGFU)) mos = Sat16(static_cast<int64_t>(mos) + 3);
       }
       if (weapon->G != VG_WEAPON) {
-        mos = Clamp16(static_cast<int64_t>(mos) - NON_WEAPON_MOS_PENALTY);
-        if (mos < 0) AReq.FXDice = Clamp16(std::max<int64_t>(static_cast<int64_t>(AReq.FXDice) + mos, 1));
+        mos = Sat16(static_cast<int64_t>(mos) - NON_WEAPON_MOS_PENALTY);
+        if (mos < 0) AReq.FXDice = Sat16(std::max<int64_t>(static_cast<int64_t>(AReq.FXDice) + mos, 1));
       } else if (weapon->S == GS_EMELEE) {
-        mos = Clamp16(static_cast<int64_t>(mos) + 2);
+        mos = Sat16(static_cast<int64_t>(mos) + 2);
       }
       if (HasAttackAttribute(atat, AA_ARMORPIERCING)) {
-        mos = Clamp16(static_cast<int64_t>(mos) + 2);
+        mos = Sat16(static_cast<int64_t>(mos) + 2);
       } else if (HasAttackAttribute(atat, AA_ARMORIGNORE)) {
-        mos = Clamp16(static_cast<int64_t>(mos) + 12);
+        mos = Sat16(static_cast<int64_t>(mos) + 12);
       }
     }
 
     if (AReq.AF.CantCallShot) {
-      mos = Clamp16(static_cast<int64_t>(mos) - 2);
+      mos = Sat16(static_cast<int64_t>(mos) - 2);
     } else if (orig != nullptr) {
       // A shot aimed at one spot may find a weak one.
       const int16_t w = RollStep(SkillValue(orig, 18));
       const int16_t t = std::max<int16_t>(ATTACK_HiDefRoll, CRITHITMINTAR);
-      if (w > t) mos = Clamp16(static_cast<int64_t>(mos) + (w - t) / 5 + 1);
+      if (w > t) mos = Sat16(static_cast<int64_t>(mos) + (w - t) / 5 + 1);
       if (HasSkill(orig, 18)) {
         const int16_t rank = SkillRank(orig, 18);
         const int16_t bonus = HasTalent(orig, NAS_SNIPER) ? rank : static_cast<int16_t>(rank / 2);
-        AReq.FXDice = Clamp16(static_cast<int64_t>(AReq.FXDice) + bonus);
+        AReq.FXDice = Sat16(static_cast<int64_t>(AReq.FXDice) + bonus);
       }
-      if (HasTalent(orig, NAS_ANATOMIST) && Material(target) == NAV_MEAT) mos = Clamp16(static_cast<int64_t>(mos) + 1);
+      if (HasTalent(orig, NAS_ANATOMIST) && Material(target) == NAV_MEAT) mos = Sat16(static_cast<int64_t>(mos) + 1);
     }
 
     if (tmaster != nullptr) {
       if (tmaster->G == VG_CHARACTER && HasTalent(tmaster, NAS_HARDASNAILS)) {
-        mos = Clamp16(static_cast<int64_t>(mos) - 2);
+        mos = Sat16(static_cast<int64_t>(mos) - 2);
       } else if (tmaster->G == VG_MECHA && HasTalent(tmaster, NAS_HULLDOWN)) {
         const int32_t mm = NAttValue(tmaster->NA, NAG_ACTION, NAS_MOVEMODE);
-        if (mm == MM_WALK || mm == MM_ROLL) mos = Clamp16(static_cast<int64_t>(mos) - 3);
+        if (mm == MM_WALK || mm == MM_ROLL) mos = Sat16(static_cast<int64_t>(mos) - 3);
       }
     }
 
@@ -286,9 +287,9 @@ void ProcessAttackEffect(GameBoardPtr GB, EffectRequest AReq) {
   if (ATTACK_TMasterMove && VrennIsLive(tmaster) && BaseMoveRate(tmaster) == 0) {
     Crash(GB, tmaster);
     // Told as the next event, after the report of the hit.
-    EFFECTS_Event_Order = Clamp16(static_cast<int64_t>(EFFECTS_Event_Order) + 1);
+    EFFECTS_Event_Order = Sat16(static_cast<int64_t>(EFFECTS_Event_Order) + 1);
     RecordAnnouncement(ReplaceHash(I18N_MsgString("ProcessAttackEffect", "crashed"), PilotName(tmaster)));
-    EFFECTS_Event_Order = Clamp16(static_cast<int64_t>(EFFECTS_Event_Order) - 1);
+    EFFECTS_Event_Order = Sat16(static_cast<int64_t>(EFFECTS_Event_Order) - 1);
   }
 }
 
@@ -416,7 +417,7 @@ void FunkyMartialArts(EffectRequest& AReq) {
     if (m == FT_HEROIC) allowed = allowed && heroic > 10;
     if (m == FT_ZEN) allowed = allowed && pragmatic < -10;
     if (!allowed) {
-      AReq.FXDice = Clamp16(static_cast<int64_t>(AReq.FXDice) + 1);
+      AReq.FXDice = Sat16(static_cast<int64_t>(AReq.FXDice) + 1);
       --n;
       continue;
     }
@@ -428,9 +429,9 @@ void FunkyMartialArts(EffectRequest& AReq) {
       nouns.push_back(FX("FMAFT_N" + BStr(m)));
     }
     if (m == FT_HEROIC) {
-      AReq.FXDice = Clamp16(static_cast<int64_t>(AReq.FXDice) + heroic / 5);
+      AReq.FXDice = Sat16(static_cast<int64_t>(AReq.FXDice) + heroic / 5);
     } else if (m == FT_ZEN) {
-      AReq.FXSkill = Clamp16(static_cast<int64_t>(AReq.FXSkill) + (-static_cast<int64_t>(pragmatic)) / 10);
+      AReq.FXSkill = Sat16(static_cast<int64_t>(AReq.FXSkill) + (-static_cast<int64_t>(pragmatic)) / 10);
     } else if (m == FT_SNAKE) {
       AReq.AF.CanBlock = false;
       AReq.AF.CanParry = false;
