@@ -26,16 +26,10 @@
 namespace {
 
 using kinds::Live;
+using kinds::SAttNumber;
 using kinds::Sat32;
 
 std::string Att(const Vrenn* v, const std::string& label) { return VrennSAttValue(v, label); }
-
-// The number a string attribute holds, read as the definition reader reads
-// numbers: a word that is not a number reads 0.
-int32_t AttNumber(const Vrenn* v, const std::string& label) {
-  std::string text = Att(v, label);
-  return ExtractValue(text);
-}
 
 bool IsRangedWeapon(const Vrenn* w) { return w->S == GS_BALLISTIC || w->S == GS_BEAMGUN || w->S == GS_MISSILE; }
 
@@ -280,10 +274,10 @@ std::string ExtendedLine(VrennPtr Part) {
 
   it += " cmx:" + BStr(ComponentComplexity(Part)) + ".";
 
-  if (AttNumber(Part, SATT_TRANSFORMABLE) > 0) {
-    it += " Form:" + Att(Part, SATT_TRANSFORM_NAME + BStr(AttNumber(Part, SATT_TRANSFORM_CURRENT)));
+  if (SAttNumber(Part, SATT_TRANSFORMABLE) > 0) {
+    it += " Form:" + Att(Part, SATT_TRANSFORM_NAME + BStr(SAttNumber(Part, SATT_TRANSFORM_CURRENT)));
   }
-  const int32_t K = AttNumber(Part, SATT_SEPARABLE);
+  const int32_t K = SAttNumber(Part, SATT_SEPARABLE);
   if (K > 0) {
     it += " Purge Mode:";
     for (int64_t i : SeparationModes(Part, K)) {
