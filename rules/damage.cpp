@@ -2,6 +2,7 @@
 #include "rules/damage.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "core/base/rnd.h"
 #include "core/base/startup.h"
@@ -141,16 +142,18 @@ int16_t VrennCurrentArmor(VrennPtr Part) {
 }
 
 namespace {
-void SumDamage(VrennPtr list, int64_t& cur, int64_t& cap) {
-  for (VrennPtr p = list; p != nullptr; p = p->Next) {
-    if (!Live(p)) continue;
-    const int16_t m = VrennMaxDamage(p);
-    if (m > 0) {
-      cap += m;
-      cur += VrennCurrentDamage(p);
+// The damage taken and the damage capacity of a live part and of every live
+// part under it.
+void SumDamage(VrennPtr part, int64_t& cur, int64_t& cap) {
+  const int16_t m = VrennMaxDamage(part);
+  if (m > 0) {
+    cap += m;
+    cur += VrennCurrentDamage(part);
+  }
+  for (VrennPtr list : {part->SubCom, part->InvCom}) {
+    for (VrennPtr p = list; p != nullptr; p = p->Next) {
+      if (Live(p)) SumDamage(p, cur, cap);
     }
-    SumDamage(p->SubCom, cur, cap);
-    SumDamage(p->InvCom, cur, cap);
   }
 }
 }  // namespace
@@ -159,13 +162,7 @@ int16_t PercentDamaged(VrennPtr Master) {
   if (!Live(Master)) return 0;
   int64_t cur = 0;
   int64_t cap = 0;
-  const int16_t m = VrennMaxDamage(Master);
-  if (m > 0) {
-    cap += m;
-    cur += VrennCurrentDamage(Master);
-  }
-  SumDamage(Master->SubCom, cur, cap);
-  SumDamage(Master->InvCom, cur, cap);
+  SumDamage(Master, cur, cap);
   return Sat16(100 * cur / std::max<int64_t>(1, cap));
 }
 
