@@ -14,6 +14,7 @@
 #include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/damage.h"
+#include "rules/effects_internal.h"
 
 SmartPointer<SAtt> ATTACK_History;
 int16_t EFFECTS_Event_Order = 0;
@@ -42,6 +43,9 @@ SAttPtr FX_Messages = nullptr;
 
 namespace {
 
+using effects_internal::FX;
+using effects_internal::Image;
+
 std::string EventLabel(const char* head) { return std::string(head) + BStr(EFFECTS_Event_Order) + "_"; }
 
 void AddRecord(const std::string& record, const std::string& image) {
@@ -59,12 +63,8 @@ std::string Numbers(std::initializer_list<int> values) {
   return out;
 }
 
-std::string Image(VrennPtr Attacker) { return VrennSAttValue(Attacker, SATT_POINTANIMATION); }
-
 int MapX(VrennPtr m) { return NAttValue(m->NA, NAG_LOCATION, NAS_X); }
 int MapY(VrennPtr m) { return NAttValue(m->NA, NAG_LOCATION, NAS_Y); }
-
-std::string FX(const char* key) { return SAttValue(FX_Messages, key); }
 
 // A report text with its "#" filled in.
 std::string Fill(const std::string& text, const std::string& value) { return ReplaceHash(text, value); }

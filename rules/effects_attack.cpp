@@ -21,11 +21,15 @@
 #include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/effects_checks.h"
+#include "rules/effects_internal.h"
 #include "rules/effects_resolve.h"
 #include "rules/movement.h"
 
 
 namespace {
+
+using effects_internal::Image;
+using effects_internal::LiveOrNil;
 
 bool g_Stencil[XMAX][YMAX];
 
@@ -34,10 +38,6 @@ void SetStencil(int X, int Y) {
 }
 
 using kinds::Sat16;
-
-VrennPtr LiveOrNil(VrennPtr v) { return VrennIsLive(v) ? v : nullptr; }
-
-std::string Image(VrennPtr Attacker) { return VrennSAttValue(Attacker, SATT_POINTANIMATION); }
 
 int32_t TeamOf(VrennPtr v) { return v != nullptr ? NAttValue(v->NA, NAG_LOCATION, NAS_TEAM) : 0; }
 

@@ -16,9 +16,12 @@
 #include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/damage.h"
+#include "rules/effects_internal.h"
 #include "rules/movement.h"
 
 namespace {
+
+using effects_internal::LiveOrNil;
 
 using kinds::Live;
 using kinds::Sat16;
@@ -27,9 +30,6 @@ using kinds::StatOf;
 int32_t NA(VrennPtr v, int16_t g, int16_t s) { return NAttValue(v->NA, g, s); }
 
 bool IsWeapon(VrennPtr v) { return v->G == VG_WEAPON; }
-
-// A live argument, or nil.
-VrennPtr LiveOrNil(VrennPtr v) { return Live(v) ? v : nullptr; }
 
 int32_t RechargeAt(VrennPtr part) { return NA(part, NAG_WEAPONMODIFIER, NAS_RECHARGE); }
 

@@ -19,15 +19,16 @@
 #include "rules/action.h"
 #include "rules/damage.h"
 #include "rules/effects_checks.h"
+#include "rules/effects_internal.h"
 #include "rules/movement.h"
 
 namespace {
 
+using effects_internal::LiveOrNil;
+
 using kinds::Live;
 using kinds::Sat16;
 using kinds::StatOf;
-
-VrennPtr LiveOrNil(VrennPtr v) { return Live(v) ? v : nullptr; }
 
 int32_t Clock(GameBoardPtr GB) { return GB != nullptr ? GB->ComTime : 0; }
 

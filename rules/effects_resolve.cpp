@@ -20,11 +20,15 @@
 #include "rules/action.h"
 #include "rules/damage.h"
 #include "rules/effects_defence.h"
+#include "rules/effects_internal.h"
 #include "rules/movement.h"
 #include "rules/skilluse.h"
 
 
 namespace {
+
+using effects_internal::FX;
+using effects_internal::LiveOrNil;
 
 struct FunkyThing {
   uint8_t Cost;
@@ -37,10 +41,6 @@ const FunkyThing kFunkyThings[NUM_FUNKY_THINGS] = {
 };
 
 using kinds::Sat16;
-
-VrennPtr LiveOrNil(VrennPtr v) { return VrennIsLive(v) ? v : nullptr; }
-
-std::string FX(const std::string& key) { return SAttValue(FX_Messages, key); }
 
 bool IsGun(VrennPtr w) {
   return w != nullptr && w->G == VG_WEAPON && (w->S == GS_BALLISTIC || w->S == GS_BEAMGUN || w->S == GS_MISSILE);
