@@ -263,30 +263,20 @@ int16_t AttemptDefenses(GameBoardPtr GB, VrennPtr TMaster, VrennPtr Attacker, in
     ATTACK_Dodge = Best >= SkRoll;
     report.Add([] { return I18N_MsgString("AttemptDefenses", "Dodge"); }, ATTACK_Dodge, nullptr);
   }
-  if (AF.CanECM && Open()) {
+  // A defence made with a part: the attempt names the part it used, and
+  // only an attempt that found one is reported.
+  using PartDefence = int16_t (*)(GameBoardPtr, VrennPtr, VrennPtr, int, VrennPtr&);
+  auto TryPart = [&](PartDefence attempt, const char* key, bool& flag) {
     VrennPtr part = nullptr;
-    const int16_t R = AttemptEWBlock(GB, TMaster, Attacker, SkRoll, part);
-    if (part != nullptr) report.Add([] { return I18N_MsgString("AttemptDefenses", "ECM"); }, R >= SkRoll, part);
-    Take(R, ATTACK_Dodge);
-  }
-  if (AF.CanBlock && Open()) {
-    VrennPtr part = nullptr;
-    const int16_t R = AttemptShieldBlock(GB, TMaster, Attacker, SkRoll, part);
-    if (part != nullptr) report.Add([] { return I18N_MsgString("AttemptDefenses", "Shield"); }, R >= SkRoll, part);
-    Take(R, ATTACK_Parry);
-  }
-  if (AF.CanIntercept && Open()) {
-    VrennPtr part = nullptr;
-    const int16_t R = AttemptIntercept(GB, TMaster, Attacker, SkRoll, part);
-    if (part != nullptr) report.Add([] { return I18N_MsgString("AttemptDefenses", "Intercept"); }, R >= SkRoll, part);
-    Take(R, ATTACK_Parry);
-  }
-  if (AF.CanParry && Open()) {
-    VrennPtr part = nullptr;
-    const int16_t R = AttemptParry(GB, TMaster, Attacker, SkRoll, part);
-    if (part != nullptr) report.Add([] { return I18N_MsgString("AttemptDefenses", "Parry"); }, R >= SkRoll, part);
-    Take(R, ATTACK_Parry);
-  }
+    const int16_t R = attempt(GB, TMaster, Attacker, SkRoll, part);
+    if (part != nullptr) report.Add([key] { return I18N_MsgString("AttemptDefenses", key); }, R >= SkRoll, part);
+    Take(R, flag);
+  };
+
+  if (AF.CanECM && Open()) TryPart(AttemptEWBlock, "ECM", ATTACK_Dodge);
+  if (AF.CanBlock && Open()) TryPart(AttemptShieldBlock, "Shield", ATTACK_Parry);
+  if (AF.CanIntercept && Open()) TryPart(AttemptIntercept, "Intercept", ATTACK_Parry);
+  if (AF.CanParry && Open()) TryPart(AttemptParry, "Parry", ATTACK_Parry);
   if (AF.CanResist && Open()) {
     const int16_t R = AttemptResist(GB, TMaster);
     report.Add([] { return I18N_MsgString("AttemptDefenses", "Resist"); }, R >= SkRoll, nullptr);
