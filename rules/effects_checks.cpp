@@ -31,6 +31,9 @@ int32_t NA(VrennPtr v, int16_t g, int16_t s) { return NAttValue(v->NA, g, s); }
 
 bool IsWeapon(VrennPtr v) { return v->G == VG_WEAPON; }
 
+// The root a live target stands in, or nil.
+VrennPtr TargetRoot(VrennPtr Target) { return Live(Target) ? FindRoot(Target) : nullptr; }
+
 int32_t RechargeAt(VrennPtr part) { return NA(part, NAG_WEAPONMODIFIER, NAS_RECHARGE); }
 
 int16_t Facing(VrennPtr m) {
@@ -129,8 +132,7 @@ bool ArcCheck(GameBoardPtr /*GB*/, VrennPtr Master, VrennPtr Weapon, int X, int 
 }
 
 bool ArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target) {
-  if (!Live(Target)) return false;
-  VrennPtr t = FindRoot(Target);
+  VrennPtr t = TargetRoot(Target);
   if (t == nullptr) return false;
   return ArcCheck(GB, Master, Weapon, NA(t, NAG_LOCATION, NAS_X), NA(t, NAG_LOCATION, NAS_Y));
 }
@@ -142,8 +144,7 @@ bool RangeCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, int X, int Y,
 }
 
 bool RangeCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target) {
-  if (!Live(Target)) return false;
-  VrennPtr t = FindRoot(Target);
+  VrennPtr t = TargetRoot(Target);
   if (t == nullptr) return false;
   return RangeCheck(GB, Master, Weapon, NA(t, NAG_LOCATION, NAS_X), NA(t, NAG_LOCATION, NAS_Y),
                     MekAltitude(GB, t));
@@ -164,8 +165,7 @@ bool RangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, int X, int
 }
 
 bool RangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target) {
-  if (!Live(Target)) return false;
-  VrennPtr t = FindRoot(Target);
+  VrennPtr t = TargetRoot(Target);
   if (t == nullptr) return false;
   return RangeArcCheck(GB, Master, Weapon, NA(t, NAG_LOCATION, NAS_X), NA(t, NAG_LOCATION, NAS_Y),
                        MekAltitude(GB, t));
