@@ -50,13 +50,9 @@ void QueueUnitsTrigger(GameBoardPtr GB, int32_t team) {
   SetTrigger(GB, std::string(TRIGGER_NUMBEROFUNITS) + BStr(team));
 }
 
-// 2 x 5^Scale, the most armour one hit can wear away; stops growing once it
-// exceeds any armour a part can have.
-int64_t WearCap(int Scale) {
-  int64_t w = 2;
-  for (int s = 0; s < Scale && w <= 32767; ++s) w *= 5;
-  return w;
-}
+// 2 x 5^Scale, the most armour one hit can wear away; no more than any
+// armour a part can have.
+int64_t WearCap(int Scale) { return kinds::TimesFivePow(2, Scale, kinds::kI16Max); }
 
 // A pilot who got out stands beside the wreck: after the root in its list,
 // on the root's square, and on the root's side unless it has one of its own.
