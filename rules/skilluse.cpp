@@ -65,8 +65,6 @@ i64 AbsDamage(VrennPtr Part, int16_t Slot) {
   return d < 0 ? -d : d;
 }
 
-bool HasStatus(VrennPtr Part, int n) { return NAttValue(Part->NA, NAG_STATUSEFFECT, static_cast<int16_t>(n)) != 0; }
-
 // Pays for one slot of damage. RP is above 0 on entry.
 void RepairSlot(VrennPtr Part, int16_t Slot, const CostRatio& ratio, std::int32_t& RP) {
   const i64 d = AbsDamage(Part, Slot);
