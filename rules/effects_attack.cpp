@@ -62,6 +62,10 @@ bool StillOnBoard(GameBoardPtr GB, VrennPtr v) {
   return false;
 }
 
+// Whether a vrenn taken from the board before an attack began may still be
+// struck: it is still on the board and not destroyed.
+bool StillATarget(GameBoardPtr GB, VrennPtr v) { return StillOnBoard(GB, v) && !Destroyed(v); }
+
 // The live vrenns of the board standing on one square, in board order.
 std::vector<VrennPtr> OccupantsOf(GameBoardPtr GB, int X, int Y) {
   std::vector<VrennPtr> out;
@@ -351,7 +355,7 @@ void DoBlastAttack(GameBoardPtr GB, VrennPtr Attacker, int X0, int Y0, int AtOp,
   for (const AreaSquare& sq : StencilSquares(GB)) {
     if (!sq.Occupants.empty()) {
       for (VrennPtr v : sq.Occupants) {
-        if (StillOnBoard(GB, v) && !Destroyed(v)) AttackSingleTarget(GB, Attacker, v, AtOp, AMod, ATAt, false);
+        if (StillATarget(GB, v)) AttackSingleTarget(GB, Attacker, v, AtOp, AMod, ATAt, false);
       }
     } else {
       SceneryChewing(GB, sq.X, sq.Y, dc, false, ATAt);
@@ -380,7 +384,7 @@ void Explosion(GameBoardPtr GB, int X0, int Y0, int DC, int R) {
       req.TX = sq.X;
       req.TY = sq.Y;
       for (VrennPtr v : sq.Occupants) {
-        if (!StillOnBoard(GB, v) || Destroyed(v)) continue;
+        if (!StillATarget(GB, v)) continue;
         req.Target = v;
         ProcessAttackEffect(GB, req);
       }
@@ -426,7 +430,7 @@ void DoLineAttack(GameBoardPtr GB, VrennPtr Attacker, int X, int Y, int Z, int A
   const std::string image = Image(Attacker);
   for (const RaySquare& sq : ray) {
     for (VrennPtr v : sq.Victims) {
-      if (StillOnBoard(GB, v) && !Destroyed(v)) AttackSingleTarget(GB, Attacker, v, AtOp, AMod, ATAt, false);
+      if (StillATarget(GB, v)) AttackSingleTarget(GB, Attacker, v, AtOp, AMod, ATAt, false);
     }
     Add_Point_Animation(sq.P.X, sq.P.Y, sq.P.Z, GS_AREAATTACK, image);
   }
