@@ -291,6 +291,12 @@ std::string ExtendedLine(VrennPtr Part) {
 // The raw rank of a skill.
 int32_t RawRank(const Vrenn* PC, int skill) { return NAttValue(PC->NA, NAG_SKILL, static_cast<int16_t>(skill)); }
 
+// The line of a live part, cut short; nothing for a dead or missing one.
+std::string CutLine(VrennPtr Part, std::string (*line)(VrennPtr)) {
+  if (!Live(Part)) return std::string();
+  return CutShortString(line(Part));
+}
+
 }  // namespace
 
 std::string DamageString(const std::string& key) { return SAttValue(Damage_Strings, key); }
@@ -302,42 +308,21 @@ std::string BasicWeaponDesc(VrennPtr Weapon) {
   return CutShortString(it);
 }
 
-std::string WeaponDescription(VrennPtr Weapon) {
-  if (!Live(Weapon)) return std::string();
-  return CutShortString(FullWeaponLine(Weapon));
-}
+std::string WeaponDescription(VrennPtr Weapon) { return CutLine(Weapon, FullWeaponLine); }
 
-std::string WAODescription(VrennPtr WAO) {
-  if (!Live(WAO)) return std::string();
-  return CutShortString(WAOLine(WAO));
-}
+std::string WAODescription(VrennPtr WAO) { return CutLine(WAO, WAOLine); }
 
 std::string PCSDescription(int N) { return CutShortString(PCSLine(N)); }
 
-std::string MoveSysDescription(VrennPtr Part) {
-  if (!Live(Part)) return std::string();
-  return CutShortString(MoveSysLine(Part));
-}
+std::string MoveSysDescription(VrennPtr Part) { return CutLine(Part, MoveSysLine); }
 
-std::string ModifierDescription(VrennPtr Part) {
-  if (!Live(Part)) return std::string();
-  return CutShortString(ModifierLine(Part));
-}
+std::string ModifierDescription(VrennPtr Part) { return CutLine(Part, ModifierLine); }
 
-std::string ShieldDescription(VrennPtr Part) {
-  if (!Live(Part)) return std::string();
-  return CutShortString(ShieldLine(Part));
-}
+std::string ShieldDescription(VrennPtr Part) { return CutLine(Part, ShieldLine); }
 
-std::string UsableDescription(VrennPtr Part) {
-  if (!Live(Part)) return std::string();
-  return CutShortString(UsableLine(Part));
-}
+std::string UsableDescription(VrennPtr Part) { return CutLine(Part, UsableLine); }
 
-std::string ExtendedDescription(VrennPtr Part) {
-  if (!Live(Part)) return std::string();
-  return CutShortString(ExtendedLine(Part));
-}
+std::string ExtendedDescription(VrennPtr Part) { return CutLine(Part, ExtendedLine); }
 
 std::string MSG_MassMeter(VrennPtr PC) {
   if (!Live(PC)) return std::string();
