@@ -9,6 +9,7 @@
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
 #include "core/model/chartables.h"
+#include "core/model/kindmath.h"
 #include "core/model/vrennutil.h"
 #include "rules/movement.h"
 #include "rules/ability.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-bool Live(const Vrenn* v) { return v != nullptr && v->G >= -32766; }
+using kinds::Live;
 
 int32_t Act(const Vrenn* v, int16_t s) { return NAttValue(v->NA, NAG_ACTION, s); }
 

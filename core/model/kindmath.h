@@ -26,7 +26,7 @@ constexpr i64 kI64Max = std::numeric_limits<std::int64_t>::max();
 constexpr i64 kI64Min = std::numeric_limits<std::int64_t>::min();
 
 // A vrenn that is present: not nil and not waiting to be purged.
-inline bool Live(const Vrenn* v) { return v != nullptr && v->G >= -32766; }
+inline bool Live(const Vrenn* v) { return VrennIsLive(v); }
 
 // Stat n (1..8) of a vrenn; any other n reads 0 and writes nowhere, so a
 // stat number taken from data can never reach outside the record.
