@@ -6,6 +6,7 @@
 #include "core/base/program.h"
 #include "core/base/startup.h"
 #include "core/model/chartables.h"
+#include "core/model/kindmath.h"
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmmovers.h"
@@ -39,15 +40,11 @@ constexpr int16_t kFormSpeedLimit[NUMFORM][NUMMOVEMODE] = {
 // Skimming and flying thrust per size point of movement systems 1..6.
 constexpr int16_t kMSysXMode[NUMMOVESYS][2] = {{0, 0}, {0, 0}, {75, 10}, {0, 90}, {80, 80}, {7, 7}};
 
-bool Live(const Vrenn* v) { return v != nullptr && v->G >= -32766; }
+using kinds::Live;
+using kinds::Sat16;
 
 int32_t NA(const Vrenn* v, int16_t g, int16_t s) { return v ? NAttValue(v->NA, g, s) : 0; }
 
-int16_t Clamp16(int64_t v) {
-  if (v > 32767) return 32767;
-  if (v < -32768) return -32768;
-  return static_cast<int16_t>(v);
-}
 
 bool IsMecha(const Vrenn* v) { return v->G == VG_MECHA; }
 bool HasGyro(VrennPtr m) { return SeekActiveIntrinsic(m, VG_SUPPORT, GS_GYRO) != nullptr; }
@@ -128,7 +125,7 @@ int16_t CalcWalk(VrennPtr Mek) {
     if (legs < needed) spd = std::max<int64_t>(1, spd * legs / needed);
     if (2 * active < total + 2) spd = 0;
     if (!HasGyro(Mek)) spd = 0;
-    return Clamp16(spd);
+    return Sat16(spd);
   }
   if (Mek->G == VG_CHARACTER) {
     int64_t spd = static_cast<int64_t>(CStat(Mek, STAT_SPEED)) * CHARWALKMULTIPLIER;
@@ -142,7 +139,7 @@ int16_t CalcWalk(VrennPtr Mek) {
       }
       spd = std::max<int64_t>(spd, MINWALKSPEED);
     }
-    return Clamp16(spd);
+    return Sat16(spd);
   }
   return 0;
 }
@@ -164,8 +161,8 @@ int16_t CalcRoll(VrennPtr Mek) {
   int64_t w = static_cast<int64_t>(CountActivePoints(Mek, VG_MOVESYS, GS_WHEELS)) +
               CountActivePoints(Mek, VG_MOVESYS, GS_TRACKS);
   if (w <= 0) return 0;
-  if (w >= needed) return Clamp16(spd);
-  return Clamp16(std::max<int64_t>(1, spd * w / needed));
+  if (w >= needed) return Sat16(spd);
+  return Sat16(std::max<int64_t>(1, spd * w / needed));
 }
 
 int16_t CalcSkim(VrennPtr Mek) {
@@ -176,7 +173,7 @@ int16_t CalcSkim(VrennPtr Mek) {
   }
   int64_t spd = ThrustSpeed(thrust, ThrustMass(Mek));
   if (IsMecha(Mek) && !HasGyro(Mek)) spd /= 2;
-  return Clamp16(spd);
+  return Sat16(spd);
 }
 
 int16_t CalcFly(VrennPtr Mek, bool TrueSpeed) {
@@ -211,7 +208,7 @@ int16_t CalcFly(VrennPtr Mek, bool TrueSpeed) {
     spd = MINFLIGHTSPEED;
   }
   if (IsMecha(Mek) && !HasGyro(Mek)) spd = 0;
-  return Clamp16(spd);
+  return Sat16(spd);
 }
 
 int16_t OverchargeBonus(VrennPtr Master) {
@@ -219,7 +216,7 @@ int16_t OverchargeBonus(VrennPtr Master) {
   int64_t mass = VrennMass(Master);
   if (mass <= 0) return 0;
   int64_t b = static_cast<int64_t>(CountActivePoints(Master, VG_MOVESYS, GS_OVERCHARGERS)) * 1250 / mass;
-  return Clamp16(SoftCap(b, OCSPEEDLIMIT));
+  return Sat16(SoftCap(b, OCSPEEDLIMIT));
 }
 
 int16_t BaseMoveRate(VrennPtr Master, int MoveMode) {
@@ -238,7 +235,7 @@ int16_t BaseMoveRate(VrennPtr Master, int MoveMode) {
     int64_t limit = FormSpeedLimit(Master->S, MoveMode);
     if (spd > limit) spd = limit + (spd - limit) / 2;
   }
-  return Clamp16(spd);
+  return Sat16(spd);
 }
 
 int16_t BaseMoveRate(VrennPtr Master) {
@@ -248,11 +245,11 @@ int16_t BaseMoveRate(VrennPtr Master) {
 
 int16_t CalcMaxTurnRate(VrennPtr Mek) {
   if (!Live(Mek)) return 0;
-  if (Mek->G == VG_CHARACTER) return Clamp16(static_cast<int64_t>(CStat(Mek, STAT_SPEED)) * CHARWALKMULTIPLIER);
+  if (Mek->G == VG_CHARACTER) return Sat16(static_cast<int64_t>(CStat(Mek, STAT_SPEED)) * CHARWALKMULTIPLIER);
   if (IsMecha(Mek)) {
     int64_t spd = MechaBase(TMWALKSPEED, Mek);
     if (Mek->S == GS_ZOANOID) spd += ZOAWALKBONUS;
-    return Clamp16(std::max<int64_t>(spd, MINWALKSPEED));
+    return Sat16(std::max<int64_t>(spd, MINWALKSPEED));
   }
   return 0;
 }
@@ -264,7 +261,7 @@ int16_t AdjustedMoveRate(VrennPtr Master, int MoveMode, int MoveOrder) {
   if (turning) r = std::min<int64_t>(r, CalcMaxTurnRate(Master));
   if (MoveOrder == NAV_FULLSPEED) r = (r + OverchargeBonus(Master)) * 3 / 2;
   if (turning) r *= MoveMode == MM_WALK ? 8 : 2;
-  return Clamp16(r);
+  return Sat16(r);
 }
 
 int16_t Speedometer(VrennPtr Master) {
@@ -294,7 +291,7 @@ int16_t CPHMoveRate(VrennPtr Master, int MapScale) {
     for (int s = Master->Scale; s > MapScale && c > 0; --s) c /= 2;
   }
   if (c < MINCPH) c = MINCPH;
-  return Clamp16(c);
+  return Sat16(c);
 }
 
 int16_t JumpTime(VrennPtr Master) {
@@ -305,7 +302,7 @@ int16_t JumpTime(VrennPtr Master) {
   } else if (a >= MINFLIGHTSPEED) {
     return 0;
   }
-  return Clamp16((a + 1) / 2);
+  return Sat16((a + 1) / 2);
 }
 
 bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime) {
