@@ -17,6 +17,7 @@
 #include "core/base/startup.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
+#include "core/model/kindmath.h"
 #include "core/model/qmprop.h"
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
@@ -29,14 +30,6 @@
 
 namespace locale_detail {
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') c = static_cast<char>(u - 'a' + 'A');
-  }
-  return s;
-}
-
 bool Marked(const Vrenn* v) { return v == nullptr || v->G < -32766; }
 
 VrennPtr RootOf(VrennPtr v) {
@@ -47,11 +40,7 @@ VrennPtr RootOf(VrennPtr v) {
 
 int32_t NA(const Vrenn* v, int16_t g, int16_t s) { return v ? NAttValue(v->NA, g, s) : 0; }
 
-int16_t Clamp16(int64_t v) {
-  if (v > 32767) return 32767;
-  if (v < -32768) return -32768;
-  return static_cast<int16_t>(v);
-}
+using kinds::Sat16;
 
 }  // namespace locale_detail
 
@@ -209,9 +198,9 @@ void RemoveFrozenLocation(FrozenLocationPtr& List, FrozenLocationPtr LL) {
 }
 
 FrozenLocationPtr FindFrozenLocation(const std::string& Name, FrozenLocationPtr List) {
-  const std::string key = UpperAscii(Name);
+  const std::string key = UpCase(Name);
   for (FrozenLocationPtr f = List; f != nullptr; f = f->Next) {
-    if (UpperAscii(f->Name) == key) return f;
+    if (UpCase(f->Name) == key) return f;
   }
   return nullptr;
 }
@@ -486,15 +475,15 @@ bool Locale_CollectTriggers = true;
 
 namespace {
 
-int16_t PosX(const Vrenn* v) { return Clamp16(NA(v, NAG_LOCATION, NAS_X)); }
-int16_t PosY(const Vrenn* v) { return Clamp16(NA(v, NAG_LOCATION, NAS_Y)); }
+int16_t PosX(const Vrenn* v) { return Sat16(NA(v, NAG_LOCATION, NAS_X)); }
+int16_t PosY(const Vrenn* v) { return Sat16(NA(v, NAG_LOCATION, NAS_Y)); }
 int32_t TeamOf(const Vrenn* v) { return NA(v, NAG_LOCATION, NAS_TEAM); }
 int32_t MoveModeOf(const Vrenn* v) { return NA(v, NAG_ACTION, NAS_MOVEMODE); }
 int32_t MoveActionOf(const Vrenn* v) { return NA(v, NAG_ACTION, NAS_MOVEACTION); }
 
 int32_t LancemateAsPlayer(int32_t t) { return t == NAV_LANCEMATETEAM ? NAV_DEFPLAYERTEAM : t; }
 
-int16_t Slot(int32_t team) { return Clamp16(team); }
+int16_t Slot(int32_t team) { return Sat16(team); }
 
 const TerrDesc& TerrainAt(GameBoardPtr GB, int x, int y) { return TerrMan(GB->Map(x, y).Terr); }
 
@@ -710,7 +699,7 @@ struct SkillTally {
     if (v > best) best = v;
     if (v > 4) sum += v / 5;
   }
-  int16_t Result() const { return Clamp16(static_cast<int64_t>(best) + sum - best / 5); }
+  int16_t Result() const { return Sat16(static_cast<int64_t>(best) + sum - best / 5); }
 };
 
 }  // namespace
@@ -746,7 +735,7 @@ namespace {
 bool MemberHasSkill(VrennPtr m, int Skill) {
   if (Marked(m) || !IsMasterVrenn(m) || !VrennActive(m)) return false;
   VrennPtr pilot = LocatePilot(m);
-  return pilot != nullptr && NAttValue(pilot->NA, NAG_SKILL, Clamp16(Skill)) > 0;
+  return pilot != nullptr && NAttValue(pilot->NA, NAG_SKILL, Sat16(Skill)) > 0;
 }
 
 }  // namespace
@@ -846,7 +835,7 @@ int16_t NumMatchesPresent(GameBoardPtr GB, const LPattern& Match) {
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
     if (!Marked(m) && VrennMatchesLPattern(GB, m, Match)) ++n;
   }
-  return Clamp16(n);
+  return Sat16(n);
 }
 
 VrennPtr FindMatchNumber(GameBoardPtr GB, const LPattern& Match, int N) {
@@ -895,8 +884,8 @@ namespace {
 
 LPattern Spot(int X, int Y) {
   LPattern p;
-  p.X = Clamp16(X);
-  p.Y = Clamp16(Y);
+  p.X = Sat16(X);
+  p.Y = Sat16(Y);
   p.Z = -10;
   return p;
 }
@@ -920,7 +909,7 @@ VrennPtr FindVisibleVrenn(GameBoardPtr GB, int X, int Y, int N) {
 
 VrennPtr FindBlockerXYZ(GameBoardPtr GB, int X, int Y, int Z) {
   LPattern p = Spot(X, Y);
-  p.Z = Clamp16(Z);
+  p.Z = Sat16(Z);
   p.Only_Masters = LP_MUSTBEBLOCKER;
   return FindBestMatch(GB, p);
 }
@@ -1061,7 +1050,7 @@ void AssociatePilotMek(VrennPtr LList, VrennPtr Pilot, VrennPtr Mek) {
 // Lines, the shadow map and obscurement.
 
 Point SolveLine(int X1, int Y1, int X2, int Y2, int N) {
-  if (X1 == X2 && Y1 == Y2) return Point{Clamp16(X1), Clamp16(Y1), 0};
+  if (X1 == X2 && Y1 == Y2) return Point{Sat16(X1), Sat16(Y1), 0};
   int64_t x0 = 10LL * X1 + 5;
   int64_t y0 = 10LL * Y1 + 5;
   int64_t dX = static_cast<int64_t>(X2) - X1;
@@ -1080,7 +1069,7 @@ Point SolveLine(int X1, int Y1, int X2, int Y2, int N) {
   }
   if (x < 0) x -= 10;
   if (y < 0) y -= 10;
-  return Point{Clamp16(x / 10), Clamp16(y / 10), 0};
+  return Point{Sat16(x / 10), Sat16(y / 10), 0};
 }
 
 Point SolveLine(int X1, int Y1, int Z1, int X2, int Y2, int Z2, int N) {
@@ -1111,7 +1100,7 @@ void UpdateShadowMap(GameBoardPtr GB) {
       if (wall) {
         c = -1;
       } else if (c >= 0) {
-        c = Clamp16(static_cast<int32_t>(c) + obs);
+        c = Sat16(static_cast<int32_t>(c) + obs);
       }
     }
   }
@@ -1174,13 +1163,13 @@ struct LineStepper {
     incR = step % den;
   }
 
-  static int16_t Tenths(int64_t v) { return Clamp16((v < 0 ? v - 10 : v) / 10); }
+  static int16_t Tenths(int64_t v) { return Sat16((v < 0 ? v - 10 : v) / 10); }
 
   // The next point: step N after N calls.
   void Next(int16_t& x, int16_t& y) {
     if (same) {
-      x = Clamp16(fixedX);
-      y = Clamp16(fixedY);
+      x = Sat16(fixedX);
+      y = Sat16(fixedY);
       return;
     }
     s += 10;
@@ -1259,7 +1248,7 @@ int16_t ObscurementOnMap(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2
     O += atSurface * (terr.Obscurement + (zc == pz) * (shadow > 0) * shadow);
     if (((shadow < 0) | (zc < alt)) & (t < L)) return -1;
   }
-  return Clamp16(O);
+  return Sat16(O);
 }
 
 }  // namespace
@@ -1297,7 +1286,7 @@ int16_t CalcObscurement(int X1, int Y1, int Z1, int X2, int Y2, int Z2, GameBoar
       break;
     }
   }
-  return blocked ? int16_t{-1} : Clamp16(O);
+  return blocked ? int16_t{-1} : Sat16(O);
 }
 
 int16_t CalcObscurement(VrennPtr M1, int X2, int Y2, GameBoardPtr GB) {
@@ -1349,7 +1338,7 @@ bool CheckArc(VrennPtr M1, VrennPtr M2, int A) {
 
 namespace {
 
-int16_t RoundedRoot(int64_t sq) { return Clamp16(std::llround(std::sqrt(static_cast<double>(sq)))); }
+int16_t RoundedRoot(int64_t sq) { return Sat16(std::llround(std::sqrt(static_cast<double>(sq)))); }
 
 }  // namespace
 
@@ -1408,7 +1397,7 @@ int16_t WeaponRange(GameBoardPtr GB, VrennPtr Weapon) {
   } else {
     R = HasAttackAttribute(atat, AA_EXTENDED) ? 2 : 1;
   }
-  return Clamp16(ScaleToBoard(GB, R, Weapon->Scale));
+  return Sat16(ScaleToBoard(GB, R, Weapon->Scale));
 }
 
 int16_t ThrowingRange(GameBoardPtr GB, VrennPtr User, VrennPtr Weapon) {
@@ -1419,7 +1408,7 @@ int16_t ThrowingRange(GameBoardPtr GB, VrennPtr User, VrennPtr Weapon) {
   } else if (Weapon->G == VG_AMMO && Weapon->S == GS_GRENADE) {
     R = 2 * MasterSize(User) + 1;
   }
-  return Clamp16(ScaleToBoard(GB, R, Weapon->Scale));
+  return Sat16(ScaleToBoard(GB, R, Weapon->Scale));
 }
 
 // ---------------------------------------------------------------------------
@@ -1432,11 +1421,11 @@ Point VrennDestination(VrennPtr Mek) {
   const DirStep& d = AngDirOf(NA(r, NAG_LOCATION, NAS_D));
   int32_t act = MoveActionOf(r);
   if (act == NAV_NORMSPEED || act == NAV_FULLSPEED) {
-    p.X = Clamp16(p.X + d.dX);
-    p.Y = Clamp16(p.Y + d.dY);
+    p.X = Sat16(p.X + d.dX);
+    p.Y = Sat16(p.Y + d.dY);
   } else if (act == NAV_REVERSE) {
-    p.X = Clamp16(p.X - d.dX);
-    p.Y = Clamp16(p.Y - d.dY);
+    p.X = Sat16(p.X - d.dX);
+    p.Y = Sat16(p.Y - d.dY);
   }
   return p;
 }
@@ -1463,7 +1452,7 @@ bool IsBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y) {
   if (Marked(Mek) || GB == nullptr) return true;
   Point P = VrennCurrentLocation(Mek);
   if (!OnTheMap(X, Y)) {
-    std::string special = GB->Scene ? UpperAscii(SAttValue(GB->Scene->SA, "SPECIAL")) : std::string();
+    std::string special = GB->Scene ? UpCase(SAttValue(GB->Scene->SA, "SPECIAL")) : std::string();
     return AStringHasBString(special, SA_MAPEDGEOBSTACLE);
   }
   if (X == P.X && Y == P.Y) return false;
@@ -1509,7 +1498,7 @@ int16_t CalcTerrainMod(VrennPtr Mek, GameBoardPtr GB) {
     }
   }
   if (M < -50) M = -50;
-  return Clamp16(M);
+  return Sat16(M);
 }
 
 int16_t CalcMoveTime(VrennPtr Mek, GameBoardPtr GB) {
@@ -1522,7 +1511,7 @@ int16_t CalcMoveTime(VrennPtr Mek, GameBoardPtr GB) {
     if (NA(r, NAG_LOCATION, NAS_D) % 2 != 0) T = T * 141 / 100;
   }
   if (T < MINMOVETIME) T = MINMOVETIME;
-  return Clamp16(T);
+  return Sat16(T);
 }
 
 int16_t CalcRelativeSpeed(VrennPtr Mek, GameBoardPtr GB) {
@@ -1531,11 +1520,11 @@ int16_t CalcRelativeSpeed(VrennPtr Mek, GameBoardPtr GB) {
   int32_t act = MoveActionOf(r);
   if (act == NAV_STOP || act == NAV_HOVER) return 0;
   int32_t S = AdjustedMoveRate(Mek, MoveModeOf(r), act);
-  if (S <= 0) return Clamp16(S);
+  if (S <= 0) return Sat16(S);
   if (act == NAV_NORMSPEED || act == NAV_FULLSPEED || act == NAV_REVERSE) {
     S = S * 100 / (100 + CalcTerrainMod(Mek, GB));
   }
-  return Clamp16(S);
+  return Sat16(S);
 }
 
 bool IsInCover(GameBoardPtr GB, VrennPtr Master) {
@@ -1564,7 +1553,7 @@ bool CheckLOS(GameBoardPtr GB, VrennPtr Observer, VrennPtr Target) {
   if (O == -1) return false;
   if (R <= S) return false;
   if (IsInCover(GB, Target) && MoveActionOf(RootOf(Target)) != NAV_FULLSPEED && HasSkill(Target, 25)) {
-    int32_t hide = RollStep(Clamp16(static_cast<int32_t>(SkillValue(Target, 25)) + 5));
+    int32_t hide = RollStep(Sat16(static_cast<int32_t>(SkillValue(Target, 25)) + 5));
     return hide <= R;
   }
   return true;
@@ -1579,14 +1568,14 @@ int16_t Script_Gate_To_Seek = 0;
 int16_t Script_Terrain_To_Seek = 0;
 
 Point FindSpotNearSpot(GameBoardPtr GB, VrennPtr Mek, int X, int Y) {
-  Point p{Clamp16(X), Clamp16(Y), 0};
+  Point p{Sat16(X), Sat16(Y), 0};
   for (int t = 1;; ++t) {
     int k = t <= 51 ? 3 : (t <= 101 ? 4 : 7);
     int a = Random(k);
     int b = Random(k);
     int c = Random(k);
     int d = Random(k);
-    p = Point{Clamp16(X + a - b), Clamp16(Y + c - d), 0};
+    p = Point{Sat16(X + a - b), Sat16(Y + c - d), 0};
     if (!IsBlocked(Mek, GB, p.X, p.Y) || t >= 201) return p;
   }
 }
@@ -1615,7 +1604,7 @@ Point FindSpotNearGate(GameBoardPtr GB, VrennPtr Mek, int GNum) {
       int x = P.X + s.dX;
       int y = P.Y + s.dY;
       if (!IsBlocked(Mek, GB, x, y)) {
-        if (OnTheMap(x, y)) P = Point{Clamp16(x), Clamp16(y), 0};
+        if (OnTheMap(x, y)) P = Point{Sat16(x), Sat16(y), 0};
         break;
       }
     }
@@ -1671,7 +1660,7 @@ VrennPtr HomeFeature(GameBoardPtr GB, VrennPtr v) {
 Point InFeature(VrennPtr f) {
   int a = Random(f->Stat[STAT_MFWIDTH]);
   int b = Random(f->Stat[STAT_MFHEIGHT]);
-  return Point{Clamp16(f->Stat[STAT_XPOS] + a), Clamp16(f->Stat[STAT_YPOS] + b), 0};
+  return Point{Sat16(f->Stat[STAT_XPOS] + a), Sat16(f->Stat[STAT_YPOS] + b), 0};
 }
 
 int16_t ClampToMap(int v) { return static_cast<int16_t>(v < 1 ? 1 : (v > XMAX ? XMAX : v)); }
@@ -1685,8 +1674,8 @@ Point FindDeploymentSpot(GameBoardPtr GB, VrennPtr Mek) {
   VrennPtr teamRec = team <= 2147483647 ? LocateTeam(GB, static_cast<int32_t>(team)) : nullptr;
   Point TP{0, 0, 0};
   if (teamRec != nullptr) {
-    TP.X = Clamp16(NAttValue(teamRec->NA, NAG_PARALOCATION, 0));
-    TP.Y = Clamp16(NAttValue(teamRec->NA, NAG_PARALOCATION, 1));
+    TP.X = Sat16(NAttValue(teamRec->NA, NAG_PARALOCATION, 0));
+    TP.Y = Sat16(NAttValue(teamRec->NA, NAG_PARALOCATION, 1));
   }
   VrennPtr home = HomeFeature(GB, Mek);
   VrennPtr tHome = HomeFeature(GB, teamRec);
@@ -1708,8 +1697,8 @@ Point FindDeploymentSpot(GameBoardPtr GB, VrennPtr Mek) {
         P = Point{static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), 0};
       }
     } else if (player && GB->Scene != nullptr && NAttValue(GB->Scene->NA, NAG_PARALOCATION, 0) != 0) {
-      P.X = Clamp16(NAttValue(GB->Scene->NA, NAG_PARALOCATION, 0));
-      P.Y = Clamp16(NAttValue(GB->Scene->NA, NAG_PARALOCATION, 1));
+      P.X = Sat16(NAttValue(GB->Scene->NA, NAG_PARALOCATION, 0));
+      P.Y = Sat16(NAttValue(GB->Scene->NA, NAG_PARALOCATION, 1));
       SetNAtt(GB->Scene->NA, NAG_PARALOCATION, 0, 0);
       SetNAtt(GB->Scene->NA, NAG_PARALOCATION, 1, 0);
     } else if (home != nullptr && tries > 250) {
