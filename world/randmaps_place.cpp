@@ -8,6 +8,7 @@
 #include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
 #include "core/base/texutil.h"
+#include "core/model/kindmath.h"
 #include "core/model/qmprop.h"
 #include "core/model/vrennutil.h"
 #include "world/randmaps.h"
@@ -27,7 +28,7 @@ void SetPosition(VrennPtr V, int X, int Y) {
   SetNAtt(V->NA, NAG_LOCATION, NAS_Y, Y);
 }
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+using kinds::Sat16;
 
 // The terrain that hides a secret door: the first impassable orthogonal
 // neighbour, else whatever the last neighbour looked at holds.
@@ -203,8 +204,8 @@ Point RandomPointWithinBounds(VrennPtr Container, int W, int H) {
   if (Container == nullptr || Container->G == VG_SCENE) {
     const int rx = Random(47 - W);
     const int ry = Random(47 - H);
-    p.X = Clamp16(3 + rx);
-    p.Y = Clamp16(3 + ry);
+    p.X = Sat16(3 + rx);
+    p.Y = Sat16(3 + ry);
     return p;
   }
   const int CX = Container->Stat[STAT_XPOS], CY = Container->Stat[STAT_YPOS];
@@ -213,8 +214,8 @@ Point RandomPointWithinBounds(VrennPtr Container, int W, int H) {
   if (W < CW - 3) X += Random(CW - W - 4);
   int Y = CY + 1;
   if (H < CH - 3) Y += Random(CH - H - 4);
-  p.X = Clamp16(X);
-  p.Y = Clamp16(Y);
+  p.X = Sat16(X);
+  p.Y = Sat16(Y);
   return p;
 }
 
@@ -238,10 +239,10 @@ void SelectPlacementPoint(GameBoardPtr GB, VrennPtr Container, VrennPtr MF, SAtt
   if (Cells != nullptr) {
     SAttPtr cell = SelectRandomSAtt(Cells);
     std::string text = cell->Info;
-    MF->Stat[STAT_XPOS] = Clamp16(ExtractValue(text));
-    MF->Stat[STAT_YPOS] = Clamp16(ExtractValue(text));
-    MF->Stat[STAT_MFWIDTH] = Clamp16(ExtractValue(text));
-    MF->Stat[STAT_MFHEIGHT] = Clamp16(ExtractValue(text));
+    MF->Stat[STAT_XPOS] = Sat16(ExtractValue(text));
+    MF->Stat[STAT_YPOS] = Sat16(ExtractValue(text));
+    MF->Stat[STAT_MFWIDTH] = Sat16(ExtractValue(text));
+    MF->Stat[STAT_MFHEIGHT] = Sat16(ExtractValue(text));
     RemoveSAtt(Cells, cell);
     PurgeSAtt(Cells);
     return;
@@ -296,8 +297,8 @@ Point SelectSpotInFeature(GameBoardPtr GB, VrennPtr MF) {
       Y = a.Y;
       T = 0;
     }
-    P.X = Clamp16(X);
-    P.Y = Clamp16(Y);
+    P.X = Sat16(X);
+    P.Y = Sat16(Y);
     --T;
   } while (ThingInSpot(GB, P.X, P.Y) && T >= 1);
   return P;
@@ -334,7 +335,7 @@ void DoGapFilling(GameBoardPtr GB, VrennPtr Container, int CX, int CY, int CW, i
   std::string list = GapFill_String;
   int N = 0;
   for (int& s : GFStyle) {
-    s = static_cast<int>(Clamp16(ExtractValue(list)));
+    s = static_cast<int>(Sat16(ExtractValue(list)));
     if (s != 0) ++N;
   }
   if (N == 0) return;
