@@ -24,12 +24,6 @@ SAtt* const kFreedSAttLink = reinterpret_cast<SAtt*>(~static_cast<std::uintptr_t
 inline char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string UpCaseAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Up(c);
-  return out;
-}
-
 // Every new SAtt goes through here: the registry clears any variable left
 // pointing at this address from an earlier release.
 SAttPtr NewSAttNode() {
@@ -116,7 +110,7 @@ bool LabelsMatch(std::string_view info, std::string_view label) {
 
 SAttPtr FindSAtt(SAttPtr list, std::string_view label) {
   if (label.empty()) return nullptr;
-  std::string up = UpCaseAscii(label);
+  std::string up = UpCase(std::string(label));
   for (SAttPtr n = list; n; n = n->Next)
     if (LabelsMatch(n->Info, up)) return n;
   return nullptr;
@@ -199,7 +193,7 @@ Suffix QuickSuffix(const std::string& info, const std::string& up, int64_t& k) {
 }  // namespace
 
 SAttPtr AddSAtt(SAttPtr& list, std::string_view label, std::string_view value) {
-  std::string up = UpCaseAscii(label);
+  std::string up = UpCase(std::string(label));
   int64_t n = 1;
   for (SAttPtr a = list; a; a = a->Next) {
     int64_t k = 0;
@@ -210,7 +204,7 @@ SAttPtr AddSAtt(SAttPtr& list, std::string_view label, std::string_view value) {
         break;
       case Suffix::Unsure: {
         std::string rest = a->Info;
-        std::string word = UpCaseAscii(ExtractWord(rest));
+        std::string word = UpCase(ExtractWord(rest));
         if (word.compare(0, up.size(), up) != 0) continue;
         std::string num = word.substr(up.size());
         k = ExtractValue(num);
@@ -283,26 +277,19 @@ SAttPtr SelectRndXSAtt(SAttPtr list) {
   return RetrieveSAtt(list, r + 1);
 }
 
-namespace {
-bool HeadMatchesNoCase(std::string_view head, std::string_view text) {
-  if (head.size() > text.size()) return false;
-  for (std::size_t i = 0; i < head.size(); ++i)
-    if (Up(head[i]) != Up(text[i])) return false;
-  return true;
-}
-}  // namespace
-
 int16_t NumHeadMatches(std::string_view head, SAttPtr list) {
+  const std::string h(head);
   int32_t count = 0;
   for (SAttPtr n = list; n; n = n->Next)
-    if (HeadMatchesNoCase(head, n->Info) && count < INT16_MAX) ++count;
+    if (HeadMatchesString(h, n->Info) && count < INT16_MAX) ++count;
   return static_cast<int16_t>(count);
 }
 
 SAttPtr FindHeadMatch(std::string_view head, SAttPtr list, int32_t n) {
   if (n <= 0) return nullptr;
+  const std::string h(head);
   for (SAttPtr a = list; a; a = a->Next)
-    if (HeadMatchesNoCase(head, a->Info) && --n == 0) return a;
+    if (HeadMatchesString(h, a->Info) && --n == 0) return a;
   return nullptr;
 }
 
