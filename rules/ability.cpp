@@ -29,8 +29,6 @@ const int kRepairSkills[NUMREPAIRSKILLS] = {15, 16, 20, 22, 23, 24};
 
 bool IsCharacter(const Vrenn* v) { return Live(v) && v->G == VG_CHARACTER; }
 
-int Sign(i64 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
 // Morale and trait levels are kept within -100..100 whatever was stored
 // before and whatever the change.
 std::int32_t Within100(i64 v) { return static_cast<std::int32_t>(Clamp(v, -100, 100)); }
@@ -306,8 +304,9 @@ void AddReputation(VrennPtr PC, int R, int V) {
   if (V != 0) {
     if (R != 6) {
       int step = (V == 1 || V == -1) ? MORALE_REPSMALL : MORALE_REPBIG;
-      if (Sign(d) == Sign(V)) AddMoraleDmg(pc, -step);
-      else if (Sign(d) == -Sign(V)) AddMoraleDmg(pc, step);
+      const int sd = Sgn(static_cast<std::int32_t>(d));  // d was read from a 32-bit attribute
+      if (sd == Sgn(V)) AddMoraleDmg(pc, -step);
+      else if (sd == -Sgn(V)) AddMoraleDmg(pc, step);
     } else {
       AddMoraleDmg(pc, V > 0 ? -MORALE_REPSMALL : MORALE_REPSMALL);
     }
