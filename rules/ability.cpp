@@ -27,8 +27,6 @@ namespace {
 
 const int kRepairSkills[NUMREPAIRSKILLS] = {15, 16, 20, 22, 23, 24};
 
-bool IsCharacter(const Vrenn* v) { return Live(v) && v->G == VG_CHARACTER; }
-
 // Morale and trait levels are kept within -100..100 whatever was stored
 // before and whatever the change.
 std::int32_t Within100(i64 v) { return static_cast<std::int32_t>(Clamp(v, -100, 100)); }

@@ -35,8 +35,6 @@ const char* const kConsonants[NUMCONSONANTS] = {"B", "C", "D", "F", "G", "H", "J
 // the roll for minutes.
 constexpr i64 kMaxStatPoints = 8 * 32767;
 
-bool IsCharacter(const Vrenn* v) { return Live(v) && v->G == VG_CHARACTER; }
-
 std::string Lower(std::string s) {
   for (char& c : s) {
     unsigned char u = static_cast<unsigned char>(c);

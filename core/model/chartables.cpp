@@ -76,8 +76,6 @@ const std::int32_t kChart[CHART_SIZE] = {100,  100,  200,  300,   400,   500,   
 
 const int kPilotSpecialties[NUMNPCPILOTSPECIALTIES] = {10, 12, 17, 18, 25};
 
-bool IsCharacter(const Vrenn* v) { return Live(v) && v->G == VG_CHARACTER; }
-
 }  // namespace
 
 const SkillDesc& SkillMan(int n) {

@@ -27,6 +27,8 @@ constexpr i64 kI64Min = std::numeric_limits<std::int64_t>::min();
 
 // A vrenn that is present: not nil and not waiting to be purged.
 inline bool Live(const Vrenn* v) { return VrennIsLive(v); }
+// A live character record.
+inline bool IsCharacter(const Vrenn* v) { return Live(v) && v->G == VG_CHARACTER; }
 
 // Stat n (1..8) of a vrenn; any other n reads 0 and writes nowhere, so a
 // stat number taken from data can never reach outside the record.
