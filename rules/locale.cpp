@@ -38,8 +38,7 @@ VrennPtr RootOf(VrennPtr v) {
   return Marked(v) ? nullptr : v;
 }
 
-int32_t NA(const Vrenn* v, int16_t g, int16_t s) { return v ? NAttValue(v->NA, g, s) : 0; }
-
+using kinds::NAttOf;
 using kinds::Sat16;
 
 }  // namespace locale_detail
@@ -475,11 +474,11 @@ bool Locale_CollectTriggers = true;
 
 namespace {
 
-int16_t PosX(const Vrenn* v) { return Sat16(NA(v, NAG_LOCATION, NAS_X)); }
-int16_t PosY(const Vrenn* v) { return Sat16(NA(v, NAG_LOCATION, NAS_Y)); }
-int32_t TeamOf(const Vrenn* v) { return NA(v, NAG_LOCATION, NAS_TEAM); }
-int32_t MoveModeOf(const Vrenn* v) { return NA(v, NAG_ACTION, NAS_MOVEMODE); }
-int32_t MoveActionOf(const Vrenn* v) { return NA(v, NAG_ACTION, NAS_MOVEACTION); }
+int16_t PosX(const Vrenn* v) { return Sat16(NAttOf(v, NAG_LOCATION, NAS_X)); }
+int16_t PosY(const Vrenn* v) { return Sat16(NAttOf(v, NAG_LOCATION, NAS_Y)); }
+int32_t TeamOf(const Vrenn* v) { return NAttOf(v, NAG_LOCATION, NAS_TEAM); }
+int32_t MoveModeOf(const Vrenn* v) { return NAttOf(v, NAG_ACTION, NAS_MOVEMODE); }
+int32_t MoveActionOf(const Vrenn* v) { return NAttOf(v, NAG_ACTION, NAS_MOVEACTION); }
 
 int32_t LancemateAsPlayer(int32_t t) { return t == NAV_LANCEMATETEAM ? NAV_DEFPLAYERTEAM : t; }
 
@@ -498,7 +497,7 @@ Point VrennCurrentLocation(VrennPtr Mek) {
 bool OnTheMap(VrennPtr Mek) {
   VrennPtr r = RootOf(Mek);
   if (r == nullptr) return false;
-  return OnTheMap(NA(r, NAG_LOCATION, NAS_X), NA(r, NAG_LOCATION, NAS_Y));
+  return OnTheMap(NAttOf(r, NAG_LOCATION, NAS_X), NAttOf(r, NAG_LOCATION, NAS_Y));
 }
 
 namespace {
@@ -968,7 +967,7 @@ namespace {
 // D - 1 and octant D, so one octant each side is the 90-degree arc ahead
 // and two each side the 180-degree arc.
 bool InFacingArc(VrennPtr Mek, VrennPtr T, int halfOctants) {
-  int d = static_cast<int>(((NA(Mek, NAG_LOCATION, NAS_D) % 8) + 8) % 8);
+  int d = static_cast<int>(((NAttOf(Mek, NAG_LOCATION, NAS_D) % 8) + 8) % 8);
   for (int k = -halfOctants; k < halfOctants; ++k) {
     if (CheckArc(Mek, T, (d + k + 8) % 8)) return true;
   }
@@ -1089,8 +1088,8 @@ void UpdateShadowMap(GameBoardPtr GB) {
   }
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
     if (Marked(m) || m->G != VG_METATERRAIN || !NotDestroyed(m)) continue;
-    int32_t x = NA(m, NAG_LOCATION, NAS_X);
-    int32_t y = NA(m, NAG_LOCATION, NAS_Y);
+    int32_t x = NAttOf(m, NAG_LOCATION, NAS_X);
+    int32_t y = NAttOf(m, NAG_LOCATION, NAS_Y);
     if (!OnTheMap(x, y)) continue;
     int top = std::min<int>(m->Stat[STAT_ALTITUDE], HISHADOW);
     bool wall = m->Stat[STAT_PASS] < -99;
@@ -1418,7 +1417,7 @@ Point VrennDestination(VrennPtr Mek) {
   if (Marked(Mek)) return Point{-1, -1, 0};
   Point p = VrennCurrentLocation(Mek);
   VrennPtr r = RootOf(Mek);
-  const DirStep& d = AngDirOf(NA(r, NAG_LOCATION, NAS_D));
+  const DirStep& d = AngDirOf(NAttOf(r, NAG_LOCATION, NAS_D));
   int32_t act = MoveActionOf(r);
   if (act == NAV_NORMSPEED || act == NAV_FULLSPEED) {
     p.X = Sat16(p.X + d.dX);
@@ -1508,7 +1507,7 @@ int16_t CalcMoveTime(VrennPtr Mek, GameBoardPtr GB) {
   int32_t act = MoveActionOf(r);
   if (act == NAV_NORMSPEED || act == NAV_FULLSPEED || act == NAV_REVERSE) {
     T = T * (100 + CalcTerrainMod(Mek, GB)) / 100;
-    if (NA(r, NAG_LOCATION, NAS_D) % 2 != 0) T = T * 141 / 100;
+    if (NAttOf(r, NAG_LOCATION, NAS_D) % 2 != 0) T = T * 141 / 100;
   }
   if (T < MINMOVETIME) T = MINMOVETIME;
   return Sat16(T);

@@ -41,9 +41,9 @@ constexpr int16_t kFormSpeedLimit[NUMFORM][NUMMOVEMODE] = {
 constexpr int16_t kMSysXMode[NUMMOVESYS][2] = {{0, 0}, {0, 0}, {75, 10}, {0, 90}, {80, 80}, {7, 7}};
 
 using kinds::Live;
+using kinds::NAttOf;
 using kinds::Sat16;
 
-int32_t NA(const Vrenn* v, int16_t g, int16_t s) { return v ? NAttValue(v->NA, g, s) : 0; }
 
 
 bool IsMecha(const Vrenn* v) { return v->G == VG_MECHA; }
@@ -240,7 +240,7 @@ int16_t BaseMoveRate(VrennPtr Master, int MoveMode) {
 
 int16_t BaseMoveRate(VrennPtr Master) {
   if (!Live(Master)) return 0;
-  return BaseMoveRate(Master, NA(Master, NAG_ACTION, NAS_MOVEMODE));
+  return BaseMoveRate(Master, NAttOf(Master, NAG_ACTION, NAS_MOVEMODE));
 }
 
 int16_t CalcMaxTurnRate(VrennPtr Mek) {
@@ -266,9 +266,9 @@ int16_t AdjustedMoveRate(VrennPtr Master, int MoveMode, int MoveOrder) {
 
 int16_t Speedometer(VrennPtr Master) {
   if (!Live(Master)) return 0;
-  int32_t act = NA(Master, NAG_ACTION, NAS_MOVEACTION);
+  int32_t act = NAttOf(Master, NAG_ACTION, NAS_MOVEACTION);
   if (act == NAV_STOP || act == NAV_HOVER) return 0;
-  return AdjustedMoveRate(Master, NA(Master, NAG_ACTION, NAS_MOVEMODE), act);
+  return AdjustedMoveRate(Master, NAttOf(Master, NAG_ACTION, NAS_MOVEMODE), act);
 }
 
 void VrennUp(VrennPtr Mek) {
@@ -282,8 +282,8 @@ void VrennUp(VrennPtr Mek) {
 
 int16_t CPHMoveRate(VrennPtr Master, int MapScale) {
   if (!Live(Master)) return 0;
-  int32_t act = NA(Master, NAG_ACTION, NAS_MOVEACTION);
-  int64_t r = AdjustedMoveRate(Master, NA(Master, NAG_ACTION, NAS_MOVEMODE), act);
+  int32_t act = NAttOf(Master, NAG_ACTION, NAS_MOVEACTION);
+  int64_t r = AdjustedMoveRate(Master, NAttOf(Master, NAG_ACTION, NAS_MOVEMODE), act);
   if (r <= 0) return 0;
   int64_t c = 600 / r;
   if (act != NAV_TURNLEFT && act != NAV_TURNRIGHT) {
@@ -313,10 +313,10 @@ bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime) {
     if (MoveAction == NAV_STOP || MoveAction == NAV_HOVER) return BaseMoveRate(Mek, MM_SKIM) > 0;
     return true;
   }
-  int32_t cur = NA(Mek, NAG_ACTION, NAS_MOVEACTION);
+  int32_t cur = NAttOf(Mek, NAG_ACTION, NAS_MOVEACTION);
   switch (MoveAction) {
     case NAV_NORMSPEED:
-      return cur == NAV_NORMSPEED || NA(Mek, NAG_ACTION, NAS_JUMPRECHARGE) < ComTime;
+      return cur == NAV_NORMSPEED || NAttOf(Mek, NAG_ACTION, NAS_JUMPRECHARGE) < ComTime;
     case NAV_TURNLEFT:
     case NAV_TURNRIGHT:
       return cur == NAV_STOP;
@@ -329,7 +329,7 @@ bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime) {
 
 bool MoveLegal(VrennPtr Mek, int MoveAction, int32_t ComTime) {
   if (!Live(Mek)) return false;
-  return MoveLegal(Mek, NA(Mek, NAG_ACTION, NAS_MOVEMODE), MoveAction, ComTime);
+  return MoveLegal(Mek, NAttOf(Mek, NAG_ACTION, NAS_MOVEMODE), MoveAction, ComTime);
 }
 
 bool HasAtLeastOneValidMoveMode(VrennPtr Mek) {
