@@ -1662,7 +1662,7 @@ Point InFeature(VrennPtr f) {
   return Point{Sat16(f->Stat[STAT_XPOS] + a), Sat16(f->Stat[STAT_YPOS] + b), 0};
 }
 
-int16_t ClampToMap(int v) { return static_cast<int16_t>(v < 1 ? 1 : (v > XMAX ? XMAX : v)); }
+int16_t ClampToRange(int v, int hi) { return static_cast<int16_t>(v < 1 ? 1 : (v > hi ? hi : v)); }
 
 }  // namespace
 
@@ -1709,7 +1709,7 @@ Point FindDeploymentSpot(GameBoardPtr GB, VrennPtr Mek) {
       int b = Random(5);
       int c = Random(5);
       int d = Random(5);
-      P = Point{ClampToMap(TP.X + a - b), ClampToMap(TP.Y + c - d), 0};
+      P = Point{ClampToRange(TP.X + a - b, XMAX), ClampToRange(TP.Y + c - d, YMAX), 0};
     } else if (team == 0 || teamRec != nullptr) {
       int x = Random(XMAX);
       int y = Random(YMAX);
