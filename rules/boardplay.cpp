@@ -6,6 +6,7 @@
 #include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
 #include "core/base/texutil.h"
+#include "core/model/chartables.h"
 #include "core/model/vrennutil.h"
 #include "rules/action.h"
 #include "rules/movement.h"
@@ -201,4 +202,63 @@ bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List, bool MarkP
     }
   }
   return any;
+}
+
+WearLevel StatusLevel(int Full, int Current) {
+  if (Current == Full) return WearLevel::Perfect;
+  if (Current > Full / 2) return WearLevel::OK;
+  if (Current > Full / 4) return WearLevel::Fair;
+  if (Current > Full / 8) return WearLevel::Bad;
+  if (Current > 0) return WearLevel::Critical;
+  return WearLevel::KO;
+}
+
+WearLevel EnduranceLevel(int Full, int Current) {
+  if (Current == Full) return WearLevel::Perfect;
+  if (Current > 5) return WearLevel::OK;
+  if (Current > 0) return WearLevel::Fair;
+  return WearLevel::Bad;
+}
+
+WearLevel HitsLevel(VrennPtr Part) {
+  if (!Live(Part) || !PartActive(Part)) return WearLevel::KO;
+  return StatusLevel(VrennMaxDamage(Part), VrennCurrentDamage(Part));
+}
+
+WearLevel ArmorLevel(VrennPtr Part) {
+  if (!Live(Part)) return WearLevel::KO;
+  return StatusLevel(MaxTArmor(Part), CurrentTArmor(Part));
+}
+
+namespace {
+
+// The part's own armour plus that of the external armour it carries, summed
+// wide and held to 32 bits.
+template <typename ArmorOf>
+int32_t TotalArmor(VrennPtr Part, ArmorOf Armor) {
+  if (!Live(Part)) return 0;
+  int64_t a = Armor(Part);
+  for (VrennPtr i = Part->InvCom; i != nullptr; i = i->Next) {
+    if (Live(i) && i->G == VG_EXARMOR) a += Armor(i);
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int32_t MaxTArmor(VrennPtr Part) {
+  return TotalArmor(Part, [](VrennPtr v) { return VrennMaxArmor(v); });
+}
+int32_t CurrentTArmor(VrennPtr Part) {
+  return TotalArmor(Part, [](VrennPtr v) { return VrennCurrentArmor(v); });
+}
+
+std::string JobAgeGenderDesc(VrennPtr NPC) {
+  if (!Live(NPC)) return std::string();
+  int64_t age = int64_t{NAttValue(NPC->NA, NAG_CHARDESCRIPTION, NAS_DAGE)} + 20;
+  std::string a = BStr(static_cast<int32_t>(std::clamp<int64_t>(age, INT32_MIN, INT32_MAX)));
+  // GenderName reads anything but 1 as 0.
+  std::string g = I18N_Name("GenderName", GenderName(NAttValue(NPC->NA, NAG_CHARDESCRIPTION, NAS_GENDER)));
+  std::string j = I18N_Name("Jobs", SAttValue(NPC->SA, "JOB"));
+  return ReplaceHash(I18N_MsgString("JobAgeGenderDesc"), a, g, j);
 }

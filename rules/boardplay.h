@@ -79,3 +79,26 @@ TeamRelation TeamRelationOf(GameBoardPtr GB, VrennPtr Mek);
 // line read is marked removed ("@"), so a round is played only once.
 // True when any line matched.
 bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List, bool MarkPlayed = false);
+
+// How worn a unit is, for the colour its numbers are drawn in on any screen;
+// each front-end maps a level to its own colour.
+enum class WearLevel { Perfect, OK, Fair, Bad, Critical, KO };
+// Structure and armour: full, over a half, over a quarter, over an eighth,
+// above nothing, nothing.
+WearLevel StatusLevel(int Full, int Current);
+// Stamina and mental points: full, over 5, above nothing, nothing (never
+// Critical or KO).
+WearLevel EnduranceLevel(int Full, int Current);
+// A part's structure; KO for a nil, disposed or inactive part.
+WearLevel HitsLevel(VrennPtr Part);
+// A part's armour with its external armour; KO for a nil or disposed part.
+WearLevel ArmorLevel(VrennPtr Part);
+
+// A part's armour plus the external armour it carries, held to 32 bits; 0
+// for a nil or disposed part.
+int32_t MaxTArmor(VrennPtr Part);
+int32_t CurrentTArmor(VrennPtr Part);
+
+// The "JobAgeGenderDesc" line of a character: age, gender and job; empty
+// for a nil or disposed vrenn.
+std::string JobAgeGenderDesc(VrennPtr NPC);

@@ -138,59 +138,26 @@ void AI_PrintFromLeft(const std::string& Msg, int Tab, FrontColor C) {
 
 // ---- colour scales and armour totals ---------------------------------------
 
-FrontColor StatusColor(int Full, int Current) {
-  if (Current == Full) return StatusPerfect;
-  if (Current > Full / 2) return StatusOK;
-  if (Current > Full / 4) return StatusFair;
-  if (Current > Full / 8) return StatusBad;
-  if (Current > 0) return StatusCritical;
+namespace {
+
+FrontColor WearColor(WearLevel L) {
+  switch (L) {
+    case WearLevel::Perfect: return StatusPerfect;
+    case WearLevel::OK: return StatusOK;
+    case WearLevel::Fair: return StatusFair;
+    case WearLevel::Bad: return StatusBad;
+    case WearLevel::Critical: return StatusCritical;
+    case WearLevel::KO: break;
+  }
   return StatusKO;
 }
 
-FrontColor EnduranceColor(int Full, int Current) {
-  if (Current == Full) return StatusPerfect;
-  if (Current > 5) return StatusOK;
-  if (Current > 0) return StatusFair;
-  return StatusBad;
-}
+}  // namespace
 
-FrontColor HitsColor(VrennPtr Part) {
-  if (!Live(Part) || !PartActive(Part)) return StatusKO;
-  return StatusColor(VrennMaxDamage(Part), VrennCurrentDamage(Part));
-}
-
-int32_t MaxTArmor(VrennPtr Part) {
-  if (!Live(Part)) return 0;
-  int64_t a = VrennMaxArmor(Part);
-  for (VrennPtr i = Part->InvCom; i != nullptr; i = i->Next) {
-    if (Live(i) && i->G == VG_EXARMOR) a += VrennMaxArmor(i);
-  }
-  return static_cast<int32_t>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX));
-}
-
-int32_t CurrentTArmor(VrennPtr Part) {
-  if (!Live(Part)) return 0;
-  int64_t a = VrennCurrentArmor(Part);
-  for (VrennPtr i = Part->InvCom; i != nullptr; i = i->Next) {
-    if (Live(i) && i->G == VG_EXARMOR) a += VrennCurrentArmor(i);
-  }
-  return static_cast<int32_t>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX));
-}
-
-FrontColor ArmorColor(VrennPtr Part) {
-  if (!Live(Part)) return StatusKO;
-  return StatusColor(MaxTArmor(Part), CurrentTArmor(Part));
-}
-
-std::string JobAgeGenderDesc(VrennPtr NPC) {
-  if (!Live(NPC)) return std::string();
-  int64_t age = int64_t{NA(NPC, NAG_CHARDESCRIPTION, NAS_DAGE)} + 20;
-  std::string a = BStr(static_cast<int32_t>(std::clamp<int64_t>(age, INT32_MIN, INT32_MAX)));
-  // GenderName reads anything but 1 as 0.
-  std::string g = I18N_Name("GenderName", GenderName(NA(NPC, NAG_CHARDESCRIPTION, NAS_GENDER)));
-  std::string j = I18N_Name("Jobs", SAttValue(NPC->SA, "JOB"));
-  return ReplaceHash(I18N_MsgString("JobAgeGenderDesc"), a, g, j);
-}
+FrontColor StatusColor(int Full, int Current) { return WearColor(StatusLevel(Full, Current)); }
+FrontColor EnduranceColor(int Full, int Current) { return WearColor(EnduranceLevel(Full, Current)); }
+FrontColor HitsColor(VrennPtr Part) { return WearColor(HitsLevel(Part)); }
+FrontColor ArmorColor(VrennPtr Part) { return WearColor(ArmorLevel(Part)); }
 
 int32_t CharacterPointValue(int64_t Value, int Scale, int V) {
   // Every product of 16-bit inputs fits 64 bits; the shown value is then

@@ -17,6 +17,7 @@
 
 #include "core/model/vrenns.h"
 #include "frontend/sdl/sdlgfx.h"
+#include "rules/boardplay.h"
 #include "rules/locale.h"
 
 // The panel being drawn and the write position: CDest.y is the top of the
@@ -56,10 +57,7 @@ FrontColor StatusColor(int Full, int Current);
 FrontColor EnduranceColor(int Full, int Current);
 FrontColor HitsColor(VrennPtr Part);
 FrontColor ArmorColor(VrennPtr Part);
-int32_t MaxTArmor(VrennPtr Part);
-int32_t CurrentTArmor(VrennPtr Part);
-
-std::string JobAgeGenderDesc(VrennPtr NPC);
+// (MaxTArmor, CurrentTArmor and JobAgeGenderDesc: rules/boardplay.h.)
 
 // ---- module diagram, status icons, location gauges -------------------------
 // Frames of "modules.png" for module type S (1..9): the structure row and

@@ -277,49 +277,27 @@ void ShowSubInjuries(VrennPtr list) {
 
 }  // namespace
 
-std::uint8_t StatusColor(int Full, int Current) {
-  if (Current == Full) return 10;
-  if (Full / 2 < Current) return 2;
-  if (Full / 4 < Current) return 14;
-  if (Full / 8 < Current) return 12;
-  if (Current > 0) return 4;
+namespace {
+
+// Palette indexes of the wear levels.
+std::uint8_t WearColor(WearLevel L) {
+  switch (L) {
+    case WearLevel::Perfect: return 10;
+    case WearLevel::OK: return 2;
+    case WearLevel::Fair: return 14;
+    case WearLevel::Bad: return 12;
+    case WearLevel::Critical: return 4;
+    case WearLevel::KO: break;
+  }
   return 8;
 }
 
-std::uint8_t EnduranceColor(int Full, int Current) {
-  if (Current == Full) return 10;
-  if (Current > 5) return 2;
-  if (Current > 0) return 14;
-  return 12;
-}
+}  // namespace
 
-std::uint8_t HitsColor(VrennPtr Part) {
-  if (!Live(Part) || !PartActive(Part)) return 8;
-  return StatusColor(VrennMaxDamage(Part), VrennCurrentDamage(Part));
-}
-
-int32_t MaxTArmor(VrennPtr Part) {
-  if (!Live(Part)) return 0;
-  int64_t a = VrennMaxArmor(Part);
-  for (VrennPtr i = Part->InvCom; i != nullptr; i = i->Next) {
-    if (Live(i) && i->G == VG_EXARMOR) a += VrennMaxArmor(i);
-  }
-  return static_cast<int32_t>(std::min<int64_t>(a, INT32_MAX));
-}
-
-int32_t CurrentTArmor(VrennPtr Part) {
-  if (!Live(Part)) return 0;
-  int64_t a = VrennCurrentArmor(Part);
-  for (VrennPtr i = Part->InvCom; i != nullptr; i = i->Next) {
-    if (Live(i) && i->G == VG_EXARMOR) a += VrennCurrentArmor(i);
-  }
-  return static_cast<int32_t>(std::min<int64_t>(a, INT32_MAX));
-}
-
-std::uint8_t ArmorColor(VrennPtr Part) {
-  if (!Live(Part)) return 8;
-  return StatusColor(MaxTArmor(Part), CurrentTArmor(Part));
-}
+std::uint8_t StatusColor(int Full, int Current) { return WearColor(StatusLevel(Full, Current)); }
+std::uint8_t EnduranceColor(int Full, int Current) { return WearColor(EnduranceLevel(Full, Current)); }
+std::uint8_t HitsColor(VrennPtr Part) { return WearColor(HitsLevel(Part)); }
+std::uint8_t ArmorColor(VrennPtr Part) { return WearColor(ArmorLevel(Part)); }
 
 std::uint8_t ArmorDamageColor(VrennPtr Part) {
   if (!Live(Part)) return 8;
@@ -432,15 +410,6 @@ void LocationInfo(VrennPtr Part, GameBoardPtr GB) {
   crt::GotoXY(ZX1, cy + 1);
   crt::TextColor(moving ? 8 : 3);
   crt::W32Write("S");
-}
-
-std::string JobAgeGenderDesc(VrennPtr NPC) {
-  if (!Live(NPC)) return std::string();
-  std::string age = BStr(static_cast<int32_t>(
-      std::clamp<int64_t>(int64_t{NA(NPC, NAG_CHARDESCRIPTION, NAS_DAGE)} + 20, INT32_MIN, INT32_MAX)));
-  std::string gender = I18N_Name("GenderName", GenderName(NA(NPC, NAG_CHARDESCRIPTION, NAS_GENDER)));
-  std::string job = I18N_Name("Jobs", SAttValue(NPC->SA, "JOB"));
-  return ReplaceHash(I18N_MsgString("JobAgeGenderDesc"), age, gender, job);
 }
 
 // ---- the front-end routines ---------------------------------------------

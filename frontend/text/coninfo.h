@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/model/vrenns.h"
+#include "rules/boardplay.h"
 #include "rules/locale.h"
 
 // The current panel: cursor row and column inside it, and its interior in
@@ -20,8 +21,7 @@ std::uint8_t EnduranceColor(int Full, int Current);
 std::uint8_t HitsColor(VrennPtr Part);
 std::uint8_t ArmorColor(VrennPtr Part);
 std::uint8_t ArmorDamageColor(VrennPtr Part);
-int32_t MaxTArmor(VrennPtr Part);
-int32_t CurrentTArmor(VrennPtr Part);
+// (MaxTArmor and CurrentTArmor: rules/boardplay.h.)
 
 // Column of the k-th glyph placed on a row of the module diagram around
 // the centre column C: C, C - 1, C + 1, C - 2, ...
@@ -37,7 +37,6 @@ void VrennInfo(VrennPtr Part, int X1, int Y1, int X2, int Y2, std::uint8_t BorCo
                bool DebugMode = false);
 void LocationInfo(VrennPtr Part, GameBoardPtr GB);
 void DisplayModules(VrennPtr Mek);
-std::string JobAgeGenderDesc(VrennPtr NPC);
 
 void InitConinfo();
 void DoneConinfo();
