@@ -262,3 +262,12 @@ std::string JobAgeGenderDesc(VrennPtr NPC) {
   std::string j = I18N_Name("Jobs", SAttValue(NPC->SA, "JOB"));
   return ReplaceHash(I18N_MsgString("JobAgeGenderDesc"), a, g, j);
 }
+
+std::vector<SheetRow> ExperienceRows(VrennPtr PC) {
+  if (!Live(PC)) return {};
+  int64_t total = NAttValue(PC->NA, NAG_EXPERIENCE, NAS_TOTALXP);
+  int64_t left = total - NAttValue(PC->NA, NAG_EXPERIENCE, NAS_SPENTXP);
+  return {{"INFO_XP", BStr(static_cast<int32_t>(total))},
+          {"INFO_XPLeft", BStr(static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX)))},
+          {"INFO_Credits", "$" + BStr(NAttValue(PC->NA, NAG_EXPERIENCE, NAS_CREDITS))}};
+}

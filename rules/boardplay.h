@@ -102,3 +102,13 @@ int32_t CurrentTArmor(VrennPtr Part);
 // The "JobAgeGenderDesc" line of a character: age, gender and job; empty
 // for a nil or disposed vrenn.
 std::string JobAgeGenderDesc(VrennPtr NPC);
+
+// One line of the character sheet's experience block: the message key of
+// its label and its value.
+struct SheetRow {
+  std::string Key;
+  std::string Value;
+};
+// Experience earned, experience not yet spent (held to 32 bits) and
+// credits, in that order; none for a nil or disposed vrenn.
+std::vector<SheetRow> ExperienceRows(VrennPtr PC);

@@ -451,11 +451,7 @@ void CharacterDisplay(Vrenn* PC, GameBoard* GB) {
     AI_PrintFromLeft(value, vend, 2);
     AI_NextLine();
   };
-  int64_t total = NA(PC, NAG_EXPERIENCE, NAS_TOTALXP);
-  int64_t left = total - NA(PC, NAG_EXPERIENCE, NAS_SPENTXP);
-  row(MsgString("INFO_XP"), BStr(static_cast<int32_t>(total)));
-  row(MsgString("INFO_XPLeft"), BStr(static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX))));
-  row(MsgString("INFO_Credits"), "$" + BStr(NA(PC, NAG_EXPERIENCE, NAS_CREDITS)));
+  for (const SheetRow& r : ExperienceRows(PC)) row(MsgString(r.Key), r.Value);
   if (GB != nullptr) {
     VrennPtr mek = FindPilotsMecha(GB->Meks, PC);
     if (Live(mek)) {
