@@ -7,6 +7,7 @@
 #include "core/base/rnd.h"
 #include "core/base/texutil.h"
 #include "core/model/chartables.h"
+#include "core/model/qmmodule.h"
 #include "core/model/vrennutil.h"
 #include "rules/action.h"
 #include "rules/movement.h"
@@ -270,4 +271,33 @@ std::vector<SheetRow> ExperienceRows(VrennPtr PC) {
   return {{"INFO_XP", BStr(static_cast<int32_t>(total))},
           {"INFO_XPLeft", BStr(static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX)))},
           {"INFO_Credits", "$" + BStr(NAttValue(PC->NA, NAG_EXPERIENCE, NAS_CREDITS))}};
+}
+
+int ModuleSlot(int N) { return N % 2 == 0 ? N / 2 : -(N / 2) - 1; }
+
+std::vector<ModulePlace> ModuleDiagram(VrennPtr Mek) {
+  std::vector<ModulePlace> places;
+  if (!Live(Mek)) return places;
+  int N = 0;
+  auto add = [&](int16_t kind, int row) {
+    for (VrennPtr m = Mek->SubCom; m != nullptr; m = m->Next) {
+      if (!Live(m) || m->G != VG_MODULE || m->S != kind) continue;
+      places.push_back({m, row, ModuleSlot(N)});
+      ++N;
+    }
+  };
+  add(GS_HEAD, 0);
+  add(GS_TURRET, 0);
+  add(GS_CONVERSION, 0);
+  N = std::max(N, 1);
+  add(GS_STORAGE, 0);
+  N = 0;
+  add(GS_BODY, 1);
+  add(GS_ARM, 1);
+  add(GS_WING, 1);
+  N = 0;
+  add(GS_TAIL, 2);
+  N = std::max(N, 1);
+  add(GS_LEG, 2);
+  return places;
 }

@@ -112,3 +112,17 @@ struct SheetRow {
 // Experience earned, experience not yet spent (held to 32 bits) and
 // credits, in that order; none for a nil or disposed vrenn.
 std::vector<SheetRow> ExperienceRows(VrennPtr PC);
+
+// The module diagram of a unit's panel: three rows (heads, turrets,
+// conversion and storage; bodies, arms and wings; tails and legs), each
+// filled outwards from the centre. Storage keeps the centre free when the
+// top row is otherwise empty, legs when there is no tail.
+struct ModulePlace {
+  VrennPtr Module;
+  int Row;   // 0..2, top to bottom
+  int Slot;  // cells from the centre: 0, -1, +1, -2, ...
+};
+// The slot of the N-th module placed on a row (from 0).
+int ModuleSlot(int N);
+// The live modules of Mek in drawing order, rows top to bottom.
+std::vector<ModulePlace> ModuleDiagram(VrennPtr Mek);

@@ -203,50 +203,22 @@ int SpeedometerFrame(int32_t MoveAction, int16_t BaseRate, int Phase) {
   return 2 + (Phase / 3) % 4;
 }
 
-int ModuleDiagramX(int X0, int N) {
-  if (N % 2 == 0) return X0 + (N / 2) * 12;
-  return X0 - (N / 2) * 12 - 12;
-}
+int ModuleDiagramX(int X0, int N) { return X0 + ModuleSlot(N) * 12; }
 
 // ---- module diagram ------------------------------------------------------------
 
-namespace {
-
-void AddModulesOfType(VrennPtr Mek, int type, int X0, int Y, int& N) {
-  for (VrennPtr m = Mek->SubCom; m != nullptr; m = m->Next) {
-    if (!Live(m) || m->G != VG_MODULE || m->S != type) continue;
-    int x = ModuleDiagramX(X0, N);
-    ++N;
-    DrawSpriteIn(Module_Sprite, x, Y,
-                 PartStructImage(type, VrennCurrentDamage(m), VrennMaxDamage(m)), CZone);
-    int32_t max_armor = MaxTArmor(m);
-    if (max_armor != 0)
-      DrawSpriteIn(Module_Sprite, x, Y, PartArmorImage(type, CurrentTArmor(m), max_armor), CZone);
-  }
-}
-
-}  // namespace
-
 void DisplayModules(VrennPtr Mek) {
   if (!Live(Mek)) return;
-  int Y = CDest.y + 12;
+  const int Y0 = CDest.y + 12;
   const int X0 = CZone.x + CZone.w / 2 - 7;
-  int N = 0;
-  AddModulesOfType(Mek, GS_HEAD, X0, Y, N);
-  AddModulesOfType(Mek, GS_TURRET, X0, Y, N);
-  AddModulesOfType(Mek, GS_CONVERSION, X0, Y, N);
-  if (N == 0) N = 1;
-  AddModulesOfType(Mek, GS_STORAGE, X0, Y, N);
-  Y += 17;
-  N = 0;
-  AddModulesOfType(Mek, GS_BODY, X0, Y, N);
-  AddModulesOfType(Mek, GS_ARM, X0, Y, N);
-  AddModulesOfType(Mek, GS_WING, X0, Y, N);
-  Y += 17;
-  N = 0;
-  AddModulesOfType(Mek, GS_TAIL, X0, Y, N);
-  if (N == 0) N = 1;
-  AddModulesOfType(Mek, GS_LEG, X0, Y, N);
+  for (const ModulePlace& p : ModuleDiagram(Mek)) {
+    VrennPtr m = p.Module;
+    int x = X0 + p.Slot * 12, Y = Y0 + p.Row * 17;
+    DrawSpriteIn(Module_Sprite, x, Y, PartStructImage(m->S, VrennCurrentDamage(m), VrennMaxDamage(m)), CZone);
+    int32_t max_armor = MaxTArmor(m);
+    if (max_armor != 0)
+      DrawSpriteIn(Module_Sprite, x, Y, PartArmorImage(m->S, CurrentTArmor(m), max_armor), CZone);
+  }
   AI_NextLine();
 }
 

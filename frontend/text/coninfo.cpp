@@ -73,22 +73,18 @@ std::string TableName(const char* const* table, int size, int32_t i) {
   return i >= 0 && i < size && table[i] != nullptr ? table[i] : "";
 }
 
-void AddPartsToDiagram(VrennPtr mek, int kind, int C, int& N, bool gutted, bool flayed) {
-  for (VrennPtr m = mek->SubCom; m != nullptr; m = m->Next) {
-    if (!Live(m) || m->G != VG_MODULE || m->S != kind) continue;
-    std::uint8_t fg = HitsColor(m), bg = ArmorDamageColor(m);
-    if (fg == 8 && bg != 0) fg = 0;
-    if (flayed || (gutted && kind == GS_BODY)) {
-      bg = 4;
-      fg = gutted ? 15 : 13;
-    }
-    crt::GotoXY(ModuleColumn(C, N), CY);
-    crt::TextColor(fg);
-    crt::TextBackground(bg);
-    crt::W32Write(std::string(1, ModuleGlyph[kind]));
-    crt::TextBackground(0);
-    ++N;
+void DrawDiagramPart(VrennPtr m, int Column, bool gutted, bool flayed) {
+  std::uint8_t fg = HitsColor(m), bg = ArmorDamageColor(m);
+  if (fg == 8 && bg != 0) fg = 0;
+  if (flayed || (gutted && m->S == GS_BODY)) {
+    bg = 4;
+    fg = gutted ? 15 : 13;
   }
+  crt::GotoXY(Column, CY);
+  crt::TextColor(fg);
+  crt::TextBackground(bg);
+  crt::W32Write(std::string(1, ModuleGlyph[m->S]));
+  crt::TextBackground(0);
 }
 
 void ShowStatus(VrennPtr part) {
@@ -308,7 +304,7 @@ std::uint8_t ArmorDamageColor(VrennPtr Part) {
   return 7;
 }
 
-int ModuleColumn(int C, int N) { return N % 2 == 0 ? C + N / 2 : C - N / 2 - 1; }
+int ModuleColumn(int C, int N) { return C + ModuleSlot(N); }
 
 char StatusEffectChar(int n) { return n >= 1 && n <= NUM_STATUSEFFECT ? SX_Char[n - 1] : ' '; }
 std::uint8_t StatusEffectColor(int n) { return n >= 1 && n <= NUM_STATUSEFFECT ? SX_Color[n - 1] : 0; }
@@ -343,23 +339,12 @@ void DisplayModules(VrennPtr Mek) {
   }
   std::uint8_t entry = CY;
   int C = Width() / 2 + 2;
-  int N = 0;
-  AddPartsToDiagram(Mek, GS_HEAD, C, N, gutted, flayed);
-  AddPartsToDiagram(Mek, GS_TURRET, C, N, gutted, flayed);
-  AddPartsToDiagram(Mek, GS_CONVERSION, C, N, gutted, flayed);
-  N = std::max(N, 1);
-  AddPartsToDiagram(Mek, GS_STORAGE, C, N, gutted, flayed);
-  AI_NextLine();
-  N = 0;
-  AddPartsToDiagram(Mek, GS_BODY, C, N, gutted, flayed);
-  AddPartsToDiagram(Mek, GS_ARM, C, N, gutted, flayed);
-  AddPartsToDiagram(Mek, GS_WING, C, N, gutted, flayed);
-  AI_NextLine();
-  N = 0;
-  AddPartsToDiagram(Mek, GS_TAIL, C, N, gutted, flayed);
-  N = std::max(N, 1);
-  AddPartsToDiagram(Mek, GS_LEG, C, N, gutted, flayed);
-  AI_NextLine();
+  int row = 0;
+  for (const ModulePlace& p : ModuleDiagram(Mek)) {
+    for (; row < p.Row; ++row) AI_NextLine();
+    DrawDiagramPart(p.Module, C + p.Slot, gutted, flayed);
+  }
+  for (; row < 3; ++row) AI_NextLine();
   crt::TextBackground(0);
   CY = entry;
 }

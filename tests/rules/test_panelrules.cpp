@@ -52,4 +52,47 @@ TEST(PanelRules, ExperienceRows) {
   Free(pc);
 }
 
+TEST(PanelRules, ModuleDiagram) {
+  const int slots[] = {0, -1, 1, -2, 2, -3};
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(ModuleSlot(n), slots[n]) << n;
+  EXPECT_TRUE(ModuleDiagram(nullptr).empty());
+
+  struct Want {
+    int16_t s;
+    int row, slot;
+  };
+  auto check = [](VrennPtr mek, const std::vector<Want>& want) {
+    std::vector<ModulePlace> got = ModuleDiagram(mek);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].Module->S, want[i].s) << i;
+      EXPECT_EQ(got[i].Row, want[i].row) << i;
+      EXPECT_EQ(got[i].Slot, want[i].slot) << i;
+    }
+  };
+
+  // A walker: the head alone on top, the body between its arms, and with no
+  // tail the legs keep the centre free.
+  VrennPtr mek = Part(nullptr, VG_MECHA, GS_BATTROID, 0, 2);
+  Part(mek, VG_MODULE, GS_LEG, 0, 2);
+  Part(mek, VG_MODULE, GS_ARM, 0, 2);
+  Part(mek, VG_MODULE, GS_BODY, 0, 2);
+  Part(mek, VG_MODULE, GS_HEAD, 0, 2);
+  Part(mek, VG_MODULE, GS_ARM, 0, 2);
+  Part(mek, VG_MODULE, GS_LEG, 0, 2);
+  Part(mek, VG_WEAPON, 0, 0, 2);  // not a module: left out
+  check(mek, {{GS_HEAD, 0, 0}, {GS_BODY, 1, 0}, {GS_ARM, 1, -1}, {GS_ARM, 1, 1}, {GS_LEG, 2, -1}, {GS_LEG, 2, 1}});
+  Free(mek);
+
+  // Storage with nothing else on top, and a tail taking the centre of the
+  // bottom row before the legs.
+  mek = Part(nullptr, VG_MECHA, GS_BATTROID, 0, 2);
+  Part(mek, VG_MODULE, GS_STORAGE, 0, 2);
+  Part(mek, VG_MODULE, GS_BODY, 0, 2);
+  Part(mek, VG_MODULE, GS_TAIL, 0, 2);
+  Part(mek, VG_MODULE, GS_LEG, 0, 2);
+  check(mek, {{GS_STORAGE, 0, -1}, {GS_BODY, 1, 0}, {GS_TAIL, 2, 0}, {GS_LEG, 2, -1}});
+  Free(mek);
+}
+
 }  // namespace
