@@ -301,3 +301,12 @@ std::vector<ModulePlace> ModuleDiagram(VrennPtr Mek) {
   add(GS_LEG, 2);
   return places;
 }
+
+int32_t CharacterPointValue(int64_t Value, int Scale, int V) {
+  // 64 bits hold every product of 16-bit inputs; the shown value is then
+  // held to the 32-bit range instead of wrapping.
+  int64_t s = int64_t{Scale} + 1;
+  int64_t a = Value * s;
+  int64_t b = s * V * (150 * int64_t{V} - 100);
+  return static_cast<int32_t>(std::clamp<int64_t>(std::max(a, b), INT32_MIN, INT32_MAX));
+}

@@ -126,3 +126,7 @@ struct ModulePlace {
 int ModuleSlot(int N);
 // The live modules of Mek in drawing order, rows top to bottom.
 std::vector<ModulePlace> ModuleDiagram(VrennPtr Mek);
+
+// The point value a character's panel shows: its value or what its V is
+// worth, whichever is more, by its scale; held to 32 bits.
+int32_t CharacterPointValue(int64_t Value, int Scale, int V);

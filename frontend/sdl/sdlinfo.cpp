@@ -159,15 +159,6 @@ FrontColor EnduranceColor(int Full, int Current) { return WearColor(EnduranceLev
 FrontColor HitsColor(VrennPtr Part) { return WearColor(HitsLevel(Part)); }
 FrontColor ArmorColor(VrennPtr Part) { return WearColor(ArmorLevel(Part)); }
 
-int32_t CharacterPointValue(int64_t Value, int Scale, int V) {
-  // Every product of 16-bit inputs fits 64 bits; the shown value is then
-  // held to 32 bits instead of wrapping.
-  int64_t s = int64_t{Scale} + 1;
-  int64_t a = s * Value;
-  int64_t b = (int64_t{V} * 150 - 100) * V * s;
-  return static_cast<int32_t>(std::clamp<int64_t>(std::max(a, b), INT32_MIN, INT32_MAX));
-}
-
 // ---- frames --------------------------------------------------------------------
 
 int PartStructImage(int S, int32_t Current, int32_t Max) {

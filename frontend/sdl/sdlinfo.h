@@ -89,8 +89,7 @@ void VrennInfo(VrennPtr Part, const TSDL_Rect& Z, FrontColor BorColor, GameBoard
 // The panel in a rectangle of the caller's choosing, coloured by team.
 void DisplayVrennInfo(Vrenn* Part, GameBoard* GB, const TSDL_Rect& Z);
 
-// The point value the character panel shows, held to 32 bits.
-int32_t CharacterPointValue(int64_t Value, int Scale, int V);
+// (CharacterPointValue: rules/boardplay.h.)
 
 // ---- people --------------------------------------------------------------------
 // The character's portrait file: the stored "SDL_PORTRAIT" when it names a

@@ -309,15 +309,6 @@ int ModuleColumn(int C, int N) { return C + ModuleSlot(N); }
 char StatusEffectChar(int n) { return n >= 1 && n <= NUM_STATUSEFFECT ? SX_Char[n - 1] : ' '; }
 std::uint8_t StatusEffectColor(int n) { return n >= 1 && n <= NUM_STATUSEFFECT ? SX_Color[n - 1] : 0; }
 
-int32_t CharacterPointValue(int64_t Value, int Scale, int V) {
-  // 64 bits hold every product of 16-bit inputs; the shown value is then
-  // held to the 32-bit range instead of wrapping.
-  int64_t s = int64_t{Scale} + 1;
-  int64_t a = Value * s;
-  int64_t b = s * V * (150 * int64_t{V} - 100);
-  return static_cast<int32_t>(std::clamp<int64_t>(std::max(a, b), INT32_MIN, INT32_MAX));
-}
-
 void SetInfoZone(int X1, int Y1, int X2, int Y2, std::uint8_t BorColor) {
   ZX1 = Byte(X1 + 1);
   ZY1 = Byte(Y1 + 1);

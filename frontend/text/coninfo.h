@@ -29,8 +29,7 @@ int ModuleColumn(int C, int N);
 // The status-effect mark of effect n (1..25); a blank and colour 0 outside.
 char StatusEffectChar(int n);
 std::uint8_t StatusEffectColor(int n);
-// The point value the character panel shows, held to 32 bits.
-int32_t CharacterPointValue(int64_t Value, int Scale, int V);
+// (CharacterPointValue: rules/boardplay.h.)
 
 void SetInfoZone(int X1, int Y1, int X2, int Y2, std::uint8_t BorColor);
 void VrennInfo(VrennPtr Part, int X1, int Y1, int X2, int Y2, std::uint8_t BorColor,
