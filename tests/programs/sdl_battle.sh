@@ -6,39 +6,15 @@
 set -u
 bin=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
-fail=0
-check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed; the battle board check is skipped"
-  exit 0
-fi
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$here/lib/xwindow.sh"
+xwindow_setup "the battle board check"
 cp -r "$data"/. "$tmp"/
-# The X library keeps a few strings to the end of the program; a leak check
-# of a sanitizer build should look at the game's memory only.
-printf 'leak:libX11.so\n' >"$tmp/lsan.supp"
-cat >"$tmp/drive.sh" <<DRIVE
-LSAN_OPTIONS="suppressions=$tmp/lsan.supp" "$bin/zorva-sdl" &
-pid=\$!
+xwindow_sdl_drive <<DRIVE
 sleep 3
 # Down to "Look at a battle", show it, keep the screen, then leave.
 python3 "$here/lib/xkeys.py" move 400 300 wait 0.5 Down Down Down Return wait 2 F1 wait 1 space wait 1 Escape
-for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 \$pid 2>/dev/null; then kill \$pid; echo "EXIT=hung" >"$tmp/exit"; exit 0; fi
-wait \$pid
-echo "EXIT=\$?" >"$tmp/exit"
 DRIVE
-# Two virtual servers started at the same moment can pick the same display
-# number; a start that failed is tried again on another.
-for attempt in 1 2 3; do
-  rm -f "$tmp/Demo.bmp" "$tmp/exit"
-  num=$((100 + RANDOM % 800))
-  (cd "$tmp" && env -u SDL_VIDEODRIVER timeout 60 xvfb-run -n "$num" -s "-screen 0 1024x768x24" \
-     bash "$tmp/drive.sh" >/dev/null 2>&1)
-  [ -s "$tmp/Demo.bmp" ] && break
-  sleep 1
-done
+xwindow_run 60 Demo.bmp bash "$tmp/drive.sh"
 check '[ -s "$tmp/Demo.bmp" ]' "the battle board was drawn and kept"
 check 'grep -qx "EXIT=0" "$tmp/exit" 2>/dev/null' "the program left the board and ended with code 0"
 if [ -s "$tmp/Demo.bmp" ]; then

@@ -7,21 +7,10 @@
 set -u
 bin=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
-fail=0
-check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed; the title screen check is skipped"
-  exit 0
-fi
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$here/lib/xwindow.sh"
+xwindow_setup "the title screen check"
 cp -r "$data"/. "$tmp"/
-# The X library keeps a few strings to the end of the program; a leak check
-# of a sanitizer build should look at the game's memory only.
-printf 'leak:libX11.so\n' >"$tmp/lsan.supp"
-cat >"$tmp/drive.sh" <<DRIVE
-LSAN_OPTIONS="suppressions=$tmp/lsan.supp" "$bin/zorva-sdl" &
-pid=\$!
+xwindow_sdl_drive <<DRIVE
 sleep 2
 # The screenshot key until the window is up and has kept a picture (a
 # loaded machine may take a while to start the program).
@@ -37,21 +26,8 @@ for _ in \$(seq 10); do
 done
 [ -s Demo.bmp ] && mv Demo.bmp second.bmp
 python3 "$here/lib/xkeys.py" Escape
-for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 \$pid 2>/dev/null; then kill \$pid; echo "EXIT=hung" >"$tmp/exit"; exit 0; fi
-wait \$pid
-echo "EXIT=\$?" >"$tmp/exit"
 DRIVE
-# Two virtual servers started at the same moment can pick the same display
-# number; a start that failed is tried again on another.
-for attempt in 1 2 3; do
-  rm -f "$tmp/first.bmp" "$tmp/second.bmp" "$tmp/exit"
-  num=$((100 + RANDOM % 800))
-  (cd "$tmp" && env -u SDL_VIDEODRIVER timeout 60 xvfb-run -n "$num" -s "-screen 0 1024x768x24" \
-     bash "$tmp/drive.sh" >/dev/null 2>&1)
-  [ -s "$tmp/first.bmp" ] && [ -s "$tmp/second.bmp" ] && break
-  sleep 1
-done
+xwindow_run 60 "first.bmp second.bmp" bash "$tmp/drive.sh"
 check '[ -s "$tmp/first.bmp" ] && [ -s "$tmp/second.bmp" ]' "the title screen was drawn and kept twice"
 check 'grep -qx "EXIT=0" "$tmp/exit" 2>/dev/null' "Escape ended the program with code 0"
 if [ -s "$tmp/first.bmp" ] && [ -s "$tmp/second.bmp" ]; then

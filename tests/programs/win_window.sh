@@ -5,25 +5,11 @@
 set -u
 bin=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
-fail=0
-check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed; the window check is skipped"
-  exit 0
-fi
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+. "$here/lib/xwindow.sh"
+xwindow_setup "the window check"
 mkdir -p "$tmp/Design" "$tmp/Series" "$tmp/GameData" "$tmp/SaveGame"
 cp "$data/GameData/messages.txt" "$tmp/GameData/"
-# Two virtual servers started at the same moment can pick the same display
-# number; a start that failed is tried again on another.
-for attempt in 1 2 3; do
-  num=$((100 + RANDOM % 800))
-  (cd "$tmp" && env -u SDL_VIDEODRIVER ZORVA_SCREENSHOT="$tmp/shot.bmp" \
-     timeout 15 xvfb-run -n "$num" -s "-screen 0 1024x768x24" "$bin/zorva-win" >/dev/null 2>&1)
-  [ -s "$tmp/shot.bmp" ] && break
-  sleep 1
-done
+xwindow_run 15 shot.bmp ZORVA_SCREENSHOT="$tmp/shot.bmp" "$bin/zorva-win"
 check '[ -s "$tmp/shot.bmp" ]' "the window was drawn"
 if [ -s "$tmp/shot.bmp" ]; then
   size=$(python3 "$here/lib/bmp2png.py" "$tmp/shot.bmp" "$bin/win_window.png")

@@ -1,0 +1,63 @@
+# Steps shared by the scripts that run a program under a virtual X server.
+# Sourced by a script that has set bin (the built programs) and here (its
+# own directory); gives it check, the temporary directory tmp and the runs.
+
+fail=0
+check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
+
+# Leaves the script with success when there is no virtual X server to run,
+# else makes the temporary directory tmp, removed at the end. $1 names the
+# check for the message.
+xwindow_setup() {
+  if ! command -v xvfb-run >/dev/null; then
+    echo "xvfb-run is not installed; $1 is skipped"
+    exit 0
+  fi
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+}
+
+# Writes $tmp/drive.sh, which starts zorva-sdl in the background as pid,
+# runs the steps read from standard input and then waits for the program
+# to end, writing "EXIT=<code>" (or "EXIT=hung") to $tmp/exit.
+xwindow_sdl_drive() {
+  # The X library keeps a few strings to the end of the program; a leak
+  # check of a sanitizer build should look at the game's memory only.
+  printf 'leak:libX11.so\n' >"$tmp/lsan.supp"
+  {
+    cat <<HEAD
+LSAN_OPTIONS="suppressions=$tmp/lsan.supp" "$bin/zorva-sdl" &
+pid=\$!
+HEAD
+    cat
+    cat <<TAIL
+for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 \$pid 2>/dev/null; then kill \$pid; echo "EXIT=hung" >"$tmp/exit"; exit 0; fi
+wait \$pid
+echo "EXIT=\$?" >"$tmp/exit"
+TAIL
+  } >"$tmp/drive.sh"
+}
+
+# xwindow_run SECONDS "FILES" [NAME=VALUE...] COMMAND [ARGS...]
+# Runs the command in $tmp under a virtual X server of 1024 x 768 for at
+# most SECONDS, until each of the FILES (names in $tmp, cleared with
+# $tmp/exit before each try) has been written.
+xwindow_run() {
+  local seconds=$1 files=$2 attempt num f done
+  local -a assigns=()
+  shift 2
+  while [ $# -gt 0 ] && [[ $1 == *=* ]]; do assigns+=("$1"); shift; done
+  # Two virtual servers started at the same moment can pick the same
+  # display number; a start that failed is tried again on another.
+  for attempt in 1 2 3; do
+    for f in $files exit; do rm -f "$tmp/$f"; done
+    num=$((100 + RANDOM % 800))
+    (cd "$tmp" && env -u SDL_VIDEODRIVER "${assigns[@]}" timeout "$seconds" \
+       xvfb-run -n "$num" -s "-screen 0 1024x768x24" "$@" >/dev/null 2>&1)
+    done=1
+    for f in $files; do [ -s "$tmp/$f" ] || done=0; done
+    [ $done = 1 ] && break
+    sleep 1
+  done
+}
