@@ -33,6 +33,7 @@
 #include "rules/effects_attack.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
+#include "tests/support/vrennkit.h"
 
 namespace {
 
@@ -86,15 +87,7 @@ std::string ShortNumbers(const std::string& s) {
   return out;
 }
 
-VrennPtr Part(VrennPtr parent, int16_t g, int16_t s, int16_t v, int16_t scale) {
-  VrennPtr p = NewVrenn(nullptr);
-  p->G = g;
-  p->S = s;
-  p->V = v;
-  p->Scale = scale;
-  if (parent != nullptr) InsertSubCom(parent, p);
-  return p;
-}
+using vrennkit::Part;
 
 void Place(GameBoardPtr gb, VrennPtr m, int x, int y, int32_t team) {
   SetNAtt(m->NA, NAG_LOCATION, NAS_X, x);

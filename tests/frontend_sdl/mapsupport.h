@@ -16,6 +16,7 @@
 #include "frontend/sdl/sdlmap.h"
 #include "rules/movement.h"
 #include "tests/frontend_sdl/sdlsupport.h"
+#include "tests/support/vrennkit.h"
 
 namespace sdltest {
 
@@ -43,13 +44,7 @@ inline std::vector<std::string>& CapturedLog() {
 inline void CaptureLogLine(const std::string& line) { CapturedLog().push_back(line); }
 
 inline VrennPtr LoosePart(VrennPtr parent, int16_t g, int16_t s, int16_t v, int16_t scale) {
-  VrennPtr p = NewVrenn(nullptr);
-  p->G = g;
-  p->S = s;
-  p->V = v;
-  p->Scale = scale;
-  if (parent != nullptr) InsertSubCom(parent, p);
-  return p;
+  return vrennkit::Part(parent, g, s, v, scale);
 }
 
 inline VrennPtr MakePerson(const std::string& name, int16_t scale = 0) {

@@ -17,6 +17,7 @@
 #include "core/model/vrennutil.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
+#include "tests/support/vrennkit.h"
 
 namespace boardkit {
 
@@ -35,15 +36,7 @@ struct Board {
   }
 };
 
-inline VrennPtr Part(VrennPtr parent, int16_t g, int16_t s, int16_t v, int16_t scale) {
-  VrennPtr p = NewVrenn(nullptr);
-  p->G = g;
-  p->S = s;
-  p->V = v;
-  p->Scale = scale;
-  if (parent != nullptr) InsertSubCom(parent, p);
-  return p;
-}
+using vrennkit::Part;
 
 inline void Place(VrennPtr m, int x, int y, int d = 0) {
   SetNAtt(m->NA, NAG_LOCATION, NAS_X, x);
