@@ -27,6 +27,7 @@
 #include "core/model/qmweapon.h"
 #include "core/model/vrenns.h"
 #include "core/model/vrennutil.h"
+#include "fuzz/fuzzsupport.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/effects.h"
@@ -55,14 +56,7 @@ const char* const kWords[] = {"SWARM",    "BLAST",   "LINE",       "SCATTER",   
                               "3",        "5",       "16",         "17",        "19",      "25",
                               "-1",       "-999",    "999",        "250",       "#",       "%"};
 
-std::string Spell(const uint8_t* data, size_t size) {
-  std::string s;
-  for (size_t i = 0; i < size && s.size() < 250; ++i) {
-    if (!s.empty()) s += ' ';
-    s += kWords[data[i] % (sizeof kWords / sizeof kWords[0])];
-  }
-  return s;
-}
+std::string Spell(const uint8_t* data, size_t size) { return fuzzsupport::SpellWords(kWords, data, size); }
 
 // A line of a definition file or a script never holds a line break or a
 // NUL byte; everything else is kept as it came.
@@ -281,9 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)init;
   if (size < 9) return 0;
-  const int64_t live = NumLiveVrennAllocations();
-  const int64_t satts = NumLiveSAttAllocations();
-  const int64_t natts = NumLiveNAttAllocations();
+  const fuzzsupport::LiveCounts live;
 
   const uint8_t mode = data[0];
   const uint8_t pick = data[1];
@@ -353,13 +345,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearDamageResults();
   ClearStencil();
   DisposeMap(gb);
-  if (NumLiveVrennAllocations() != live || NumLiveSAttAllocations() != satts ||
-      NumLiveNAttAllocations() != natts) {
-    std::fprintf(stderr, "leak: vrenns %lld, SAtts %lld, NAtts %lld\n",
-                 static_cast<long long>(NumLiveVrennAllocations() - live),
-                 static_cast<long long>(NumLiveSAttAllocations() - satts),
-                 static_cast<long long>(NumLiveNAttAllocations() - natts));
-    std::abort();
-  }
+  fuzzsupport::AbortOnLeak(live);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/base/rnd.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/vrenns.h"
+#include "fuzz/fuzzsupport.h"
 #include "rules/locale.h"
 #include "world/randmaps.h"
 
@@ -24,14 +25,7 @@ const char* const kWords[] = {"FILL",  "WALL",       "OWALL",       "DWALL", "CA
                               "MONKEYHOUSE", "0",    "1",           "19",    "23",     "42",
                               "43",    "-1",         "99999",       "x"};
 
-std::string Spell(const uint8_t* data, size_t size) {
-  std::string s;
-  for (size_t i = 0; i < size && s.size() < 250; ++i) {
-    if (!s.empty()) s += ' ';
-    s += kWords[data[i] % (sizeof kWords / sizeof kWords[0])];
-  }
-  return s;
-}
+std::string Spell(const uint8_t* data, size_t size) { return fuzzsupport::SpellWords(kWords, data, size); }
 
 int16_t Stat(const uint8_t* data, size_t size, size_t i) {
   if (i * 2 + 1 >= size) return 0;
@@ -42,9 +36,7 @@ int16_t Stat(const uint8_t* data, size_t size, size_t i) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Debug_MemoryLeak = false;
-  const int64_t live = NumLiveVrennAllocations();
-  const int64_t satts = NumLiveSAttAllocations();
-  const int64_t natts = NumLiveNAttAllocations();
+  const fuzzsupport::LiveCounts live;
   SeedRandomGenerator(size > 0 ? data[0] : 0);
 
   VrennPtr scene = NewVrenn(nullptr);
@@ -76,8 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int y = 1; y <= YMAX; ++y)
       if (!IsLegalTerrain(GB->Map(x, y).Terr)) std::abort();
   DisposeMap(GB);
-  if (NumLiveVrennAllocations() != live || NumLiveSAttAllocations() != satts ||
-      NumLiveNAttAllocations() != natts)
-    std::abort();
+  fuzzsupport::AbortOnLeak(live);
   return 0;
 }
