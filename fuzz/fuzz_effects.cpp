@@ -187,6 +187,16 @@ void CheckHistory() {
     if (++n > 1000000) std::abort();
 }
 
+// A gun of the given form with a magazine of the given size and the
+// ammunition of its form loaded in it.
+VrennPtr Loaded(VrennPtr holder, int16_t form, int16_t magazine, int16_t shots, int16_t scale) {
+  VrennPtr w = Part(holder, VG_WEAPON, form, 4, scale);
+  w->Stat[STAT_MAGAZINE] = magazine;
+  VrennPtr a = Part(w, VG_AMMO, form, 4, scale);
+  a->Stat[STAT_AMMOPRESENT] = shots;
+  return w;
+}
+
 // The weapon the attack is made with, by the byte that picks it.
 VrennPtr Weapon(VrennPtr holder, VrennPtr owner, uint8_t pick, int16_t scale) {
   VrennPtr w = nullptr;
@@ -197,23 +207,15 @@ VrennPtr Weapon(VrennPtr holder, VrennPtr owner, uint8_t pick, int16_t scale) {
     case 1:
       w = Part(holder, VG_WEAPON, GS_EMELEE, 3, scale);
       break;
-    case 2: {
-      w = Part(holder, VG_WEAPON, GS_BALLISTIC, 4, scale);
-      w->Stat[STAT_MAGAZINE] = 10;
-      VrennPtr a = Part(w, VG_AMMO, GS_BALLISTIC, 4, scale);
-      a->Stat[STAT_AMMOPRESENT] = static_cast<int16_t>(1 + (pick >> 3) % 10);
+    case 2:
+      w = Loaded(holder, GS_BALLISTIC, 10, static_cast<int16_t>(1 + (pick >> 3) % 10), scale);
       break;
-    }
     case 3:
       w = Part(holder, VG_WEAPON, GS_BEAMGUN, 3, scale);
       break;
-    case 4: {
-      w = Part(holder, VG_WEAPON, GS_MISSILE, 4, scale);
-      w->Stat[STAT_MAGAZINE] = 4;
-      VrennPtr a = Part(w, VG_AMMO, GS_MISSILE, 4, scale);
-      a->Stat[STAT_AMMOPRESENT] = static_cast<int16_t>(1 + (pick >> 3) % 4);
+    case 4:
+      w = Loaded(holder, GS_MISSILE, 4, static_cast<int16_t>(1 + (pick >> 3) % 4), scale);
       break;
-    }
     default:
       // A stack of grenades carried loose, thrown.
       w = Part(nullptr, VG_AMMO, GS_GRENADE, 4, scale);
