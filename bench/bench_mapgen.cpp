@@ -15,7 +15,7 @@
 #include "core/base/vrenns_base.h"
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
-#include "world/randmaps.h"
+#include "world/mapgen/randmaps.h"
 
 namespace {
 

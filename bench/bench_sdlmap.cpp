@@ -28,7 +28,7 @@
 #include "frontend/sdl/sdlmap_anim.h"
 #include "frontend/sdl/sdlmenus.h"
 #include "game/demobattle.h"
-#include "world/randmaps.h"
+#include "world/mapgen/randmaps.h"
 
 namespace {
 

@@ -1,14 +1,37 @@
-# One static library per layer, made of every .cpp file directly in its
-# directory (subdirectories are separate targets). A layer without sources
-# yet still exists, so the programs can name it.
+# One static library per layer, made of every .cpp file in its directory
+# and in its rooms (sub-folders such as world/ai or game/campaign). A
+# sub-folder that is a target of its own (it has a CMakeLists.txt, or is
+# named after EXCLUDE) is left out. A layer without sources yet still
+# exists, so the programs can name it.
 set(ZORVA_EMPTY_SOURCE ${CMAKE_BINARY_DIR}/zorva_empty.cpp)
 if(NOT EXISTS ${ZORVA_EMPTY_SOURCE})
   file(WRITE ${ZORVA_EMPTY_SOURCE} "// Keeps a layer with no sources yet linkable.\n")
 endif()
 
 function(zorva_layer target dir)
-  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 2 LAYER "" "" "EXCLUDE")
+  set(base ${PROJECT_SOURCE_DIR}/${dir})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS RELATIVE ${base} ${base}/*.cpp)
+  file(GLOB_RECURSE lists RELATIVE ${base} ${base}/*/CMakeLists.txt)
+  set(skip ${LAYER_EXCLUDE})
+  foreach(l ${lists})
+    get_filename_component(d ${l} DIRECTORY)
+    list(APPEND skip ${d})
+  endforeach()
+  set(srcs "")
+  foreach(f ${all})
+    set(keep TRUE)
+    foreach(d ${skip})
+      string(FIND "${f}" "${d}/" at)
+      if(at EQUAL 0)
+        set(keep FALSE)
+      endif()
+    endforeach()
+    if(keep)
+      list(APPEND srcs ${base}/${f})
+    endif()
+  endforeach()
   add_library(${target} STATIC ${srcs} ${ZORVA_EMPTY_SOURCE})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARGN})
+  target_link_libraries(${target} PUBLIC ${LAYER_UNPARSED_ARGUMENTS})
 endfunction()

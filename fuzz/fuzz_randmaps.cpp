@@ -14,7 +14,7 @@
 #include "core/model/vrenns.h"
 #include "fuzz/fuzzsupport.h"
 #include "rules/locale.h"
-#include "world/randmaps.h"
+#include "world/mapgen/randmaps.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "rules/qmchars.h"
 #include "rules/skilluse.h"
 #include "script/interact.h"
-#include "world/randmaps.h"
+#include "world/mapgen/randmaps.h"
 
 namespace {
 // Load errors of the content lists, and the reports of ambiguous part

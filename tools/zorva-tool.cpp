@@ -19,7 +19,7 @@
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
 #include "tools/tool_defs.h"
-#include "world/randmaps.h"
+#include "world/mapgen/randmaps.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "frontend/sdl/w32eb.h"
 #include "game/demomenu.h"
 #include "game/mainprogram.h"
-#include "world/randmaps.h"
+#include "world/mapgen/randmaps.h"
 
 namespace {
 const UnitEntry kScreenUnits[] = {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/base/rnd.h"
-#include "tests/world/mapgen_support.h"
+#include "tests/world/mapgen/mapgen_support.h"
 
 using namespace mapgen_test;
 

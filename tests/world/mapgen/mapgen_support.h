@@ -15,7 +15,7 @@
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
 #include "tests/support/testsupport.h"
-#include "world/randmaps.h"
+#include "world/mapgen/randmaps.h"
 
 namespace mapgen_test {
 

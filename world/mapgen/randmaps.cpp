@@ -1,6 +1,6 @@
 // The generator's driver: fixed maps, the parameter list, the recursive
 // rendering of a scene's features and the command dispatcher.
-#include "world/randmaps.h"
+#include "world/mapgen/randmaps.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "core/model/qmprop.h"
 #include "core/model/vrennutil.h"
 #include "platform/files.h"
-#include "world/randmaps_int.h"
+#include "world/mapgen/randmaps_int.h"
 
 SAttPtr Standard_Param_List = nullptr;
 

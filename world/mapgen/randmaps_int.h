@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "world/randmaps.h"
+#include "world/mapgen/randmaps.h"
 
 namespace randmaps_int {
 

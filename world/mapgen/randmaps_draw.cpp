@@ -9,8 +9,8 @@
 #include "core/base/rpgdice.h"
 #include "core/model/qmprop.h"
 #include "core/model/vrennutil.h"
-#include "world/randmaps.h"
-#include "world/randmaps_int.h"
+#include "world/mapgen/randmaps.h"
+#include "world/mapgen/randmaps_int.h"
 
 using namespace randmaps_int;
 

@@ -8,7 +8,7 @@
 #include "core/base/rnd.h"
 #include "core/base/texutil.h"
 #include "core/base/i18nmsg.h"
-#include "tests/world/mapgen_support.h"
+#include "tests/world/mapgen/mapgen_support.h"
 
 using namespace mapgen_test;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/base/rnd.h"
-#include "tests/world/mapgen_support.h"
+#include "tests/world/mapgen/mapgen_support.h"
 
 using namespace mapgen_test;
 using testsupport::TempDir;
