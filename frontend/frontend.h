@@ -151,6 +151,12 @@ void VisionCheck(GameBoard* GB, Vrenn* Mek);
 // The clock, and the whole combat screen (map and clock).
 void UpdateCombatDisplay(GameBoard* GB);
 void GFCombatDisplay(GameBoard* GB);
+// Whether this program repaints the whole map around an attack or an
+// effect and at the other points where only the graphical screen needs it:
+// true in the graphical program, false in the text programs (their map is
+// redrawn tile by tile as things change). Logic asks this instead of
+// compiling two ways.
+bool FrontendRedrawsMap();
 // Plays the animations of attack round N from the attack report; true when
 // the report held any.
 bool DisplayEffectAnimations(GameBoard* GB, int N);

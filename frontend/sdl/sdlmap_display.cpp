@@ -109,6 +109,8 @@ void QuickCombatDisplay(GameBoardPtr GB) {
   RedrawConsole();
 }
 
+bool FrontendRedrawsMap() { return true; }
+
 void GFCombatDisplay(GameBoard* GB) {
   BasicCombatDisplay(GB);
   QMFlip();

@@ -262,6 +262,8 @@ void UpdateCombatDisplay(GameBoard* GB) {
   CMessage(TimeString(GB->ComTime), ZONE_CLOCK, StdWhite);
 }
 
+bool FrontendRedrawsMap() { return false; }
+
 void GFCombatDisplay(GameBoard* GB) {
   DisplayMap(GB);
   UpdateCombatDisplay(GB);
