@@ -18,14 +18,15 @@
 //     logic always passes what the graphical side needs (or nullptr).
 // A routine that only one screen needs is still declared here and defined by
 // both; the other one makes it do nothing (or the nearest sensible thing).
-// Menus share one record and its list routines: frontend/rpgmenu.h.
+// Menus share one record and its list routines: frontend/common/rpgmenu.h;
+// what draws and runs them is declared here.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "core/base/ui4qm.h"
-#include "frontend/rpgmenu.h"
+#include "frontend/common/rpgmenu.h"
 
 struct SAtt;  // a string list (core/base)
 
@@ -86,6 +87,34 @@ unsigned char RPGKey();
 // Shows "Hit space bar" in the dialog console and waits for a blank or
 // Escape, which it returns.
 unsigned char EndOfGameMoreKey();
+
+// ---- menus ----------------------------------------------------------------
+// The record and the routines that only change its lists are shared
+// (frontend/common/rpgmenu.h); these draw and run it.
+
+// A new empty menu whose box is the zone.
+RPGMenu* CreateRPGMenu(FrontColor item_color, FrontColor select_color, ZoneId zone);
+// The zone in which the selected item's description is shown.
+void AttachMenuDesc(RPGMenu* menu, ZoneId zone);
+// Draws the menu as SelectMenu would, without waiting.
+void DisplayMenu(RPGMenu* menu, RedrawProcedureType redraw = nullptr);
+// Runs the menu: the chosen item's value, a hot key's value, or -1 for
+// cancel. A menu without items returns -1 at once.
+std::int32_t SelectMenu(RPGMenu* menu, RedrawProcedureType redraw = nullptr);
+// Selects the first item with the value (nullptr and no change when none).
+RPGMenuItem* SetItemByValue(RPGMenu* menu, std::int32_t value);
+void SetItemByPosition(RPGMenu* menu, int n);
+// Runs a file menu; the chosen file name, empty on cancel.
+std::string SelectFile(RPGMenu* menu, RedrawProcedureType redraw = nullptr);
+// True while any SelectMenu runs (the command loop and the looker read it).
+extern bool IsMenuActive;
+// Frees the menu with its items and keys; the pointer becomes nullptr. A
+// nil menu is reported; the text programs then wait for a key so that the
+// player sees it.
+void DisposeRPGMenu(RPGMenu*& menu);
+// The n-th item (n <= 1 gives the first). Past the end: nullptr; the text
+// programs report it and wait for a key.
+RPGMenuItem* RPMLocateByPosition(RPGMenu* menu, int n);
 
 // ---- messages -------------------------------------------------------------
 

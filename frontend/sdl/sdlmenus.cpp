@@ -7,6 +7,12 @@
 #include "platform/files.h"
 
 bool IsMenuActive = false;
+
+// On the graphical screen the error report is a box of its own, so nothing
+// more waits here; a position past the end is simply no item.
+void DisposeRPGMenu(RPGMenu*& menu) { DisposeRPGMenuRecord(menu); }
+
+RPGMenuItem* RPMLocateByPosition(RPGMenu* menu, int n) { return RPMFindByPosition(menu, n); }
 const char* const MoreMark = "*";
 const char* const CurrentPageMark = "-";
 

@@ -1,13 +1,14 @@
 // List menus on the graphical screen: drawing, view movement, the modal
 // selection with keys, wheel and mouse, and the file chooser. The record and
-// its list routines are shared with the text front-end (frontend/rpgmenu.h);
+// its list routines are shared with the text front-end (frontend/common/rpgmenu.h);
 // here a menu's box is in pixels: X1, Y1 its top-left corner, X2, Y2 its
 // bottom-right pixel (inclusive).
 #pragma once
 
 #include <string>
 
-#include "frontend/rpgmenu.h"
+#include "frontend/common/rpgmenu.h"
+#include "frontend/frontend.h"
 #include "frontend/sdl/sdlgfx.h"
 
 using RPGMenuPtr = RPGMenu*;
@@ -39,4 +40,4 @@ void RPMScrollDownKey(RPGMenu* menu);
 void RPMRefreshDesc(RPGMenu* menu);
 
 // BuildFileMenu and AlphaKeyMenu are shared with the text front-end
-// (frontend/rpgmenu.h).
+// (frontend/common/rpgmenu.h).

@@ -1,6 +1,7 @@
 // Text menus: the shared menu record laid out in character cells.
 #include <algorithm>
 
+#include "core/base/errmsg.h"
 #include "core/base/startup.h"
 #include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
@@ -9,6 +10,21 @@
 #include "frontend/text/screen.h"
 
 bool IsMenuActive = false;
+
+// A menu error in the text programs also waits for a key: the report goes
+// to the log, and the pause keeps the screen that led to it in view.
+void DisposeRPGMenu(RPGMenu*& menu) {
+  if (!DisposeRPGMenuRecord(menu)) RPGKey();
+}
+
+RPGMenuItem* RPMLocateByPosition(RPGMenu* menu, int n) {
+  RPGMenuItem* it = RPMFindByPosition(menu, n);
+  if (!it && menu) {
+    ErrorMessage("ERROR: RPMLocateByPosition asked to find a message that doesnt exist.");
+    RPGKey();
+  }
+  return it;
+}
 
 namespace {
 

@@ -1,9 +1,9 @@
 // List menus, shared by both front-ends. The record, its items and hot keys
 // and the routines that only change the lists are the same on both sides
-// (frontend/rpgmenu.cpp); drawing, selecting and anything that depends on
-// the size of a row is defined by each front-end. The box fields are the
-// front-end's own: cells (1-based, inclusive) in the text programs, pixels in
-// the graphical one.
+// (frontend/common/rpgmenu.cpp); drawing, selecting and anything that depends
+// on the size of a row is defined by each front-end (frontend/frontend.h).
+// The box fields are the front-end's own: cells (1-based, inclusive) in the
+// text programs, pixels in the graphical one.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 
 #include "core/base/ui4qm.h"
 
-enum ZoneId : int;
 using FrontColor = TSDL_Color;
 using RedrawProcedureType = void (*)();
 
@@ -47,26 +46,7 @@ struct RPGMenu {
   RPGMenuKey* FirstKey = nullptr;
 };
 
-// ---- defined by each front-end ---------------------------------------------
-
-// A new empty menu whose box is the zone.
-RPGMenu* CreateRPGMenu(FrontColor item_color, FrontColor select_color, ZoneId zone);
-// The zone in which the selected item's description is shown.
-void AttachMenuDesc(RPGMenu* menu, ZoneId zone);
-// Draws the menu as SelectMenu would, without waiting.
-void DisplayMenu(RPGMenu* menu, RedrawProcedureType redraw = nullptr);
-// Runs the menu: the chosen item's value, a hot key's value, or -1 for
-// cancel. A menu without items returns -1 at once.
-std::int32_t SelectMenu(RPGMenu* menu, RedrawProcedureType redraw = nullptr);
-// Selects the first item with the value (nullptr and no change when none).
-RPGMenuItem* SetItemByValue(RPGMenu* menu, std::int32_t value);
-void SetItemByPosition(RPGMenu* menu, int n);
-// Runs a file menu; the chosen file name, empty on cancel.
-std::string SelectFile(RPGMenu* menu, RedrawProcedureType redraw = nullptr);
-// True while any SelectMenu runs (the command loop and the looker read it).
-extern bool IsMenuActive;
-
-// ---- shared (frontend/rpgmenu.cpp) -----------------------------------------
+// ---- shared (frontend/common/rpgmenu.cpp) ----------------------------------
 
 // The record of a new menu with no box yet (the front-ends' CreateRPGMenu
 // fills the box).
@@ -90,10 +70,13 @@ bool MenuKeyValue(const RPGMenu* menu, unsigned char key, std::int32_t* value);
 void RemoveRPGMenuItem(RPGMenu* menu, RPGMenuItem*& item);
 // Frees all items (hot keys stay); counts and positions reset.
 void ClearMenu(RPGMenu* menu);
-// Frees the menu with its items and keys; the pointer becomes nullptr.
-void DisposeRPGMenu(RPGMenu*& menu);
-// The n-th item (n <= 1 gives the first); past the end: reported, nullptr.
-RPGMenuItem* RPMLocateByPosition(RPGMenu* menu, int n);
+// Frees the menu with its items and keys; the pointer becomes nullptr. A
+// nil menu is reported and false returned (the front-ends' DisposeRPGMenu
+// decides whether the player is also made to see it).
+bool DisposeRPGMenuRecord(RPGMenu*& menu);
+// The n-th item (n <= 1 gives the first); nullptr past the end or for a nil
+// menu, without a report (the front-ends' RPMLocateByPosition reports).
+RPGMenuItem* RPMFindByPosition(RPGMenu* menu, int n);
 // Sorts by upper-cased text, equal texts keeping their order.
 void RPMSortAlpha(RPGMenu* menu);
 // Sorts groups (an item and the NUL-led lines after it) by their first

@@ -1,11 +1,10 @@
-#include "frontend/rpgmenu.h"
+#include "frontend/common/rpgmenu.h"
 
 #include <vector>
 
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
 #include "core/base/texutil.h"
-#include "frontend/frontend.h"
 
 namespace {
 
@@ -149,11 +148,10 @@ void ClearMenu(RPGMenu* menu) {
   menu->TopItem = 1;
 }
 
-void DisposeRPGMenu(RPGMenu*& menu) {
+bool DisposeRPGMenuRecord(RPGMenu*& menu) {
   if (!menu) {
     ErrorMessage("ERROR: Tovin is a Doofus. DisposeRPGMenu has been passed a null pointer.");
-    RPGKey();
-    return;
+    return false;
   }
   ClearMenu(menu);
   RPGMenuKey* k = menu->FirstKey;
@@ -165,15 +163,11 @@ void DisposeRPGMenu(RPGMenu*& menu) {
   delete menu;
   menu = nullptr;
   Trace("DisposeRPGMenu() Dispose");
+  return true;
 }
 
-RPGMenuItem* RPMLocateByPosition(RPGMenu* menu, int n) {
-  if (!menu) return nullptr;
-  if (n > menu->NumItem || !menu->FirstItem) {
-    ErrorMessage("ERROR: RPMLocateByPosition asked to find a message that doesnt exist.");
-    RPGKey();
-    return nullptr;
-  }
+RPGMenuItem* RPMFindByPosition(RPGMenu* menu, int n) {
+  if (!menu || n > menu->NumItem || !menu->FirstItem) return nullptr;
   RPGMenuItem* it = menu->FirstItem;
   for (int i = 2; i <= n && it->Next; ++i) it = it->Next;
   return it;

@@ -1,6 +1,6 @@
 // File menus, the same for both front-ends: one item per matching file.
 #include "core/base/vrenns_base.h"
-#include "frontend/rpgmenu.h"
+#include "frontend/common/rpgmenu.h"
 
 std::int32_t BuildFileMenu(RPGMenu* menu, const std::string& pattern, std::int32_t first) {
   SAttPtr files = CreateFileList(pattern);  // names decoded, sorted
