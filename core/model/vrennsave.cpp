@@ -206,8 +206,14 @@ private:
     while (words.Next(w)) {
       int64_t index, value;
       if (!ParseInt(w, kI32Min, kI32Max, index)) return Fail("a stat index is not a number");
-      if (index < 1 || index > NumVrennStats) return Fail("a stat index is outside 1..8");
       if (!words.Next(w)) return Fail("a stat index has no value");
+      // A pair for a stat the record does not have (older writers left
+      // index 0 and 9 in) is stepped over with its value; the rest of the
+      // line still counts.
+      if (index < 1 || index > NumVrennStats) {
+        if (!ParseInt(w, kI32Min, kI32Max, value)) return Fail("a stat value is not a number");
+        continue;
+      }
       if (!ParseInt(w, kI16Min, kI16Max, value)) return Fail("a stat value is not a 16-bit number");
       v->Stat[static_cast<int>(index)] = static_cast<int16_t>(value);
     }

@@ -26,10 +26,12 @@ bool WriteCVrenns(TextOut& out, VrennPtr forest);
 bool WriteCVrenns(std::FILE* f, VrennPtr forest);
 
 // Reads one forest (its vrenns have no parent) and returns its first vrenn;
-// nil for an empty forest ("-1" alone). A damaged text (the end of the
-// file inside a record or before the forest's "-1", a number that does not
-// parse or does not fit its field, a stat index outside 1..8, a tree deeper
-// than SAVE_TEXT_MAX_DEPTH) logs an "ERROR: " line naming the line, frees
-// everything read and gives nil; *ok (when given) tells the two nils apart.
+// nil for an empty forest ("-1" alone). A stats pair whose index is not
+// 1..8 is skipped with its value, and so is a line whose first number is
+// neither 0 nor -1. A damaged text (the end of the file inside a record or
+// before the forest's "-1", a number that does not parse or does not fit
+// its field, a tree deeper than SAVE_TEXT_MAX_DEPTH) logs an "ERROR: " line
+// naming the line, frees everything read and gives nil; *ok (when given)
+// tells the two nils apart.
 VrennPtr ReadCVrenns(TextIn& in, bool* ok = nullptr);
 VrennPtr ReadCVrenns(std::FILE* f, bool* ok = nullptr);

@@ -207,6 +207,25 @@ TEST_F(VrennTest, ReaderSkipsForeignLinesAndKeepsTheLastDuplicate) {
   EXPECT_TRUE(ok);
 }
 
+// Pairs for stats a record does not have are stepped over with their
+// values; the pairs around them still count, and writing back drops them.
+TEST_F(VrennTest, StatsPairsOutsideTheRecordAreSkipped) {
+  const std::string text = Lines({"0 12 0 0 0", "Stats 1 7 3 -2 9 5 0 4 -3 70000 8 1 ", "0 1 1 3", "-1", "NAME <a>",
+                                  "Z", "-1", "-1", "-1"});
+  bool ok = false;
+  VrennPtr v = Read(text, &ok);
+  EXPECT_TRUE(ok);
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_EQ(v->Stat[1], 7);
+  EXPECT_EQ(v->Stat[3], -2);
+  EXPECT_EQ(v->Stat[8], 1);
+  EXPECT_EQ(NAttValue(v->NA, 1, 1), 3);
+  EXPECT_EQ(SAttValue(v->SA, "NAME"), "a");
+  EXPECT_EQ(Write(v), Lines({"0 12 0 0 0", "Stats 1 7 3 -2 8 1 ", "0 1 1 3", "-1", "NAME <a>", "Z", "-1", "-1", "-1"}));
+  DisposeVrenn(v);
+}
+
 // A damaged save gives an error line and nil, with nothing left allocated
 // (the fixture checks the counts).
 TEST_F(VrennTest, DamagedSaveTextGivesAnErrorAndNil) {
@@ -230,8 +249,10 @@ TEST_F(VrennTest, DamagedSaveTextGivesAnErrorAndNil) {
       {"record line too short", Lines({"0 12 0"}), "ERROR: ReadCVrenns(): a record line needs"},
       {"record line with letters", Lines({"0 12 x 0 0"}), "ERROR: ReadCVrenns(): a record line needs"},
       {"not a number", Lines({"Stats"}), "ERROR: ReadCVrenns(): a record line does not begin with a number (line 1)."},
-      {"stat index 0", Lines({"0 12 0 0 0", "Stats 0 5 "}), "ERROR: ReadCVrenns(): a stat index is outside 1..8 (line 2)."},
-      {"stat index 9", Lines({"0 12 0 0 0", "Stats 9 5 "}), "ERROR: ReadCVrenns(): a stat index is outside 1..8"},
+      {"skipped stat pair without value", Lines({"0 12 0 0 0", "Stats 9 "}),
+       "ERROR: ReadCVrenns(): a stat index has no value (line 2)."},
+      {"skipped stat pair of letters", Lines({"0 12 0 0 0", "Stats 0 x "}),
+       "ERROR: ReadCVrenns(): a stat value is not a number (line 2)."},
       {"stat without value", Lines({"0 12 0 0 0", "Stats 3 "}), "ERROR: ReadCVrenns(): a stat index has no value"},
       {"stat value too big", Lines({"0 12 0 0 0", "Stats 3 32768 "}), "ERROR: ReadCVrenns(): a stat value is not"},
       {"value beyond 32 bits", Lines({"0 12 0 0 0", "Stats ", "0 1 1 2147483648"}),
