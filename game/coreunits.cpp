@@ -33,7 +33,6 @@
 #include "rules/movement.h"
 #include "rules/qmchars.h"
 #include "rules/skilluse.h"
-#include "script/interact.h"
 #include "world/mapgen/randmaps.h"
 
 namespace {
@@ -73,9 +72,8 @@ const UnitEntry kCore[] = {
     {"qmprop", InitQMProp, DoneQMProp},
     {"vrennutil", InitVrennUtil, DoneVrennUtil},
     // The character rules hand the definition reader its character
-    // routines; the social rules hand the skill rules theirs.
+    // routines.
     {"ability", InitAbility, DoneAbility},
-    {"interact", InitInteract, DoneInteract},
     {"action", InitAction, DoneAction},
     // The macro words, then the archetypes, monsters, equipment and standard
     // items.

@@ -21,7 +21,7 @@
 #include "rules/damage.h"
 #include "rules/movement.h"
 #include "rules/qmchars.h"
-#include "rules/socialhooks.h"
+#include "rules/social.h"
 
 using namespace kinds;
 
@@ -315,7 +315,7 @@ std::int32_t UsePerformance(GameBoardPtr GB, VrennPtr PC, VrennPtr Instrument) {
         DoleExperience(PC, 1);
       }
       SetTrigger(GB, TRIGGER_APPLAUSE);
-    } else if (r + SocialPersonalityCompatability(PC, l) < 5) {
+    } else if (r + PersonalityCompatability(PC, l) < 5) {
       score -= 1;
     }
   }
@@ -432,7 +432,7 @@ VrennPtr UseRobotics(GameBoardPtr GB, VrennPtr PC, VrennPtr& Ingredients) {
     roll = RollStep(w.RS);
     SetStat(robot, STAT_CHARM, static_cast<i64>(roll) - 10);
     if (robot->Stat[STAT_CHARM] > 10) {
-      const std::int32_t cid = SocialNewCID(GB, FindRoot(GB->Scene));
+      const std::int32_t cid = NewCID(GB, FindRoot(GB->Scene));
       SetNAtt(robot->NA, NAG_PERSONAL, NAS_CID, cid);
       const int32_t g = Random(2);
       SetNAtt(robot->NA, NAG_CHARDESCRIPTION, NAS_GENDER, g);

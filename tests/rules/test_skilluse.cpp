@@ -20,7 +20,7 @@
 #include "rules/movement.h"
 #include "rules/qmchars.h"
 #include "rules/skilluse.h"
-#include "rules/socialhooks.h"
+#include "rules/social.h"
 #include "tests/rules/boardkit.h"
 #include "tests/rules/chars_support.h"
 
@@ -504,28 +504,25 @@ TEST_F(SkillUseTest, PerformanceWinsListenersOver) {
   }
 }
 
-std::int16_t g_compat = 0;
-std::int16_t FakeCompat(VrennPtr, VrennPtr) { return g_compat; }
-
 TEST_F(SkillUseTest, AnUnimpressedListenerWhoDislikesThePerformerBoos) {
-  // The listener hears 1 + 1 = 2; with the performer's personality added it
-  // must reach 5, or the score drops by one.
+  // The listener hears 1 + 1 = 2; with how well the performer's personality
+  // suits the listener added it must reach 5, or the score drops by one.
+  // The performer's renown of 10 brings 1, a shared trait the rest.
   struct Case {
+    int32_t shared;  // the performer's level of a trait the listener shares
     std::int16_t compat;
     int32_t result;
   };
-  const Case cases[] = {{0, -1}, {2, -1}, {3, 0}};
+  const Case cases[] = {{0, 1, -1}, {10, 2, -1}, {20, 3, 0}};
   for (const Case& c : cases) {
-    SocialRules r;
-    r.PersonalityCompatability = &FakeCompat;
-    SetSocialRules(r);
-    g_compat = c.compat;
     Stage s(10);
-    s.Listener(6, 6);
+    VrennPtr l = s.Listener(6, 6);
+    SetNAtt(s.pc->NA, NAG_CHARDESCRIPTION, -3, c.shared);
+    SetNAtt(l->NA, NAG_CHARDESCRIPTION, -3, 1);
+    ASSERT_EQ(PersonalityCompatability(s.pc, l), c.compat);
     ScriptedRandom script({0, 0, 0, 0});
     EXPECT_EQ(UsePerformance(s.gb, s.pc, s.lute), c.result) << c.compat;
     EXPECT_EQ(s.gb->Trig, nullptr);
-    SetSocialRules(SocialRules{});
   }
 }
 
@@ -683,27 +680,35 @@ TEST_F(SkillUseTest, RoboticsWithARankZeroBuilder) {
   }
 }
 
-std::int32_t FakeCID(GameBoard*, VrennPtr) { return 77; }
-
-// Hands the skill rules a stand-in for the script engine's id counter.
-struct FakeSocialRules {
-  FakeSocialRules() {
-    SocialRules r;
-    r.NewCID = &FakeCID;
-    SetSocialRules(r);
+// An adventure around the workshop's scene whose id counter stands at 76,
+// so a robot that thinks gets the id 77.
+struct Adventure {
+  Board& gb;
+  VrennPtr adv = NewVrenn(nullptr);
+  explicit Adventure(Board& board) : gb(board) {
+    adv->G = VG_ADVENTURE;
+    VrennPtr scene = NewVrenn(nullptr);
+    scene->G = VG_SCENE;
+    scene->S = 1;
+    InsertSubCom(adv, scene);
+    SetNAtt(adv->NA, NAG_NARRATIVE, NAS_MAXCID, 76);
+    gb->Scene = scene;
   }
-  ~FakeSocialRules() { SetSocialRules(SocialRules{}); }
+  ~Adventure() {
+    gb->Scene = nullptr;  // the adventure owns its scene
+    DisposeVrenn(adv);
+  }
 };
 
 TEST_F(SkillUseTest, RoboticsBuildsWeaponsInAndFreesTheRest) {
   // A skilled builder: whatever the dice, the list is spent, the weapons
   // taken sit in the robot's modules, and nothing is left behind (the
   // fixture counts every vrenn). Among these seeds some robots think.
-  FakeSocialRules social;
   int sentient = 0, drones = 0, armed = 0;
   for (uint32_t seed = 1; seed <= 150; ++seed) {
     SeedRandomGenerator(seed);
     Workshop w(8);
+    Adventure a(w.gb);
     w.Add(VG_WEAPON, GS_BALLISTIC, 1);
     w.Add(VG_REPAIRFUEL, 0, 30000);
     w.Add(VG_WEAPON, GS_BALLISTIC, 2);

@@ -8,13 +8,12 @@
 #include "core/base/program.h"
 #include "core/model/chartables.h"
 #include "rules/locale.h"
-#include "rules/socialhooks.h"
-#include "script/interact.h"
+#include "rules/social.h"
 #include "tests/model/modeltest.h"
 
 namespace {
 
-class InteractTest : public modeltest::VrennTest {};
+class SocialTest : public modeltest::VrennTest {};
 
 VrennPtr Person(std::initializer_list<std::pair<int, int32_t>> traits) {
   VrennPtr pc = NewVrenn(nullptr);
@@ -23,7 +22,7 @@ VrennPtr Person(std::initializer_list<std::pair<int, int32_t>> traits) {
   return pc;
 }
 
-TEST_F(InteractTest, PersonalityCompatabilityByTrait) {
+TEST_F(SocialTest, PersonalityCompatabilityByTrait) {
   struct Case {
     const char* what;
     int trait;
@@ -82,7 +81,7 @@ VrennPtr Add(VrennPtr parent, int16_t g, int16_t s, bool inventory = false) {
   return v;
 }
 
-TEST_F(InteractTest, NewCIDCountsOnFromTheAdventuresCounter) {
+TEST_F(SocialTest, NewCIDCountsOnFromTheAdventuresCounter) {
   VrennPtr adv = Adventure();
   SetNAtt(adv->NA, NAG_NARRATIVE, NAS_MAXCID, 41);
   EXPECT_EQ(NewCID(nullptr, adv), 42);
@@ -94,7 +93,7 @@ TEST_F(InteractTest, NewCIDCountsOnFromTheAdventuresCounter) {
   DisposeVrenn(adv);
 }
 
-TEST_F(InteractTest, NewCIDRebuildsItsCounterFromTheIdsInUse) {
+TEST_F(SocialTest, NewCIDRebuildsItsCounterFromTheIdsInUse) {
   {
     // Nothing in use: the smallest maximum is 1, so the first id is 2.
     VrennPtr adv = Adventure();
@@ -134,7 +133,7 @@ TEST_F(InteractTest, NewCIDRebuildsItsCounterFromTheIdsInUse) {
   }
 }
 
-TEST_F(InteractTest, NewCIDReportsAMissingOrMarkedAdventure) {
+TEST_F(SocialTest, NewCIDReportsAMissingOrMarkedAdventure) {
   EXPECT_EQ(NewCID(nullptr, nullptr), 0);
   EXPECT_EQ(LinesStarting("ERROR: NewCID(): Adventure is NIL.").size(), 1u);
   VrennPtr adv = Adventure();
@@ -144,7 +143,7 @@ TEST_F(InteractTest, NewCIDReportsAMissingOrMarkedAdventure) {
   DisposeVrenn(adv);
 }
 
-TEST_F(InteractTest, NewCIDTracesInTheDebugConfiguration) {
+TEST_F(SocialTest, NewCIDTracesInTheDebugConfiguration) {
   VrennPtr adv = Adventure();
   Build_Debug = true;
   NewCID(nullptr, adv);
@@ -152,24 +151,6 @@ TEST_F(InteractTest, NewCIDTracesInTheDebugConfiguration) {
   Build_Debug = false;
   NewCID(nullptr, adv);
   EXPECT_EQ(LinesStarting("NewCID: ").size(), 2u);
-  DisposeVrenn(adv);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(InteractTest, StartUpHandsTheRoutinesToTheSkillRules) {
-  VrennPtr pc = Person({{6, 50}});
-  VrennPtr adv = Adventure();
-  EXPECT_EQ(SocialPersonalityCompatability(pc, pc), 0);
-  EXPECT_EQ(SocialNewCID(nullptr, adv), 0);
-  InitInteract();
-  EXPECT_EQ(SocialPersonalityCompatability(pc, pc), 5);
-  EXPECT_EQ(SocialNewCID(nullptr, adv), 2);
-  DoneInteract();
-  EXPECT_EQ(SocialPersonalityCompatability(pc, pc), 0);
-  DisposeVrenn(pc);
   DisposeVrenn(adv);
 }
 

@@ -1,4 +1,4 @@
-#include "script/interact.h"
+#include "rules/social.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 #include "core/model/chartables.h"
 #include "core/model/kindmath.h"
 #include "core/model/vrennutil.h"
-#include "rules/socialhooks.h"
 
 using namespace kinds;
 
@@ -72,12 +71,3 @@ std::int32_t NewCID(GameBoardPtr GB, VrennPtr Adventure) {
   SetNAtt(Adventure->NA, NAG_NARRATIVE, NAS_MAXCID, next);
   return next;
 }
-
-void InitInteract() {
-  SocialRules rules;
-  rules.PersonalityCompatability = &PersonalityCompatability;
-  rules.NewCID = &NewCID;
-  SetSocialRules(rules);
-}
-
-void DoneInteract() { SetSocialRules(SocialRules{}); }
