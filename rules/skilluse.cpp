@@ -347,19 +347,12 @@ std::string RandomRobotName() {
   return n;
 }
 
-VrennPtr UseRobotics(GameBoardPtr GB, VrennPtr PC, VrennPtr& Ingredients) {
-  if (GB == nullptr || !Live(PC)) return nullptr;
-  VrennPtr builder = LocatePilot(PC);
-  if (builder == nullptr) return nullptr;
-  if (CurrentMental(PC) < 1) {
-    DisposeVrenn(Ingredients);
-    return nullptr;
-  }
-  AddMentalDown(PC, 10);
+namespace {
 
-  RobotWork w;
+// The robot a build starts from: a metal character with its name, kind and
+// colours, and no body yet.
+VrennPtr NewRobotShell() {
   VrennPtr robot = NewVrenn(nullptr);
-  w.Robot = robot;
   robot->G = VG_CHARACTER;
   InitVrenn(robot);
   SetNAtt(robot->NA, NAG_VRENNOPS, NAS_MATERIAL, NAV_METAL);
@@ -369,15 +362,12 @@ VrennPtr UseRobotics(GameBoardPtr GB, VrennPtr PC, VrennPtr& Ingredients) {
   SetNAtt(robot->NA, NAG_CHARDESCRIPTION, NAS_DAGE, -19);
   SetSAtt(robot->SA, "ROGUECHAR <R>");
   SetSAtt(robot->SA, CutAttributeLine("SDL_COLORS <" + SDL_Colors_RobotCreate + ">"));
+  return robot;
+}
 
-  // The team's Robotics helps the build; the builder's own rank limits
-  // what comes of it. A rank below 0 counts as none.
-  i64 rs = static_cast<i64>(TeamSkill(GB, 1, NAS_ROBOTICS)) - 10;
-  i64 pr = std::max<i64>(NAttValue(builder->NA, NAG_SKILL, NAS_ROBOTICS), 0);
-
-  DoleSkillExperience(builder, NAS_ROBOTICS, NumSiblingVrenns(Ingredients));
-  DoleExperience(builder, 5);
-
+// How much there is to build with: fuel by its amount, every other part by
+// its damage and armour points and its mass.
+i64 IngredientMaterial(VrennPtr Ingredients) {
   i64 m = 0;
   for (VrennPtr i = Ingredients; i != nullptr; i = i->Next) {
     if (!Live(i)) continue;
@@ -389,13 +379,24 @@ VrennPtr UseRobotics(GameBoardPtr GB, VrennPtr PC, VrennPtr& Ingredients) {
       m = Clamp(m + VrennMass(i), kI32Min, kI32Max);
     }
   }
-  robot->Stat[STAT_BODY] = static_cast<int16_t>(Clamp(m / 25, 1, 25));
+  return m;
+}
+
+// The robot's body stat comes from the material; each halving of the
+// material adds one to the build's skill score.
+void WeighMaterial(RobotWork& w, i64 rs, i64 m) {
+  w.Robot->Stat[STAT_BODY] = static_cast<int16_t>(Clamp(m / 25, 1, 25));
   while (m > 0) {
     m /= 2;
     ++rs;
   }
   w.RS = static_cast<int32_t>(Clamp(rs, kI32Min, kI32Max));
+}
 
+// Six of the stats rolled against the skill score, heavier bodies being
+// slower; charm waits until the robot is known to think.
+void RollRobotStats(RobotWork& w) {
+  VrennPtr robot = w.Robot;
   const int16_t body = robot->Stat[STAT_BODY];
   int16_t roll = RollStep(w.RS);
   SetStat(robot, STAT_REFLEXES, static_cast<i64>(roll) - 7 - body / 4);
@@ -409,136 +410,209 @@ VrennPtr UseRobotics(GameBoardPtr GB, VrennPtr PC, VrennPtr& Ingredients) {
   SetStat(robot, STAT_KNOWLEDGE, static_cast<i64>(roll) - 7);
   roll = RollStep(w.RS);
   SetStat(robot, STAT_EGO, static_cast<i64>(roll) - 10);
+}
 
-  bool good = true;
-  bool sentient = true;
-  const i64 top = pr * 2 + 1;
+// What the first seven stats come to once the builder's rank caps them
+// and the builder's mental points mend those below 1.
+struct StatOutcome {
+  bool Good = true;      // every stat is at least 1
+  bool Sentient = true;  // every stat is at least 10
+};
+
+StatOutcome CapAndMendStats(RobotWork& w, VrennPtr Builder, i64 Rank) {
+  VrennPtr robot = w.Robot;
+  StatOutcome out;
+  const i64 top = Rank * 2 + 1;
   for (int n = 1; n <= 7; ++n) {
     if (robot->Stat[n] > top) SetStat(robot, n, top);
     if (robot->Stat[n] < 1) {
       const i64 need = 2 * std::abs(static_cast<i64>(robot->Stat[n]));
-      if (CurrentMental(builder) < need) {
-        good = false;
+      if (CurrentMental(Builder) < need) {
+        out.Good = false;
       } else {
-        AddMentalDown(builder, static_cast<int>(need));
+        AddMentalDown(Builder, static_cast<int>(need));
         const int32_t r = Random(3);
         SetStat(robot, n, r + 1);
       }
     }
-    if (robot->Stat[n] < 10) sentient = false;
+    if (robot->Stat[n] < 10) out.Sentient = false;
   }
+  return out;
+}
 
-  if (sentient) {
-    roll = RollStep(w.RS);
-    SetStat(robot, STAT_CHARM, static_cast<i64>(roll) - 10);
-    if (robot->Stat[STAT_CHARM] > 10) {
-      const std::int32_t cid = NewCID(GB, FindRoot(GB->Scene));
-      SetNAtt(robot->NA, NAG_PERSONAL, NAS_CID, cid);
-      const int32_t g = Random(2);
-      SetNAtt(robot->NA, NAG_CHARDESCRIPTION, NAS_GENDER, g);
-      // The builder's regard is kept under the robot's id. Without an id
-      // (no adventure to issue one), or with one the slot cannot hold, it
-      // is not recorded under some other character's id.
-      if (cid != 0 && cid >= kI16Min && cid <= kI16Max) {
-        AddNAtt(builder->NA, NAG_REACTIONSCORE, static_cast<int16_t>(cid), 50);
-      }
-      DoleSkillExperience(builder, NAS_ROBOTICS, 50);
-      DoleExperience(builder, 100);
-    } else {
-      robot->Stat[STAT_CHARM] = 1;
-      sentient = false;
-    }
-  } else {
+// A robot whose stats would all let it think rolls its charm; with more
+// than 10 it becomes a person with an id, a gender and its builder's
+// regard. Returns whether it did.
+bool AwakenRobot(GameBoardPtr GB, RobotWork& w, VrennPtr Builder, bool Sentient) {
+  VrennPtr robot = w.Robot;
+  if (!Sentient) {
     robot->Stat[STAT_CHARM] = 1;
+    return false;
   }
+  const int16_t roll = RollStep(w.RS);
+  SetStat(robot, STAT_CHARM, static_cast<i64>(roll) - 10);
+  if (robot->Stat[STAT_CHARM] <= 10) {
+    robot->Stat[STAT_CHARM] = 1;
+    return false;
+  }
+  const std::int32_t cid = NewCID(GB, FindRoot(GB->Scene));
+  SetNAtt(robot->NA, NAG_PERSONAL, NAS_CID, cid);
+  const int32_t g = Random(2);
+  SetNAtt(robot->NA, NAG_CHARDESCRIPTION, NAS_GENDER, g);
+  // The builder's regard is kept under the robot's id. Without an id
+  // (no adventure to issue one), or with one the slot cannot hold, it
+  // is not recorded under some other character's id.
+  if (cid != 0 && cid >= kI16Min && cid <= kI16Max) {
+    AddNAtt(Builder->NA, NAG_REACTIONSCORE, static_cast<int16_t>(cid), 50);
+  }
+  DoleSkillExperience(Builder, NAS_ROBOTICS, 50);
+  DoleExperience(Builder, 100);
+  return true;
+}
 
-  if (good) {
-    if (sentient) {
-      ExpandCharacter(robot);
+// A person gets the standard body; a drone a body and then wings, storage
+// pods on tracks, or three, two or four legs.
+void BuildRobotBody(RobotWork& w, bool Sentient) {
+  VrennPtr robot = w.Robot;
+  if (Sentient) {
+    ExpandCharacter(robot);
+    return;
+  }
+  InstallLimb(w, GS_BODY, MasterSize(robot));
+  const int16_t first = RollStep(w.RS);
+  if (first > 20) {
+    InstallLimb(w, GS_WING, MasterSize(robot));
+    InstallLimb(w, GS_WING, MasterSize(robot));
+  } else {
+    const int16_t second = RollStep(w.RS);
+    if (second <= 10) {
+      InstallLimb(w, GS_STORAGE, MasterSize(robot));
+      InstallLimb(w, GS_STORAGE, MasterSize(robot));
+    } else if (Random(5) == 1) {
+      for (int k = 0; k < 3; ++k) InstallLimb(w, GS_LEG, MasterSize(robot) - 1);
+    } else if (Random(3) == 1) {
+      for (int k = 0; k < 2; ++k) InstallLimb(w, GS_LEG, MasterSize(robot));
     } else {
-      InstallLimb(w, GS_BODY, MasterSize(robot));
-      const int16_t first = RollStep(w.RS);
-      if (first > 20) {
-        InstallLimb(w, GS_WING, MasterSize(robot));
-        InstallLimb(w, GS_WING, MasterSize(robot));
-      } else {
-        const int16_t second = RollStep(w.RS);
-        if (second <= 10) {
-          InstallLimb(w, GS_STORAGE, MasterSize(robot));
-          InstallLimb(w, GS_STORAGE, MasterSize(robot));
-        } else if (Random(5) == 1) {
-          for (int k = 0; k < 3; ++k) InstallLimb(w, GS_LEG, MasterSize(robot) - 1);
-        } else if (Random(3) == 1) {
-          for (int k = 0; k < 2; ++k) InstallLimb(w, GS_LEG, MasterSize(robot));
-        } else {
-          for (int k = 0; k < 4; ++k) InstallLimb(w, GS_LEG, MasterSize(robot) - 1);
+      for (int k = 0; k < 4; ++k) InstallLimb(w, GS_LEG, MasterSize(robot) - 1);
+    }
+  }
+  SetSAtt(robot->SA, "SDL_SPRITE <monster_drone.png>");
+}
+
+// Combat skills up to the builder's rank, and the fixed ranks every robot
+// has.
+void GiveRobotSkills(RobotWork& w, i64 Rank) {
+  VrennPtr robot = w.Robot;
+  for (int n = 6; n <= 10; ++n) {
+    if (Random(5) == 1) continue;
+    const int32_t r = Random(static_cast<int32_t>(Rank));
+    SetNAtt(robot->NA, NAG_SKILL, static_cast<int16_t>(n), r);
+  }
+  SetNAtt(robot->NA, NAG_SKILL, NAS_WEIGHTLIFTING, 10);
+  SetNAtt(robot->NA, NAG_SKILL, kAthletics, 5);
+  SetNAtt(robot->NA, NAG_SKILL, kConcentration, 5);
+}
+
+// Weapons that a roll beats are built into a random module while rank
+// remains, each using one; the best sensor, electronics and armour among
+// the ingredients improve perception, knowledge and vitality. Returns the
+// rank left.
+i64 FitIngredients(RobotWork& w, VrennPtr& Ingredients, i64 Rank) {
+  VrennPtr robot = w.Robot;
+  // Weapons built in leave the ingredient list, so the walk takes the
+  // next part before it moves one.
+  i64 sensor = 0, electronics = 0, armor = 0;
+  for (VrennPtr i = Ingredients, next = nullptr; i != nullptr; i = next) {
+    next = i->Next;
+    if (!Live(i)) continue;
+    if (i->G == VG_WEAPON) {
+      const int16_t r = RollStep(w.RS);
+      if (r > i->V && Rank > 0) {
+        VrennPtr slot = SelectRandomVrenn(robot->SubCom);
+        if (slot != nullptr) {
+          DelinkVrenn(Ingredients, i);
+          InsertSubCom(slot, i);
+          --Rank;
         }
       }
-      SetSAtt(robot->SA, "SDL_SPRITE <monster_drone.png>");
+    } else if (i->G == VG_SENSOR) {
+      sensor = std::max<i64>(sensor, i->V);
+    } else if (i->G == VG_ELECTRONICS) {
+      electronics = std::max<i64>(electronics, i->V);
+    } else if (i->G == VG_EXARMOR) {
+      armor = std::max<i64>(armor, i->V);
     }
+  }
+  AddToStat(robot, STAT_PERCEPTION, sensor / 2);
+  AddToStat(robot, STAT_KNOWLEDGE, electronics / 2);
+  if (armor != 0) AddNAtt(robot->NA, NAG_SKILL, kVitality, static_cast<int32_t>(armor));
+  return Rank;
+}
 
-    for (int n = 6; n <= 10; ++n) {
-      if (Random(5) == 1) continue;
-      const int32_t r = Random(static_cast<int32_t>(pr));
-      SetNAtt(robot->NA, NAG_SKILL, static_cast<int16_t>(n), r);
-    }
-    SetNAtt(robot->NA, NAG_SKILL, NAS_WEIGHTLIFTING, 10);
-    SetNAtt(robot->NA, NAG_SKILL, kAthletics, 5);
-    SetNAtt(robot->NA, NAG_SKILL, kConcentration, 5);
-
-    // Weapons built in leave the ingredient list, so the walk takes the
-    // next part before it moves one.
-    i64 sensor = 0, electronics = 0, armor = 0;
-    for (VrennPtr i = Ingredients, next = nullptr; i != nullptr; i = next) {
-      next = i->Next;
-      if (!Live(i)) continue;
-      if (i->G == VG_WEAPON) {
-        const int16_t r = RollStep(w.RS);
-        if (r > i->V && pr > 0) {
-          VrennPtr slot = SelectRandomVrenn(robot->SubCom);
-          if (slot != nullptr) {
-            DelinkVrenn(Ingredients, i);
-            InsertSubCom(slot, i);
-            --pr;
-          }
-        }
-      } else if (i->G == VG_SENSOR) {
-        sensor = std::max<i64>(sensor, i->V);
-      } else if (i->G == VG_ELECTRONICS) {
-        electronics = std::max<i64>(electronics, i->V);
-      } else if (i->G == VG_EXARMOR) {
-        armor = std::max<i64>(armor, i->V);
-      }
-    }
-    AddToStat(robot, STAT_PERCEPTION, sensor / 2);
-    AddToStat(robot, STAT_KNOWLEDGE, electronics / 2);
-    if (armor != 0) AddNAtt(robot->NA, NAG_SKILL, kVitality, static_cast<int32_t>(armor));
-
-    const i64 f = pr / 2;
-    for (i64 k = 0; k < f; ++k) {
-      if (Random(3) == 1) {
-        int limb = GS_TURRET;
-        if (Random(2) == 1) limb = GS_ARM;
-        else if (Random(5) == 2) limb = GS_HEAD;
-        else if (Random(5) == 2) limb = GS_TAIL;
-        InstallLimb(w, limb, MasterSize(robot));
-      } else if (Random(5) == 1) {
-        const int32_t pick = Random(NUM_ROBOT_SKILL);
-        const int s = RobotSkill(pick + 1);
-        const int16_t r = RollStep(SkillValue(builder, s));
-        if (r > 10) {
-          const int32_t gain = Random(static_cast<int32_t>(f));
-          AddNAtt(robot->NA, NAG_SKILL, static_cast<int16_t>(s), gain + 1);
-        } else {
-          const int32_t stat = Random(7);
-          AddToStat(robot, stat + 1, 1);
-        }
+// Half the rank left becomes improvements: extra limbs, skills the builder
+// teaches, or a point of a stat.
+void SpendRemainingRank(RobotWork& w, VrennPtr Builder, i64 Rank) {
+  VrennPtr robot = w.Robot;
+  const i64 f = Rank / 2;
+  for (i64 k = 0; k < f; ++k) {
+    if (Random(3) == 1) {
+      int limb = GS_TURRET;
+      if (Random(2) == 1) limb = GS_ARM;
+      else if (Random(5) == 2) limb = GS_HEAD;
+      else if (Random(5) == 2) limb = GS_TAIL;
+      InstallLimb(w, limb, MasterSize(robot));
+    } else if (Random(5) == 1) {
+      const int32_t pick = Random(NUM_ROBOT_SKILL);
+      const int s = RobotSkill(pick + 1);
+      const int16_t r = RollStep(SkillValue(Builder, s));
+      if (r > 10) {
+        const int32_t gain = Random(static_cast<int32_t>(f));
+        AddNAtt(robot->NA, NAG_SKILL, static_cast<int16_t>(s), gain + 1);
       } else {
         const int32_t stat = Random(7);
         AddToStat(robot, stat + 1, 1);
       }
+    } else {
+      const int32_t stat = Random(7);
+      AddToStat(robot, stat + 1, 1);
     }
+  }
+}
 
+}  // namespace
+
+VrennPtr UseRobotics(GameBoardPtr GB, VrennPtr PC, VrennPtr& Ingredients) {
+  if (GB == nullptr || !Live(PC)) return nullptr;
+  VrennPtr builder = LocatePilot(PC);
+  if (builder == nullptr) return nullptr;
+  if (CurrentMental(PC) < 1) {
+    DisposeVrenn(Ingredients);
+    return nullptr;
+  }
+  AddMentalDown(PC, 10);
+
+  RobotWork w;
+  w.Robot = NewRobotShell();
+  VrennPtr robot = w.Robot;
+
+  // The team's Robotics helps the build; the builder's own rank limits
+  // what comes of it. A rank below 0 counts as none.
+  const i64 rs = static_cast<i64>(TeamSkill(GB, 1, NAS_ROBOTICS)) - 10;
+  i64 pr = std::max<i64>(NAttValue(builder->NA, NAG_SKILL, NAS_ROBOTICS), 0);
+
+  DoleSkillExperience(builder, NAS_ROBOTICS, NumSiblingVrenns(Ingredients));
+  DoleExperience(builder, 5);
+
+  WeighMaterial(w, rs, IngredientMaterial(Ingredients));
+  RollRobotStats(w);
+  const StatOutcome stats = CapAndMendStats(w, builder, pr);
+  const bool sentient = AwakenRobot(GB, w, builder, stats.Sentient);
+
+  if (stats.Good) {
+    BuildRobotBody(w, sentient);
+    GiveRobotSkills(w, pr);
+    pr = FitIngredients(w, Ingredients, pr);
+    SpendRemainingRank(w, builder, pr);
     DoleSkillExperience(builder, NAS_ROBOTICS, 10);
     DoleExperience(builder, 50);
   } else {
