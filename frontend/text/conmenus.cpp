@@ -8,6 +8,7 @@
 #include "frontend/text/congfx.h"
 #include "frontend/text/context.h"
 #include "frontend/text/screen.h"
+#include "frontend/text/waits.h"
 
 bool IsMenuActive = false;
 
@@ -209,6 +210,7 @@ void DisplayMenu(RPGMenu* m, RedrawProcedureType) {
 std::int32_t SelectMenu(RPGMenu* m, RedrawProcedureType) {
   // An empty menu has nothing to choose: it counts as cancelled.
   if (!m || m->NumItem <= 0) return -1;
+  crt::WaitScope wait(crt::WaitKind::Menu, m, "");
   RPMReposition_Center(m);
   m->Active = true;
   IsMenuActive = true;

@@ -11,6 +11,7 @@
 #include "frontend/text/congfx.h"
 #include "frontend/text/screen.h"
 #include "frontend/text/textenc.h"
+#include "frontend/text/waits.h"
 
 SmartPointer<SAtt> Text_Messages;
 SAttPtr Console_History = nullptr;
@@ -92,6 +93,7 @@ unsigned char RPGKey() {
 }
 
 std::int16_t DirKey() {
+  crt::WaitScope wait(crt::WaitKind::Key, nullptr, "direction");
   unsigned char k = RPGKey();
   const int dirs[8] = {KMC_EAST, KMC_SOUTHEAST, KMC_SOUTH, KMC_SOUTHWEST,
                        KMC_WEST, KMC_NORTHWEST, KMC_NORTH, KMC_NORTHEAST};
@@ -226,6 +228,7 @@ int MoreHighFirstLine(SAtt* list) {
 }
 
 void MoreText(SAtt* list, int first) {
+  crt::WaitScope wait(crt::WaitKind::More, nullptr, MsgString("MORETEXT_Prompt"));
   crt::ClrScr();
   crt::TextColor(10);
   crt::TextBackground(0);
@@ -352,6 +355,7 @@ unsigned char EditMBCharStr(std::string& base, int max_len, int max_width, unsig
 
 std::string GetStringFromUser(const std::string& prompt, RedrawProcedureType,
                               const std::string& initial) {
+  crt::WaitScope wait(crt::WaitKind::Text, nullptr, prompt);
   ZoneRect z = ZoneOf(ZONE_TEXTINPUT);
   DrawZoneBorder(z.x1 - 1, z.y1 - 1, z.x2 + 1, z.y2 + 1, 11);
   ClrZone(ZONE_TEXTINPUT);

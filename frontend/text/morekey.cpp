@@ -2,9 +2,12 @@
 #include "core/base/i18nmsg.h"
 #include "frontend/text/context.h"
 #include "frontend/text/screen.h"
+#include "frontend/text/waits.h"
 
 unsigned char EndOfGameMoreKey() {
-  DialogMsg(I18N_MsgString("EndOfGameMoreKey", "Hit space bar"));
+  const std::string prompt = I18N_MsgString("EndOfGameMoreKey", "Hit space bar");
+  DialogMsg(prompt);
+  crt::WaitScope wait(crt::WaitKind::More, nullptr, prompt);
   while (crt::KeyPressed()) crt::ReadKey();
   for (;;) {
     unsigned char k = RPGKey();

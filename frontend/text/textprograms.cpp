@@ -10,6 +10,9 @@
 #include "core/base/errmsg.h"
 #include "core/base/iconv.h"
 #include "core/base/startup.h"
+#include "frontend/text/congfx.h"
+#include "frontend/text/coninfo.h"
+#include "frontend/text/conmap.h"
 #include "frontend/text/conscreen.h"
 #include "frontend/text/context.h"
 #include "frontend/text/screen.h"
@@ -63,3 +66,20 @@ void DoneConScreen() {
   plat::TerminalClose();
   ReleaseLogLines();
 }
+
+namespace {
+const UnitEntry kScreen[] = {
+    // After the configuration (screen size, key map) and the choice of
+    // encodings, which the screen reads when it opens.
+    {"congfx", InitCongfx, DoneCongfx},
+    {"conmenus", InitConmenus, DoneConmenus},
+    {"context", InitContext, DoneContext},
+};
+const UnitEntry kDisplay[] = {
+    {"conmap", InitConmap, DoneConmap},
+    {"coninfo", InitConinfo, DoneConinfo},
+};
+}  // namespace
+
+const std::span<const UnitEntry> kTextScreenUnits{kScreen};
+const std::span<const UnitEntry> kTextDisplayUnits{kDisplay};
