@@ -20,7 +20,7 @@
 #include "core/model/qmparser.h"
 #include "core/model/vrennutil.h"
 #include "frontend/frontend.h"
-#include "frontend/rpgmenu.h"
+#include "frontend/common/rpgmenu.h"
 #include "frontend/text/context.h"
 #include "frontend/text/screen.h"
 #include "frontend/text/textenc.h"

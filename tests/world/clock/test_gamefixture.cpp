@@ -7,7 +7,7 @@
 #include "core/model/qmparser.h"
 #include "core/model/vrennutil.h"
 #include "frontend/frontend.h"
-#include "frontend/rpgmenu.h"
+#include "frontend/common/rpgmenu.h"
 #include "frontend/text/screen.h"
 #include "rules/ability.h"
 #include "tests/support/gamefixture.h"
