@@ -24,8 +24,8 @@ constexpr int XPA_SK_CRITICAL = 2;
 constexpr int XPA_SK_BASIC = 1;
 constexpr int XPA_SK_USEREPAIR = 3;
 constexpr int CHAT_EXPERIENCE_TARGET = 20;
-constexpr std::int32_t XPV_MAX = 2147483647;
-constexpr std::int32_t XPV_MIN = -2147483647 - 1;
+constexpr std::int32_t XPV_MAX = V_MAX;
+constexpr std::int32_t XPV_MIN = V_MIN;
 
 // Repair outcomes.
 constexpr int REPAIR_CRITFAILURE = -1;

@@ -1,4 +1,5 @@
 // Action set-up and movement execution.
+#include "core/base/saturate.h"
 #include "rules/action.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ using kinds::Live;
 int32_t Act(const Vrenn* v, int16_t s) { return NAttValue(v->NA, NAG_ACTION, s); }
 
 // Clock arithmetic saturates instead of wrapping.
-int32_t At(int64_t t) { return static_cast<int32_t>(std::clamp<int64_t>(t, -2147483647 - 1, 2147483647)); }
+int32_t At(int64_t t) { return sat::Sat32(t); }
 
 void SetAct(VrennPtr v, int16_t s, int64_t value) { SetNAtt(v->NA, NAG_ACTION, s, At(value)); }
 

@@ -6,6 +6,7 @@
 
 #include "core/base/rnd.h"
 #include "core/base/rpgdice.h"
+#include "core/base/saturate.h"
 #include "core/base/texutil.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/chartables.h"
@@ -85,7 +86,7 @@ int32_t DamageVrenn(GameBoardPtr GB, VrennPtr Part, VrennPtr Weapon, int DMG, in
   // which take it as it comes. Computed wide: a big blast saturates instead
   // of wrapping into a negative number of hits.
   if (Weapon != nullptr && HasAreaEffect(ATAT) && Part->G != VG_METATERRAIN && Part->G != VG_PROP) {
-    n = std::min<int64_t>(n * dmg, 32767);
+    n = std::min(n * dmg, sat::kI16Max);
     n = std::max<int64_t>(n, 1);
     dmg = 1;
   }
@@ -405,5 +406,5 @@ int64_t Concuss(GameBoardPtr GB, VrennPtr Part, int CDC, bool AutoDamage) {
 }  // namespace
 
 int16_t ApplyConcussion(GameBoardPtr GB, VrennPtr Part, int CDC, bool AutoDamage) {
-  return Sat16(Concuss(GB, Part, std::clamp(CDC, 0, 32767), AutoDamage));
+  return Sat16(Concuss(GB, Part, static_cast<int>(sat::Clamp(CDC, 0, sat::kI16Max)), AutoDamage));
 }

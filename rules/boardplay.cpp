@@ -1,3 +1,4 @@
+#include "core/base/saturate.h"
 #include "rules/boardplay.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ int32_t TeamOf(VrennPtr v) { return NAttValue(v->NA, NAG_LOCATION, NAS_TEAM); }
 int32_t NextUID(GameBoardPtr GB, int step) {
   int64_t top = MaxIDTag(GB->Meks, NAG_EPISODEDATA, NAS_UID);
   if (top < 1) top = 1;
-  return static_cast<int32_t>(std::min<int64_t>(top + step, INT32_MAX));
+  return sat::Sat32(top + step);
 }
 
 }  // namespace
@@ -69,8 +70,7 @@ VrennPtr LocateMekByUID(GameBoardPtr GB, int32_t UID) {
 
 void MarkMekSpotted(VrennPtr Mek, VrennPtr Spotter) {
   if (!Live(Mek) || !Live(Spotter)) return;
-  int32_t t = std::clamp<int32_t>(TeamOf(Spotter), INT16_MIN, INT16_MAX);
-  SetNAtt(Mek->NA, NAG_VISIBILITY, static_cast<int16_t>(t), NAV_SPOTTED);
+  SetNAtt(Mek->NA, NAG_VISIBILITY, sat::Sat16(TeamOf(Spotter)), NAV_SPOTTED);
 }
 
 void CheckVisibleAreaTiles(GameBoardPtr GB, VrennPtr Mek, std::vector<Point>& Mapped) {
@@ -188,7 +188,7 @@ bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List, bool MarkP
     if (MarkPlayed) s->Info = "@";
     VrennPtr a = AddVrenn(List, nullptr);
     if (a == nullptr) break;
-    a->S = static_cast<int16_t>(std::clamp<int32_t>(ExtractValue(v), INT16_MIN, INT16_MAX));
+    a->S = sat::Sat16(ExtractValue(v));
     a->V = 0;
     for (int i = 1; i <= 8 && !v.empty();) {
       std::string w = ExtractWord(v);
@@ -198,7 +198,7 @@ bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List, bool MarkP
         if (!image.empty()) SetSAtt(List->SA, "SDL_POINTANIMATION <" + image + ">");
         continue;
       }
-      a->Stat[i] = static_cast<int16_t>(std::clamp<int32_t>(ExtractValue(w), INT16_MIN, INT16_MAX));
+      a->Stat[i] = sat::Sat16(ExtractValue(w));
       ++i;
     }
   }
@@ -242,7 +242,7 @@ int32_t TotalArmor(VrennPtr Part, ArmorOf Armor) {
   for (VrennPtr i = Part->InvCom; i != nullptr; i = i->Next) {
     if (Live(i) && i->G == VG_EXARMOR) a += Armor(i);
   }
-  return static_cast<int32_t>(std::clamp<int64_t>(a, INT32_MIN, INT32_MAX));
+  return sat::Sat32(a);
 }
 
 }  // namespace
@@ -257,7 +257,7 @@ int32_t CurrentTArmor(VrennPtr Part) {
 std::string JobAgeGenderDesc(VrennPtr NPC) {
   if (!Live(NPC)) return std::string();
   int64_t age = int64_t{NAttValue(NPC->NA, NAG_CHARDESCRIPTION, NAS_DAGE)} + 20;
-  std::string a = BStr(static_cast<int32_t>(std::clamp<int64_t>(age, INT32_MIN, INT32_MAX)));
+  std::string a = BStr(sat::Sat32(age));
   // GenderName reads anything but 1 as 0.
   std::string g = I18N_Name("GenderName", GenderName(NAttValue(NPC->NA, NAG_CHARDESCRIPTION, NAS_GENDER)));
   std::string j = I18N_Name("Jobs", SAttValue(NPC->SA, "JOB"));
@@ -269,7 +269,7 @@ std::vector<SheetRow> ExperienceRows(VrennPtr PC) {
   int64_t total = NAttValue(PC->NA, NAG_EXPERIENCE, NAS_TOTALXP);
   int64_t left = total - NAttValue(PC->NA, NAG_EXPERIENCE, NAS_SPENTXP);
   return {{"INFO_XP", BStr(static_cast<int32_t>(total))},
-          {"INFO_XPLeft", BStr(static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX)))},
+          {"INFO_XPLeft", BStr(sat::Sat32(left))},
           {"INFO_Credits", "$" + BStr(NAttValue(PC->NA, NAG_EXPERIENCE, NAS_CREDITS))}};
 }
 
@@ -308,5 +308,5 @@ int32_t CharacterPointValue(int64_t Value, int Scale, int V) {
   int64_t s = int64_t{Scale} + 1;
   int64_t a = Value * s;
   int64_t b = s * V * (150 * int64_t{V} - 100);
-  return static_cast<int32_t>(std::clamp<int64_t>(std::max(a, b), INT32_MIN, INT32_MAX));
+  return sat::Sat32(std::max(a, b));
 }

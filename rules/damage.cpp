@@ -1,4 +1,5 @@
 // Damage state and combat ratings.
+#include "core/base/saturate.h"
 #include "rules/damage.h"
 
 #include <algorithm>
@@ -215,15 +216,13 @@ int16_t RollDamage(int DC, int Scale) {
   D += Random(2 * DC);
   if (Scale > 0) {
     D *= 4;
-    for (int s = 1; s < Scale && D < 32767; ++s) D *= 5;
+    D = sat::TimesFivePow(D, Scale - 1, sat::kI16Max);
   }
   return Sat16(D);
 }
 
 int16_t ScaleRange(int Rng, int Scale) {
-  int64_t R = Rng;
-  for (int s = 0; s < Scale && R >= -32768 && R <= 32767; ++s) R *= 2;
-  return Sat16(R);
+  return Sat16(sat::TimesPow(Rng, 2, Scale, sat::kI16Min, sat::kI16Max));
 }
 
 // ---------------------------------------------------------------------------

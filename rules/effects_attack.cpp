@@ -1,4 +1,5 @@
 // The attack kinds and the other ways into the resolution.
+#include "core/base/saturate.h"
 #include "rules/effects_attack.h"
 
 #include <algorithm>
@@ -519,7 +520,7 @@ void DoSTCAttack(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Ammo, int X, int Y
       SetNAtt(c->NA, NAG_LOCATION, NAS_Y, y);
       SetNAtt(c->NA, NAG_LOCATION, NAS_D, Random(8));
       top = std::max(top, MaxIDTag(c, NAG_EPISODEDATA, NAS_UID));
-      if (top < 2147483647) ++top;
+      if (top < sat::kI32Max) ++top;
       SetNAtt(c->NA, NAG_EPISODEDATA, NAS_UID, top);
       AppendVrenn(GB->Meks, c);
     }
@@ -554,7 +555,7 @@ bool PostAttackCleanup(GameBoardPtr GB, VrennPtr Attacker, int TX, int TY, int T
         heat -= m->V;
       }
     }
-    heat = std::clamp<int64_t>(heat, 1, 2147483647);
+    heat = sat::Clamp(heat, 1, sat::kI32Max);
     AddNAtt(m->NA, NAG_CONDITION, NAS_OVERLOAD, static_cast<int32_t>(heat));
   }
 

@@ -1,4 +1,5 @@
 // Resolving one effect against one target.
+#include "core/base/saturate.h"
 #include "rules/effects_resolve.h"
 
 #include <algorithm>
@@ -319,7 +320,7 @@ void ProcessHealingEffect(GameBoardPtr, const EffectRequest& EReq) {
   const int64_t healed = static_cast<int64_t>(before) - after;
   if (healed > 0) {
     RecordAnnouncement(ReplaceHash(I18N_MsgString("ProcessHealingEffect", "Healing_Announce"), VrennName(tm),
-                                   BStr(static_cast<int32_t>(std::min<int64_t>(healed, 2147483647)))));
+                                   BStr(sat::Sat32(healed))));
   }
 }
 
@@ -343,11 +344,11 @@ void SceneryChewing(GameBoardPtr GB, int X, int Y, int DC, bool Accident, const 
   if (GB == nullptr || !OnTheMap(X, Y)) return;
   int64_t d = DC;
   if (HasAttackAttribute(ATAt, AA_BRUTAL)) d *= 2;
-  d = std::clamp<int64_t>(d, -2147483647, 2147483646);
+  d = sat::Clamp(d, sat::kI32Min + 1, sat::kI32Max - 1);  // d + 1 still fits
   if (HasAttackAttribute(ATAt, AA_BLASTATTACK)) {
     const int32_t more = Random(static_cast<int32_t>(d + 1));
     d += more;
-    d = std::min<int64_t>(d, 2147483647);
+    d = std::min(d, sat::kI32Max);
   }
   if (Accident && d > 0) d = Random(static_cast<int32_t>(d));
   if (d < 1) return;

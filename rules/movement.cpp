@@ -1,4 +1,5 @@
 // Movement rates and move modes.
+#include "core/base/saturate.h"
 #include "rules/movement.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ int64_t MechaBase(int64_t base, VrennPtr m) {
 // rather than a division by zero.
 int64_t ThrustSpeed(int64_t thrust, int64_t mass) {
   if (mass <= 0 || thrust < mass) return 0;
-  return std::min<int64_t>(32767, thrust * 10 / mass);
+  return std::min(sat::kI16Max, thrust * 10 / mass);
 }
 
 int32_t CountThrust(VrennPtr v, int mm, int scale) {
@@ -84,7 +85,7 @@ int32_t CountThrust(VrennPtr v, int mm, int scale) {
   if (!IsMasterVrenn(v)) {
     for (VrennPtr c = v->InvCom; c != nullptr; c = c->Next) sum += CountThrust(c, mm, scale);
   }
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, -2147483647, 2147483647));
+  return static_cast<int32_t>(sat::Clamp(sum, -sat::kI32Max, sat::kI32Max));
 }
 
 }  // namespace
@@ -287,7 +288,7 @@ int16_t CPHMoveRate(VrennPtr Master, int MapScale) {
   if (r <= 0) return 0;
   int64_t c = 600 / r;
   if (act != NAV_TURNLEFT && act != NAV_TURNRIGHT) {
-    for (int s = Master->Scale; s < MapScale && c < 32767; ++s) c *= 2;
+    c = sat::TimesPow(c, 2, int64_t{MapScale} - Master->Scale, sat::kI16Min, sat::kI16Max);
     for (int s = Master->Scale; s > MapScale && c > 0; --s) c /= 2;
   }
   if (c < MINCPH) c = MINCPH;

@@ -33,7 +33,7 @@ const char* const kConsonants[NUMCONSONANTS] = {"B", "C", "D", "F", "G", "H", "J
 // Random stats beyond this many points would only push stats against the
 // 16-bit ceiling; the cap keeps a wild figure from a script from spinning
 // the roll for minutes.
-constexpr i64 kMaxStatPoints = 8 * 32767;
+constexpr i64 kMaxStatPoints = 8 * kI16Max;
 
 std::string Lower(std::string s) {
   for (char& c : s) {

@@ -1,3 +1,4 @@
+#include "core/base/saturate.h"
 #include "core/base/ui4qm.h"
 
 #include <charconv>
@@ -480,8 +481,8 @@ uint8_t Num8(std::string& rest, int32_t lo, int32_t hi) {
   return static_cast<uint8_t>(Num(rest, lo, hi));
 }
 
-constexpr int32_t kMin16 = INT16_MIN;
-constexpr int32_t kMax16 = INT16_MAX;
+constexpr int32_t kMin16 = static_cast<int32_t>(sat::kI16Min);
+constexpr int32_t kMax16 = static_cast<int32_t>(sat::kI16Max);
 
 void ControlLetter(std::string& rest, uint8_t& var) {
   const std::string word = UpCase(ExtractWord(rest));

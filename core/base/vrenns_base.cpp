@@ -1,3 +1,4 @@
+#include "core/base/saturate.h"
 #include "core/base/vrenns_base.h"
 
 #include <cstdint>
@@ -140,9 +141,7 @@ int16_t SAttValueToInt(SAttPtr list, std::string_view label) {
     if (n < 100000) n = n * 10 + (c - '0');
   }
   if (neg) n = -n;
-  if (n > INT16_MAX) return INT16_MAX;
-  if (n < INT16_MIN) return INT16_MIN;
-  return static_cast<int16_t>(n);
+  return sat::Sat16(n);
 }
 
 SAttPtr SetSAtt(SAttPtr& list, std::string_view line) {

@@ -136,8 +136,8 @@ TalentPrereq Talent_Prereq(int t);
 
 // Experience needed for the next rank, by the rank to be reached (1..15).
 constexpr int CHART_SIZE = 15;
-constexpr std::int32_t SAC_MAX = 2147483647;
-constexpr std::int32_t SAC_MIN = -2147483647 - 1;
+constexpr std::int32_t SAC_MAX = V_MAX;
+constexpr std::int32_t SAC_MIN = V_MIN;
 // Rank l in 1..CHART_SIZE; below reads the first entry, above the last.
 std::int32_t CHART(int l);
 

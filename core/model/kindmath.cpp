@@ -14,16 +14,6 @@ void SetStat(Vrenn* v, int n, i64 value) {
   v->Stat[n] = Sat16(value);
 }
 
-i64 TimesFivePow(i64 v, i64 steps, i64 cap) {
-  if (cap < 0) cap = -cap;
-  for (i64 i = 0; i < steps; ++i) {
-    if (v > cap / 5) return cap;
-    if (v < -(cap / 5)) return -cap;
-    v *= 5;
-  }
-  return v;
-}
-
 std::string SAttText(const Vrenn* v, const std::string& label) {
   if (v == nullptr) return "";
   return SAttValue(v->SA, label);

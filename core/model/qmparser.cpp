@@ -8,6 +8,7 @@
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
 #include "core/base/rnd.h"
+#include "core/base/saturate.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
 #include "core/model/chartables.h"
@@ -65,8 +66,10 @@ using parser_detail::g_reading;
 
 namespace {
 
-constexpr int64_t kI16Min = -32768;
-constexpr int64_t kI16Max = 32767;
+using sat::kI16Max;
+using sat::kI16Min;
+using sat::kI32Max;
+using sat::kI32Min;
 
 enum class Num { Ok, NotNumber, OutOfRange };
 
@@ -310,8 +313,8 @@ void Reader::Command(const std::string& word, std::string& rest) {
     int64_t w = 0, h = 0;
     // A bad number still makes the room (at its smallest), so the lines
     // that follow find the vrenn they were written for.
-    if (!Number(rest, "ROOM", -2147483648LL, 2147483647LL, w)) w = 0;
-    if (!Number(rest, "ROOM", -2147483648LL, 2147483647LL, h)) h = 0;
+    if (!Number(rest, "ROOM", kI32Min, kI32Max, w)) w = 0;
+    if (!Number(rest, "ROOM", kI32Min, kI32Max, h)) h = 0;
     Install(VG_MAPFEATURE, -1, 0);
     int64_t a = Random(2);
     int64_t b = Random(2);
@@ -336,7 +339,7 @@ void Reader::Command(const std::string& word, std::string& rest) {
   } else if (word == "CHARDESC") {
     CharDesc(rest);
   } else if (word == "EQUIPCHAR") {
-    if (Number(rest, "EQUIPCHAR", -2147483648LL, 2147483647LL, n) && C != nullptr && C->G == VG_CHARACTER &&
+    if (Number(rest, "EQUIPCHAR", kI32Min, kI32Max, n) && C != nullptr && C->G == VG_CHARACTER &&
         Standard_Equipment_List != nullptr)
       SelectCombatEquipment(C, Standard_Equipment_List, static_cast<int32_t>(n));
   } else {
@@ -376,7 +379,7 @@ void Reader::Macro(const std::string& word, const std::string& body_in, std::str
     if (tok[t] < kI16Min || tok[t] > kI16Max) {
       Problem(word + ": number out of range");
       ok[t] = false;
-      tok[t] = std::clamp<int64_t>(tok[t], kI16Min, kI16Max);
+      tok[t] = sat::Clamp(tok[t], kI16Min, kI16Max);
     }
     return ok[t];
   };

@@ -6,6 +6,7 @@
 #include "core/base/errmsg.h"
 #include "core/base/rnd.h"
 #include "core/base/rpgdice.h"
+#include "core/base/saturate.h"
 #include "core/base/startup.h"
 #include "core/base/texutil.h"
 #include "core/model/chartables.h"
@@ -187,7 +188,7 @@ void IndividualizeNPC(VrennPtr npc) {
   for (int s = 1; s <= NumVrennStats; ++s) {
     int64_t up = RandomDraw(4);
     int64_t dn = RandomDraw(4);
-    int64_t v = std::clamp<int64_t>(static_cast<int64_t>(npc->Stat[s]) + up - dn, 1, 32767);
+    int64_t v = sat::Clamp(static_cast<int64_t>(npc->Stat[s]) + up - dn, 1, sat::kI16Max);
     npc->Stat[s] = static_cast<int16_t>(v);
   }
 }

@@ -13,13 +13,13 @@ namespace {
 int64_t g_live_vrenns = 0;
 int64_t g_live_natts = 0;
 
-constexpr int16_t kFreedNumber = -32768;
+constexpr int16_t kFreedNumber = static_cast<int16_t>(sat::kI16Min);
 template <class T>
 T* AllOnes() {
   return reinterpret_cast<T*>(~static_cast<std::uintptr_t>(0));
 }
 
-inline bool Marked(const Vrenn* v) { return v->G < -32766; }
+inline bool Marked(const Vrenn* v) { return VrennIsMarked(v); }
 
 // The switches that silence a report exist only in the debug
 // configuration; the others always report.
@@ -279,7 +279,7 @@ void PurgeNAtt(NAttPtr& list) {
   NAttPtr* link = &list;
   while (*link) {
     NAttPtr n = *link;
-    if (n->G < -32766) {
+    if (n->G <= NAG_DISPOSENA) {
       *link = n->Next;
       FreeNAttNode(n, "PurgeNAtt() Dispose");
     } else {

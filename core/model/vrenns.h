@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/saturate.h"
 #include "core/base/vrenns_base.h"
 
 // ---------------------------------------------------------------------------
@@ -119,8 +120,8 @@ inline constexpr int16_t NAS_PRIMARYFRAME = 0;
 inline constexpr int16_t NAS_DEFATOP = 0;
 
 // Limits of a numeric attribute's value.
-inline constexpr int32_t V_MAX = 2147483647;
-inline constexpr int32_t V_MIN = -2147483647 - 1;
+inline constexpr int32_t V_MAX = static_cast<int32_t>(sat::kI32Max);
+inline constexpr int32_t V_MIN = static_cast<int32_t>(sat::kI32Min);
 
 // ---------------------------------------------------------------------------
 // Records.
@@ -168,8 +169,11 @@ struct Vrenn {
 };
 using VrennPtr = Vrenn*;
 
+// A kind at or below VG_DISPOSEVRENN marks a vrenn waiting to be purged
+// (the lowest kind is a freed one).
+inline bool VrennIsMarked(const Vrenn* v) { return v->G <= VG_DISPOSEVRENN; }
 // A vrenn is live when it is not nil and not marked for disposal.
-inline bool VrennIsLive(const Vrenn* v) { return v != nullptr && v->G >= -32766; }
+inline bool VrennIsLive(const Vrenn* v) { return v != nullptr && !VrennIsMarked(v); }
 
 // ---------------------------------------------------------------------------
 // String attributes of a vrenn.

@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
 #include "core/base/errmsg.h"
+#include "core/base/saturate.h"
 #include "core/base/texutil.h"
 #include "core/model/vrennutil.h"
 
@@ -117,14 +117,14 @@ bool ParseInt(std::string_view w, int64_t lo, int64_t hi, int64_t& out) {
   return true;
 }
 
-constexpr int64_t kI16Min = std::numeric_limits<int16_t>::min();
-constexpr int64_t kI16Max = std::numeric_limits<int16_t>::max();
-constexpr int64_t kI32Min = std::numeric_limits<int32_t>::min();
-constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
+using sat::kI16Max;
+using sat::kI16Min;
+using sat::kI32Max;
+using sat::kI32Min;
 
 // No list of one vrenn is ever this long in a real save; a file that
 // claims more is damaged.
-constexpr int kMaxAttributes = 32767;
+constexpr int kMaxAttributes = sat::kI16Max;
 
 class Reader {
 public:

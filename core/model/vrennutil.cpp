@@ -902,7 +902,7 @@ std::int16_t BaseMVTVScore(const Vrenn* mek) {
   i64 over = static_cast<i64>(EquipmentMass(mek)) - cap;
   if (over < 0) over = 0;
   i64 score = -(static_cast<i64>(IntrinsicMass(mek)) / 15 + over / cap);
-  score = Clamp(score, -32767, 32766);
+  score = Clamp(score, kI16Min + 1, kI16Max - 1);  // the head bonus below still fits
   const Vrenn* cockpit = SeekVrenn(mek, VG_COCKPIT, 0, false);
   if (cockpit != nullptr && InGoodModule(cockpit)) {
     const Vrenn* module = FindModule(cockpit);

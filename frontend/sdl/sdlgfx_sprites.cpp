@@ -9,6 +9,7 @@
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
 #include "core/base/pseudosmartpointer.h"
+#include "core/base/saturate.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "platform/files.h"
 
@@ -304,8 +305,8 @@ SensibleSpritePtr AddSprite(const std::string& name, const std::string& color, i
   if (!spr) return nullptr;
   spr->Name = name;
   spr->Color = color;
-  spr->W = static_cast<int16_t>(std::clamp(w, 1, 32767));
-  spr->H = static_cast<int16_t>(std::clamp(h, 1, 32767));
+  spr->W = static_cast<int16_t>(sat::Clamp(w, 1, sat::kI16Max));
+  spr->H = static_cast<int16_t>(sat::Clamp(h, 1, sat::kI16Max));
 
   // Sprite names come from data and saved games ("SDL_SPRITE",
   // "SDL_PORTRAIT", point animations), so a name may only reach files inside
@@ -379,8 +380,8 @@ SensibleSpritePtr ConfirmSprite(const std::string& name, const std::string& colo
   SensibleSpritePtr s = LocateSpriteByNameColor(name, color);
   if (!s) s = AddSprite(name, color, w, h);
   if (s) {
-    s->W = static_cast<int16_t>(std::clamp(w, 1, 32767));
-    s->H = static_cast<int16_t>(std::clamp(h, 1, 32767));
+    s->W = static_cast<int16_t>(sat::Clamp(w, 1, sat::kI16Max));
+    s->H = static_cast<int16_t>(sat::Clamp(h, 1, sat::kI16Max));
   }
   return s;
 }

@@ -8,6 +8,7 @@
 
 #include "core/base/errmsg.h"
 #include "core/base/rnd.h"
+#include "core/base/saturate.h"
 #include "core/base/startup.h"
 #include "core/base/texutil.h"
 #include "core/model/chartables.h"
@@ -77,10 +78,10 @@ SensibleSpritePtr g_thin_walls[NUMTHINWALLS] = {};
 bool Live(VrennPtr v) { return VrennIsLive(v); }
 int32_t TeamOf(VrennPtr v) { return NAttValue(v->NA, NAG_LOCATION, NAS_TEAM); }
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
+using sat::Sat16;
 
 // A frame number from a vrenn's attributes.
-int16_t DisplayFrame(VrennPtr m) { return Clamp16(NAttValue(m->NA, NAG_DISPLAY, NAS_PRIMARYFRAME)); }
+int16_t DisplayFrame(VrennPtr m) { return Sat16(NAttValue(m->NA, NAG_DISPLAY, NAS_PRIMARYFRAME)); }
 
 bool SameNoCase(unsigned char a, unsigned char b) {
   if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
@@ -146,14 +147,14 @@ void AddInstantOverlay(int X, int Y, int Z, int L, int F, SensibleSpritePtr SS) 
   Overlay_Description* e = OverlayAt(X, Y, Z, L);
   if (!e) return;
   e->Sprite = SS;
-  e->F = Clamp16(F);
+  e->F = Sat16(F);
 }
 
 void AddOverlayIfClear(int X, int Y, int Z, int L, int F, SensibleSpritePtr SS) {
   Overlay_Description* e = OverlayAt(X, Y, Z, L);
   if (!e || e->Sprite) return;
   e->Sprite = SS;
-  e->F = Clamp16(F);
+  e->F = Sat16(F);
 }
 
 void AddOverlay(int X, int Y, int Z, int L, const std::string& Name, const std::string& Color,
@@ -161,7 +162,7 @@ void AddOverlay(int X, int Y, int Z, int L, const std::string& Name, const std::
   Overlay_Description* e = OverlayAt(X, Y, Z, L);
   if (!e) return;
   e->Sprite = ConfirmSprite(Name, Color, W, H);
-  e->F = Clamp16(F);
+  e->F = Sat16(F);
   e->Name = GName;
 }
 
@@ -202,7 +203,7 @@ Point ScreenToMap(int X, int Y) {
   } else if (tx > 32 && tx - 31 > ty) {
     row -= 1;
   }
-  return Point{Clamp16(column + dx), Clamp16(row - dx), 0};
+  return Point{Sat16(column + dx), Sat16(row - dx), 0};
 }
 
 // --- Drawing data ------------------------------------------------------------------------
@@ -495,18 +496,14 @@ void DrawEntry(const Overlay_Description& e, int x, int y, int z) {
       Use_Alpha_Blending && DrawWallMode >= 1 && e.UseAlpha &&
       (DrawWallMode >= 2 ||
        int64_t{dx} * dx + int64_t{dy} * dy < int64_t{Map_Mid.w} * Map_Mid.h + 128);
-  TSDL_Rect at{static_cast<Sint16>(std::clamp<int32_t>(left, INT16_MIN, INT16_MAX)),
-               static_cast<Sint16>(std::clamp<int32_t>(top, INT16_MIN, INT16_MAX)), 0, 0};
+  TSDL_Rect at{Sat16(left), Sat16(top), 0, 0};
   if (see_through) {
     if (DrawWallMode < 4) DrawAlphaSprite(e.Sprite, at, e.F);
   } else {
     DrawSprite(e.Sprite, at, e.F);
   }
   if (!e.Name.empty() && Names_Above_Heads) {
-    TSDL_Rect label{static_cast<Sint16>(std::clamp<int32_t>(left + 32, INT16_MIN, INT16_MAX)),
-                    static_cast<Sint16>(std::clamp<int32_t>(ScreenY(x, y) - z * ALTITUDE_HEIGHT - 10,
-                                                            INT16_MIN, INT16_MAX)),
-                    0, 0};
+    TSDL_Rect label{Sat16(int64_t{left} + 32), Sat16(int64_t{ScreenY(x, y)} - z * ALTITUDE_HEIGHT - 10), 0, 0};
     QuickTinyText(e.Name, label, StdWhite);
   }
 }

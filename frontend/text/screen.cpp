@@ -1,3 +1,4 @@
+#include "core/base/saturate.h"
 #include "frontend/text/screen.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ std::size_t LastCharLen(const std::string& s) {
 void OpenScreen(int cols, int rows) {
   cols = std::clamp(cols, 1, 255);
   rows = std::clamp(rows, 1, 255);
-  while (cols * rows > 32767) --rows;
+  while (cols * rows > sat::kI16Max) --rows;
   S.max_col = cols;
   S.max_row = rows;
   S.cells.assign(static_cast<std::size_t>(cols) * rows, Cell{});

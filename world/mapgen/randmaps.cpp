@@ -1,5 +1,6 @@
 // The generator's driver: fixed maps, the parameter list, the recursive
 // rendering of a scene's features and the command dispatcher.
+#include "core/base/saturate.h"
 #include "world/mapgen/randmaps.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ int16_t DecideTerrainType(VrennPtr MF, std::string& CS, int Slot) {
   const int32_t read = ExtractValue(CS);
   if (MF != nullptr && VrennStats::InRange(Slot) && IsLegalTerrain(MF->Stat[Slot]))
     return MF->Stat[Slot];
-  return static_cast<int16_t>(std::clamp<int32_t>(read, -32768, 32767));
+  return sat::Sat16(read);
 }
 
 SAttPtr TheRenderer(GameBoardPtr GB, VrennPtr MF, int X, int Y, int W, int H, int Style) {
