@@ -26,6 +26,7 @@
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlmap.h"
 #include "frontend/sdl/sdlmap_anim.h"
+#include "frontend/upcalls.h"
 #include "frontend/sdl/sdlmenus.h"
 #include "game/demobattle.h"
 #include "world/mapgen/randmaps.h"
@@ -117,7 +118,7 @@ BENCHMARK(BM_MapRenderOnly)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 RPGMenu* TitleMenu() {
   static RPGMenu* menu = [] {
     InitRandMaps();
-    Opening_Map_Maker = RandomMap;
+    FrontendUp().OpeningMap = &RandomMap;
     PrepOpening();
     DialogMsg("Welcome back, commander.");
     DialogMsg("Three contracts wait in the hangar office.");

@@ -24,7 +24,6 @@
 #include "core/model/qmweapon.h"
 #include "core/model/vrenns.h"
 #include "core/model/vrennutil.h"
-#include "frontend/frontend.h"
 #include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/damage.h"
@@ -33,20 +32,14 @@
 #include "rules/movement.h"
 #include "rules/qmchars.h"
 #include "rules/skilluse.h"
+#include "game/upwiring.h"
 #include "world/mapgen/randmaps.h"
 
 namespace {
-// Load errors of the content lists, and the reports of ambiguous part
-// searches, go to the dialog of the program's front-end as well as to the
-// log.
-void InitQMParserWithDialog() {
-  SetParserDialogProc(&DialogMsg);
-  SetSeekReportProc(&DialogMsg);
-  InitQMParser();
-}
-
 const UnitEntry kCore[] = {
     {"errmsg", InitErrmsg, DoneErrmsg},
+    // The tables of upward procedures, before any unit that calls upward.
+    {"upwiring", InitUpwiring, DoneUpwiring},
     {"version", InitVersion, DoneVersion},
     {"pseudosmartpointer", InitPseudoSmartPointer, DonePseudoSmartPointer},
     {"vrenns_base", InitVrennsBase, DoneVrennsBase},
@@ -77,7 +70,7 @@ const UnitEntry kCore[] = {
     {"action", InitAction, DoneAction},
     // The macro words, then the archetypes, monsters, equipment and standard
     // items.
-    {"qmparser", InitQMParserWithDialog, DoneQMParser},
+    {"qmparser", InitQMParser, DoneQMParser},
     {"skilluse", InitSkillUse, DoneSkillUse},
     {"effects", InitEffects, DoneEffects},
 };

@@ -15,6 +15,7 @@
 #include "core/base/textlines.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/qmparser.h"
+#include "core/model/upcalls.h"
 #include "core/model/vrennsave.h"
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
@@ -155,6 +156,8 @@ void ToStderr(const std::string& line) {
 
 int main(int argc, char** argv) {
   SetLogLineProc(&ToStderr);
+  // The tool has no dialog: the log line on standard error is the message.
+  ModelUp().DialogMsg = [](const std::string&) {};
   Debug_MemoryLeak = false;  // the memory trace is for the game's own log
   if (argc < 2) {
     Help({});

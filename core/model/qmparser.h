@@ -126,12 +126,6 @@ struct ParserCharacterRules {
 };
 void SetParserCharacterRules(const ParserCharacterRules& rules);
 
-// Where the loaders show the errors the player should see. The front-ends
-// sit above this layer, so a program hands over its DialogMsg at start-up;
-// unset, the log line alone is written.
-using ParserDialogProc = void (*)(const std::string& msg);
-void SetParserDialogProc(ParserDialogProc proc);
-
 // ---------------------------------------------------------------------------
 // The loaders.
 

@@ -11,6 +11,7 @@
 #include "core/base/texutil.h"
 #include "core/model/chartables.h"
 #include "core/model/qmparser.h"
+#include "core/model/upcalls.h"
 #include "core/model/vrennutil.h"
 #include "platform/files.h"
 
@@ -27,7 +28,6 @@ std::size_t ReadDepth();
 namespace {
 
 ParserCharacterRules g_rules;
-ParserDialogProc g_dialog = nullptr;
 
 // Reads a file named exactly, unless doing so would read a file inside
 // itself or nest reads without end; then the refusal is logged and nil
@@ -51,7 +51,7 @@ VrennPtr CopyOf(VrennPtr found) { return found != nullptr ? CloneVrenn(found) : 
 void ReportLoadFailure(const std::string& routine, const std::string& name) {
   std::string msg = "ERROR: " + routine + " failed : " + name;
   ErrorMessage_Fork(msg);
-  if (g_dialog) g_dialog(msg);
+  ModelUp().DialogMsg(msg);
 }
 
 int32_t RandomDraw(int32_t n) { return Random(n); }
@@ -59,7 +59,6 @@ int32_t RandomDraw(int32_t n) { return Random(n); }
 }  // namespace
 
 void SetParserCharacterRules(const ParserCharacterRules& rules) { g_rules = rules; }
-void SetParserDialogProc(ParserDialogProc proc) { g_dialog = proc; }
 
 // ---------------------------------------------------------------------------
 // Files.

@@ -19,6 +19,7 @@
 #include "core/model/qmsupport.h"
 #include "core/model/qmswag.h"
 #include "core/model/qmweapon.h"
+#include "core/model/upcalls.h"
 
 using namespace kinds;
 
@@ -32,8 +33,6 @@ bool IsChar(const Vrenn* v) { return Live(v) && v->G == VG_CHARACTER; }
 // Stat tables of the current-stat rule, indexed by stat 1..8.
 const std::int16_t kHungerStatRank[8] = {5, 3, 1, 4, 6, 7, 2, 0};
 const std::int16_t kMoraleStatRank[8] = {30, 20, 50, 40, 70, 10, 60, 80};
-
-SeekReportProc g_seek_report = nullptr;
 
 }  // namespace
 
@@ -740,7 +739,7 @@ Vrenn* SeekPartAlongTrack(const SeekQuery& q, Vrenn* list, bool check_inv) {
 
 void SeekReport(const std::string& msg, bool show) {
   ErrorMessage_Fork(msg);
-  if (show && g_seek_report != nullptr) g_seek_report(msg);
+  if (show) ModelUp().DialogMsg(msg);
 }
 
 bool SameNoCase(const std::string& a, const std::string& key_upper) { return Upper(a) == key_upper; }
@@ -816,8 +815,6 @@ i64 CountByID(const Vrenn* list, int g, int s, std::int32_t v) {
 }
 
 }  // namespace
-
-void SetSeekReportProc(SeekReportProc proc) { g_seek_report = proc; }
 
 Vrenn* SeekVrenn(const Vrenn* master, int g, int s, bool check_inv, bool cockpit_barrier) {
   if (!Live(master)) return nullptr;

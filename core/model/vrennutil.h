@@ -83,12 +83,8 @@ Vrenn* SeekVrennByIDTag(Vrenn* list, int g, int s, std::int32_t v);
 Vrenn* SeekVrennByG(Vrenn* list, int g);
 std::int32_t MaxIDTag(const Vrenn* list, int g, int s);
 
-// Where the debug configuration's "found several" reports that the player
-// should see go besides the log. The model sits below the front-ends, so a
-// program's front-end sets this at start-up; unset, the log line alone is
-// written.
-using SeekReportProc = void (*)(const std::string& msg);
-void SetSeekReportProc(SeekReportProc proc);
+// The debug configuration's "found several" reports that the player should
+// see go to the front-end's dialog (core/model/upcalls.h) besides the log.
 
 // Value of vrenns.
 std::int16_t BaseMVTVScore(const Vrenn* mek);

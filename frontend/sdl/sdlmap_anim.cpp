@@ -12,6 +12,7 @@
 #include "frontend/frontend.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlmap.h"
+#include "frontend/upcalls.h"
 #include "rules/effects.h"
 
 namespace {
@@ -360,7 +361,6 @@ bool ProcessMovement(GameBoard* GB, Vrenn* Mek) {
 int16_t Opening_Phase = 1;
 int16_t Opening_Count = 0;
 int32_t Opening_Last_Anim_Phase = 0;
-OpeningMapProc Opening_Map_Maker = nullptr;
 
 void PrepOpening() {
   CleanSpriteList();
@@ -369,7 +369,8 @@ void PrepOpening() {
   if (scene != nullptr) {
     scene->G = VG_SCENE;
     scene->Stat[STAT_MAPGENERATOR] = 1;
-    if (Opening_Map_Maker != nullptr) gb = Opening_Map_Maker(scene);
+    // The map generator lies above the screen units (frontend/upcalls.h).
+    gb = FrontendUp().OpeningMap(scene);
   }
   if (gb == nullptr) {
     // No generator (or it failed): the mecha stand on open ground.

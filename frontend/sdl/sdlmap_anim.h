@@ -146,12 +146,6 @@ extern int16_t Opening_Phase;
 extern int16_t Opening_Count;
 extern int32_t Opening_Last_Anim_Phase;
 
-// The maker of the title map, given a fresh scene of the city style. The
-// map generator lies above the screen units, so the program installs it;
-// without one the title map is open ground.
-using OpeningMapProc = GameBoardPtr (*)(VrennPtr Scene);
-extern OpeningMapProc Opening_Map_Maker;
-
 // Builds the title picture in the overlay map: the random map, every tile
 // seen, and up to 25 mecha with their shadows. The picture stays after the
 // board is gone, until the map is next rebuilt.

@@ -9,7 +9,6 @@
 #include "frontend/sdl/w32eb.h"
 #include "game/demomenu.h"
 #include "game/mainprogram.h"
-#include "world/mapgen/randmaps.h"
 
 namespace {
 const UnitEntry kScreenUnits[] = {
@@ -30,7 +29,6 @@ void TitleBackdrop() {
 // the title screen; nobody could answer it on the headless video driver.
 void Play() {
   if (SdlHeadless()) return;
-  Opening_Map_Maker = RandomMap;
   RunDemoMenu(TitleBackdrop, PrepOpening);
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/base/rnd.h"
 #include "core/model/vrenns.h"
 #include "frontend/sdl/sdlmap_anim.h"
+#include "frontend/upcalls.h"
 #include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/effects.h"
@@ -671,10 +672,12 @@ GameBoardPtr CheckedTitleMap(VrennPtr scene) {
 }
 
 TEST_F(AnimScreenTest, TheOpeningMapHasItsMecha) {
-  Opening_Map_Maker = CheckedTitleMap;
-  OriginX = 7;
-  PrepOpening();
-  Opening_Map_Maker = nullptr;
+  {
+    UpcallGuard<FrontendUpcalls> keep(FrontendUp());
+    FrontendUp().OpeningMap = &CheckedTitleMap;
+    OriginX = 7;
+    PrepOpening();
+  }
   EXPECT_EQ(made_scene_stat, 1);
   EXPECT_EQ(OriginX, DEFAULT_ORIGINX);
   EXPECT_EQ(OriginY, DEFAULT_ORIGINY);
@@ -712,7 +715,8 @@ TEST_F(AnimScreenTest, NoMechaImagesGiveAnEmptyTitleMap) {
   }
   for (const fs::path& p : gone) fs::remove(p);
   sdltest::CapturedLog().clear();
-  Opening_Map_Maker = nullptr;  // no generator: open ground
+  UpcallGuard<FrontendUpcalls> keep(FrontendUp());
+  FrontendUp() = FrontendUpcalls{};  // no generator: open ground
   PrepOpening();
   bool said = false;
   for (const std::string& l : sdltest::CapturedLog()) said = said || l.find("No sprite data was found.") != std::string::npos;
@@ -723,9 +727,11 @@ TEST_F(AnimScreenTest, NoMechaImagesGiveAnEmptyTitleMap) {
 }
 
 TEST_F(AnimScreenTest, TheTitleViewGlidesOnEachFrameStep) {
-  Opening_Map_Maker = FixtureTitleMap;
-  PrepOpening();
-  Opening_Map_Maker = nullptr;
+  {
+    UpcallGuard<FrontendUpcalls> keep(FrontendUp());
+    FrontendUp().OpeningMap = &FixtureTitleMap;
+    PrepOpening();
+  }
   Use_Alpha_Blending = true;
   RedrawOpening();  // the clock has not moved: the view stays
   EXPECT_EQ(OriginX, DEFAULT_ORIGINX);
@@ -745,9 +751,11 @@ TEST_F(AnimScreenTest, TheTitleViewGlidesOnEachFrameStep) {
 }
 
 TEST_F(AnimScreenTest, OpeningScreenshot) {
-  Opening_Map_Maker = FixtureTitleMap;
-  PrepOpening();
-  Opening_Map_Maker = nullptr;
+  {
+    UpcallGuard<FrontendUpcalls> keep(FrontendUp());
+    FrontendUp().OpeningMap = &FixtureTitleMap;
+    PrepOpening();
+  }
   for (int i = 0; i < 120; ++i) {
     Animation_Phase = static_cast<int16_t>((Animation_Phase + 1) % 6000);
     RedrawOpening();

@@ -11,6 +11,7 @@
 #include "core/base/textlines.h"
 #include "core/base/ui4qm.h"
 #include "core/model/qmparser.h"
+#include "core/model/upcalls.h"
 #include "tests/model/modeltest.h"
 #include "tests/support/testsupport.h"
 
@@ -28,14 +29,15 @@ protected:
     free_support_ = Cheat_MechaCustomize_FreeSupport;
     Parser_Macros = LoadStringList(testsupport::DataPath("GameData/qmpmacro.txt"));
     ASSERT_NE(Parser_Macros, nullptr);
+    saved_up_ = ModelUp();
     g_dialogs = &dialogs_;
-    SetParserDialogProc(&RecordDialog);
+    ModelUp().DialogMsg = &RecordDialog;
     SetParserCharacterRules(ParserCharacterRules{});
   }
   void TearDown() override {
     DisposeVrenn(forest_);
     DisposeSAtt(Parser_Macros);
-    SetParserDialogProc(nullptr);
+    ModelUp() = saved_up_;
     SetParserCharacterRules(ParserCharacterRules{});
     g_dialogs = nullptr;
     Cheat_MechaCustomize_FreeSupport = free_support_;
@@ -64,6 +66,7 @@ protected:
 
 private:
   bool free_support_ = false;
+  ModelUpcalls saved_up_;
 };
 
 inline int Count(const Vrenn* list) {

@@ -7,6 +7,7 @@
 #include "core/model/qmmodule.h"
 #include "core/model/qmsensor.h"
 #include "core/model/qmsupport.h"
+#include "core/model/upcalls.h"
 #include "core/model/vrennutil.h"
 #include "tests/model/kinds_support.h"
 
@@ -160,7 +161,8 @@ TEST_F(Seeking, SeveralMatchesAreReported) {
   shown.clear();
   bool was_debug = Build_Debug;
   Build_Debug = true;
-  SetSeekReportProc([](const std::string& msg) { shown.push_back(msg); });
+  UpcallGuard<ModelUpcalls> keep(ModelUp());
+  ModelUp().DialogMsg = [](const std::string& msg) { shown.push_back(msg); };
 
   Pool p;
   Vrenn* a = p.Top(VG_SWAG);
@@ -186,7 +188,6 @@ TEST_F(Seeking, SeveralMatchesAreReported) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1], "ERROR: SeekVrennByIDTag( G:7, S:0, V:4 ) found:2.");
 
-  SetSeekReportProc(nullptr);
   Build_Debug = was_debug;
 }
 

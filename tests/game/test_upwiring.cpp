@@ -1,0 +1,27 @@
+// The start-up entry that fills the tables of upward procedures, and the
+// calls that go through them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/model/upcalls.h"
+#include "frontend/frontend.h"
+#include "frontend/upcalls.h"
+#include "game/upwiring.h"
+#include "world/mapgen/randmaps.h"
+
+namespace {
+
+TEST(Upwiring, StartUpFillsTheTablesAndShutDownEmptiesThem) {
+  UpcallGuard<ModelUpcalls> model(ModelUp());
+  UpcallGuard<FrontendUpcalls> front(FrontendUp());
+  InitUpwiring();
+  EXPECT_EQ(ModelUp().DialogMsg.Get(), &DialogMsg);
+  EXPECT_EQ(FrontendUp().OpeningMap.Get(), &RandomMap);
+  DoneUpwiring();
+  EXPECT_FALSE(ModelUp().DialogMsg.IsSet());
+  EXPECT_FALSE(FrontendUp().OpeningMap.IsSet());
+}
+
+}  // namespace
