@@ -3,6 +3,7 @@
 #include "frontend/frontend.h"
 #include "game/demobattle.h"
 #include "game/demosheet.h"
+#include "game/mapedit/mapedit.h"
 
 void RunDemoMenu() { RunDemoMenu(nullptr, nullptr); }
 
@@ -16,6 +17,7 @@ void RunDemoMenu(RedrawProcedureType Backdrop, void (*Prepare)()) {
   AddRPGMenuItem(menu, MsgString("DEMO_History"), 3, MsgString("DEMO_HistoryDesc"));
   AddRPGMenuItem(menu, MsgString("DEMO_Battle"), 4, MsgString("DEMO_BattleDesc"));
   AddRPGMenuItem(menu, MsgString("DEMO_Sheet"), 5, MsgString("DEMO_SheetDesc"));
+  AddRPGMenuItem(menu, MsgString("DEMO_EditMap"), 6, MsgString("DEMO_EditMapDesc"));
   AddRPGMenuItem(menu, MsgString("DEMO_Leave"), -1, MsgString("DEMO_LeaveDesc"));
   DialogMsg(MsgString("DEMO_Welcome"));
   for (;;) {
@@ -35,6 +37,9 @@ void RunDemoMenu(RedrawProcedureType Backdrop, void (*Prepare)()) {
       if (Prepare != nullptr) Prepare();
     } else if (choice == 5) {
       ShowDemoCharacterSheet();
+    } else if (choice == 6) {
+      EditMap();
+      if (Prepare != nullptr) Prepare();
     }
   }
   DisposeRPGMenu(menu);

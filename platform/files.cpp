@@ -173,6 +173,14 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
   return out;
 }
 
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+  for (unsigned char c : name) {
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':' || c == '<' || c == '>') return false;
+  }
+  return true;
+}
+
 std::string GetEnv(const std::string& name) {
   const char* v = std::getenv(name.c_str());
   return v ? std::string(v) : std::string();

@@ -34,6 +34,12 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 // component, sorted; names only, without the directory.
 std::vector<std::string> ListFiles(const std::string& pattern);
 
+// True for a bare file name that stays in the directory it is joined to:
+// not empty, not ".", no "..", no directory separator or drive colon, no
+// control byte, no "<" or ">". Names that come from data or from the
+// player pass this before they are joined to a directory.
+bool IsPlainFileName(const std::string& name);
+
 // Environment variable, empty when unset.
 std::string GetEnv(const std::string& name);
 

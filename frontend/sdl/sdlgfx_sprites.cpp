@@ -368,13 +368,7 @@ SensibleSpritePtr AddSprite(const std::string& name, const std::string& color, i
   return spr;
 }
 
-bool PlainImageName(const std::string& name) {
-  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-  for (unsigned char c : name) {
-    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':' || c == '<' || c == '>') return false;
-  }
-  return true;
-}
+bool PlainImageName(const std::string& name) { return plat::IsPlainFileName(name); }
 
 SensibleSpritePtr ConfirmSprite(const std::string& name, const std::string& color, int w, int h) {
   SensibleSpritePtr s = LocateSpriteByNameColor(name, color);

@@ -3,33 +3,10 @@
 # the mecha's information panel and the clock; a key leaves it.
 set -u
 bin=$1 data=$2
-fail=0
-check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed; the battle board checks are skipped"
-  exit 0
-fi
-
-tmp=$(mktemp -d)
-sock="$tmp/tmux.sock"
-trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/run/Design" "$tmp/run/Series" "$tmp/run/GameData" "$tmp/run/SaveGame"
-cp "$data"/GameData/*.txt "$tmp/run/GameData/"
-
-T() { tmux -S "$sock" "$@"; }
-screen() { T capture-pane -t zc -p; }
-wait_for() {
-  for _ in $(seq 50); do screen | grep -qF -- "$1" && return 0; sleep 0.1; done
-  return 1
-}
-cat >"$tmp/pane.sh" <<PANE
-cd "$tmp/run"
-"$bin/zorva-con"
-echo "EXIT=\$?" >"$tmp/exit"
-echo PANE-DONE
-sleep 60
-PANE
-T -f /dev/null new-session -d -s zc -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $tmp/pane.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/tmuxpane.sh"
+tmuxpane_setup "the battle board checks"
+tmuxpane_start
 
 check 'wait_for "Look at a battle"' "the demonstration menu offers the battle"
 T send-keys -t zc Down Down Down

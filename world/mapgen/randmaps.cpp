@@ -41,15 +41,7 @@ namespace {
 
 // A fixed map file name must stay inside "Series\": a plain file name, no
 // directory part, no parent step, no control bytes.
-bool IsPlainMapName(const std::string& name) {
-  if (name.empty()) return false;
-  if (name.find("..") != std::string::npos) return false;
-  for (unsigned char c : name) {
-    if (c == '/' || c == '\\' || c == ':' || c < 32 || c == 127 || c == '<' || c == '>')
-      return false;
-  }
-  return true;
-}
+bool IsPlainMapName(const std::string& name) { return plat::IsPlainFileName(name); }
 
 // Reads the fixed map into the board. Any failure leaves the board all
 // Open Ground (what NewMap made) and is reported.
