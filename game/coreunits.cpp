@@ -33,6 +33,7 @@
 #include "rules/qmchars.h"
 #include "rules/skilluse.h"
 #include "game/upwiring.h"
+#include "world/ai/hotmaps.h"
 #include "world/mapgen/randmaps.h"
 
 namespace {
@@ -80,6 +81,7 @@ const UnitEntry kRules[] = {
     {"movement", InitMovement, DoneMovement},
     {"locale", InitLocale, DoneLocale},
     {"randmaps", InitRandMaps, DoneRandMaps},
+    {"aibrain", InitHotMaps, DoneHotMaps},
 };
 }  // namespace
 

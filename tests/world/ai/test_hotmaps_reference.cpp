@@ -1,0 +1,139 @@
+// Fields against a plain shortest-path computation: on open ground, on a
+// board of every terrain, on boards of every shipped map style and on
+// seeded mazes, for every cost row and the goal kinds whose goals do not
+// depend on sight.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/base/rnd.h"
+#include "core/base/texutil.h"
+#include "tests/rules/boardkit.h"
+#include "tests/world/ai/hotmap_support.h"
+
+using namespace hotmap_test;
+using mapgen_test::NewScene;
+using mapgen_test::ParamList;
+
+namespace {
+
+class ReferenceTest : public HotMapTest {};
+
+constexpr int kFacing[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+
+std::vector<Goal> EdgeGoals(int facing) {
+  std::vector<Goal> g;
+  const int dx = kFacing[facing][0], dy = kFacing[facing][1];
+  for (int i = 1; i <= 50; ++i) {
+    if (dy == -1) g.push_back({i, 1});
+    if (dy == 1) g.push_back({i, 50});
+    if (dx == -1) g.push_back({1, i});
+    if (dx == 1) g.push_back({50, i});
+  }
+  return g;
+}
+
+int SpotKey(const Goal& g) { return g.X + 51 * g.Y; }
+
+// Checks the spot, edge and team fields of one board in every row. Team
+// goals are three characters of team 7 put on open squares; they are taken
+// off again afterwards.
+void CheckBoard(GameBoardPtr GB, const std::string& what) {
+  for (int row = 0; row < NUMHOTROWS; ++row) {
+    SCOPED_TRACE(what + ", row " + std::to_string(row));
+    std::vector<Goal> open = OpenSquares(GB, row);
+    Goal spot = open.empty() ? Goal{25, 25} : open[Random(static_cast<int32_t>(open.size()))];
+    ClearHotMaps();
+    int n = GetHotMap(GB, SpotKey(spot), row, ORD_SEEKSPOT);
+    ASSERT_NE(n, 0);
+    EXPECT_EQ(FirstDifference(n, ReferenceField(GB, row, {spot})), "") << "spot field";
+
+    int facing = Random(8);
+    n = GetHotMap(GB, facing, row, ORD_SEEKEDGE);
+    EXPECT_EQ(FirstDifference(n, ReferenceField(GB, row, EdgeGoals(facing))), "") << "edge field, facing " << facing;
+
+    if (open.size() < 3) continue;
+    std::vector<Goal> team;
+    for (int i = 0; i < 3; ++i) {
+      Goal g = open[Random(static_cast<int32_t>(open.size()))];
+      VrennPtr c = boardkit::OnBoard(GB, boardkit::Character());
+      boardkit::Place(c, g.X, g.Y);
+      boardkit::SetTeam(c, 7);
+      team.push_back(g);
+    }
+    n = GetHotMap(GB, 7, row, ORD_SEEKTEAM);
+    EXPECT_EQ(FirstDifference(n, ReferenceField(GB, row, team)), "") << "team field";
+    for (int i = 0; i < 3; ++i) {
+      VrennPtr last = LastVrenn(GB->Meks);
+      RemoveVrenn(GB->Meks, last);
+    }
+  }
+}
+
+TEST_F(ReferenceTest, OpenBoard) {
+  SeedRandomGenerator(11);
+  boardkit::Board b;
+  CheckBoard(b, "open board");
+  // Goals in the corners and on the outermost ring lead inwards.
+  for (Goal g : {Goal{1, 1}, Goal{50, 50}, Goal{1, 25}, Goal{25, 50}, Goal{2, 2}}) {
+    ClearHotMaps();
+    int n = GetHotMap(b, SpotKey(g), MM_WALK, ORD_SEEKSPOT);
+    EXPECT_EQ(FirstDifference(n, ReferenceField(b, MM_WALK, {g})), "") << g.X << "," << g.Y;
+  }
+}
+
+TEST_F(ReferenceTest, BoardOfEveryTerrain) {
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    SeedRandomGenerator(seed);
+    boardkit::Board b;
+    for (int x = 1; x <= XMAX; ++x)
+      for (int y = 1; y <= YMAX; ++y) {
+        int t = Random(NUMTERR);
+        b->Map(x, y).Terr = static_cast<int16_t>(t + 1);
+      }
+    // Thin the walls so that most of the board is reachable.
+    for (int x = 1; x <= XMAX; ++x)
+      for (int y = 1; y <= YMAX; ++y)
+        if (RefCost(4, b->Map(x, y).Terr) < 0 && Random(3) != 0) b->Map(x, y).Terr = 1;
+    CheckBoard(b, "mixed terrain, seed " + std::to_string(seed));
+  }
+}
+
+TEST_F(ReferenceTest, EveryShippedMapStyle) {
+  ParamList params(ParamList::Shipped());
+  ASSERT_NE(Standard_Param_List, nullptr) << "shipped randmaps.txt not found";
+  std::set<int> styles;
+  for (SAttPtr p = Standard_Param_List; p != nullptr; p = p->Next) {
+    std::string key = UpCase(RetrieveAPreamble(p->Info));
+    if (key.rfind("PARAM", 0) != 0 || key == "PARAMDEFAULT") continue;
+    styles.insert(std::stoi(key.substr(5)));
+  }
+  ASSERT_GE(styles.size(), 9u);
+  styles.insert(99);  // no line of its own: the default commands
+  for (int style : styles) {
+    for (uint32_t seed = 1; seed <= 2; ++seed) {
+      SeedRandomGenerator(seed * 1000 + style);
+      GameBoardPtr GB = RandomMap(NewScene(style));
+      DoorsOntoBoard(GB);
+      CheckBoard(GB, "style " + std::to_string(style) + ", seed " + std::to_string(seed));
+      DisposeMap(GB);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+TEST_F(ReferenceTest, FiftySeededMazes) {
+  ParamList params(ParamList::Shipped());
+  for (uint32_t seed = 1; seed <= 50; ++seed) {
+    SeedRandomGenerator(seed);
+    GameBoardPtr GB = RandomMap(NewScene(seed % 2 == 0 ? 4 : 6));
+    DoorsOntoBoard(GB);
+    CheckBoard(GB, "maze, seed " + std::to_string(seed));
+    DisposeMap(GB);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
