@@ -6,6 +6,7 @@
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
 #include "core/base/startup.h"
+#include "core/base/saturate.h"
 #include "core/model/kindmath.h"
 #include "core/model/qmprop.h"
 #include "core/model/vrennutil.h"
@@ -61,7 +62,7 @@ int16_t g_cost[XMAX][YMAX];
 constexpr int MAX_FILL_PASSES = XMAX * YMAX + 2;
 
 int32_t ValidUntil(int32_t clock, int32_t secs) {
-  return kinds::Sat32(static_cast<int64_t>(clock) + secs);
+  return sat::Sat32(static_cast<int64_t>(clock) + secs);
 }
 
 void Seed(HotMapSlot& s, int X, int Y) {
@@ -74,9 +75,9 @@ void CountObstacle(HotMapSlot& s, VrennPtr M) {
   Point p = VrennCurrentLocation(M);
   if (!OnTheMap(p.X, p.Y)) return;
   int16_t& cell = s.Cold[p.X - 1][p.Y - 1];
-  if (IsMasterVrenn(M) && VrennOperational(M)) cell = kinds::Sat16(static_cast<int64_t>(cell) + 1);
+  if (IsMasterVrenn(M) && VrennOperational(M)) cell = sat::Sat16(static_cast<int64_t>(cell) + 1);
   if (M->G == VG_METATERRAIN && M->Stat[STAT_PASS] <= -100 && NotDestroyed(M)) {
-    cell = kinds::Sat16(static_cast<int64_t>(cell) + 1);
+    cell = sat::Sat16(static_cast<int64_t>(cell) + 1);
   }
 }
 
