@@ -386,11 +386,13 @@ void NextPoint(Point& P);
 // Appends one record to the open file. False when a write failed.
 bool WriteMap(const Location& Map, std::FILE* F);
 
-// Reads one record from the file's current position. A record that ends
-// early, holds a line that is not a number, runs past the last square or
-// names a terrain outside the table is refused: the result is false, Error
-// says why (and is logged), and Map holds what was read so far over a
-// fresh map. Reading stops at the first fault, so it always ends.
+// Reads one record from the file's current position. A run with a count of
+// 0 or less sets nothing (a visibility run still switches between unseen
+// and seen). A record that ends early, holds a line that is not a number,
+// runs past the last square or names a terrain outside the table is
+// refused: the result is false, Error says why (and is logged), and Map
+// holds what was read so far over a fresh map. Reading stops at the first
+// fault, so it always ends.
 bool ReadMap(std::FILE* F, Location& Map, std::string* Error = nullptr);
 
 // ---------------------------------------------------------------------------

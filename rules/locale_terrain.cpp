@@ -195,8 +195,7 @@ bool ReadMap(std::FILE* F, Location& Map, std::string* Error) {
     if (!ParseCount(line, count)) return fail("a terrain count is not a number: \"" + line + "\"");
     if (!GetLine(F, line)) return fail("the record ends inside its terrain runs");
     if (!ParseCount(line, terr)) return fail("a terrain code is not a number: \"" + line + "\"");
-    if (count < 0) return fail("a terrain count is negative");
-    if (count == 0) continue;
+    if (count <= 0) continue;  // a run of no squares sets nothing, whatever its code
     if (!ValidTerrain(static_cast<int>(terr)) || terr != static_cast<int>(terr))
       return fail("terrain code " + std::to_string(terr) + " is not in the table");
     if (count > total - done) return fail("a terrain run goes past the last square");
@@ -207,21 +206,14 @@ bool ReadMap(std::FILE* F, Location& Map, std::string* Error) {
   if (!GetLine(F, line)) return fail("the record ends before its visibility");
   done = 0;
   bool v = false;
-  // Zero-length runs are legal (the first one is 0 when square (1, 1) was
-  // seen), but no writer ever produces two in a row; a run of them is a
-  // broken record and must not keep the reader busy.
-  int emptyRuns = 0;
+  // A run of no squares (the first one is 0 when square (1, 1) was seen)
+  // sets nothing but still switches between unseen and seen. Every run
+  // takes a line, so a record of such runs ends with the file.
   while (done < total) {
     long count = 0;
     if (!GetLine(F, line)) return fail("the record ends inside its visibility runs");
     if (!ParseCount(line, count)) return fail("a visibility count is not a number: \"" + line + "\"");
-    if (count < 0) return fail("a visibility count is negative");
     if (count > total - done) return fail("a visibility run goes past the last square");
-    if (count <= 0) {
-      if (++emptyRuns > 2) return fail("empty visibility runs");
-    } else {
-      emptyRuns = 0;
-    }
     for (long k = 0; k < count; ++k, ++done) {
       Map.Cells[done % XMAX][done / XMAX].Visible = v;
     }

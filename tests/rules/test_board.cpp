@@ -244,6 +244,23 @@ TEST(MapRecord, RoundTripsRandomMapsAndFollowsOtherText) {
   }
 }
 
+// Runs of no squares set nothing, whatever their count or code; in the
+// visibility part they still switch between unseen and seen.
+TEST(MapRecord, RunsOfZeroOrLessSetNothing) {
+  Location m;
+  std::string err;
+  ASSERT_TRUE(Read("*** Quellmark Location Record ***\n50\n50\n-5\n99\n0\n7\n1\n3\n2499\n2\n***\n"
+                   "0\n-2\n0\n1\n2499\n",
+                   m, &err))
+      << err;
+  EXPECT_EQ(m(1, 1).Terr, 3);
+  EXPECT_EQ(m(2, 1).Terr, 2);
+  EXPECT_EQ(m(50, 50).Terr, 2);
+  EXPECT_TRUE(m(1, 1).Visible);
+  EXPECT_FALSE(m(2, 1).Visible);
+  EXPECT_FALSE(m(50, 50).Visible);
+}
+
 TEST(MapRecord, CarriageReturnsAreIgnored) {
   Location m;
   EXPECT_TRUE(Read("*** Quellmark Location Record ***\r\n50\r\n50\r\n2500\r\n3\r\n***\r\n2500\r\n", m));
@@ -274,7 +291,6 @@ TEST(MapRecord, MalformedRecordsAreRefused) {
       {"terrain 0", head + "2500\n0\n***\n2500\n"},
       {"terrain 43", head + "2500\n43\n***\n2500\n"},
       {"negative terrain", head + "2500\n-1\n***\n2500\n"},
-      {"negative count", head + "-5\n1\n2500\n1\n***\n2500\n"},
       {"overlong line", head + std::string(5000, '7') + "\n1\n***\n2500\n"},
       {"only empty runs", head + [] {
          std::string s;
