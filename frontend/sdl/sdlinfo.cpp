@@ -15,6 +15,7 @@
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
 #include "core/model/vrennutil.h"
+#include "frontend/common/panelrows.h"
 #include "frontend/sdl/sdlinfo_internal.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
@@ -154,6 +155,23 @@ FrontColor WearColor(WearLevel L) {
 
 }  // namespace
 
+FrontColor RowFrontColor(RowColor C, FrontColor Plain) {
+  switch (C) {
+    case RowColor::Plain: break;
+    case RowColor::Perfect:
+    case RowColor::Raised: return StatusPerfect;
+    case RowColor::OK: return StatusOK;
+    case RowColor::Fair: return StatusFair;
+    case RowColor::Bad:
+    case RowColor::Lowered: return StatusBad;
+    case RowColor::Critical: return StatusCritical;
+    case RowColor::KO: return StatusKO;
+    case RowColor::Cheat: return MenuItem;
+    case RowColor::Alarm: return EnemyRed;
+  }
+  return Plain;
+}
+
 FrontColor StatusColor(int Full, int Current) { return WearColor(StatusLevel(Full, Current)); }
 FrontColor EnduranceColor(int Full, int Current) { return WearColor(EnduranceLevel(Full, Current)); }
 FrontColor HitsColor(VrennPtr Part) { return WearColor(HitsLevel(Part)); }
@@ -227,34 +245,26 @@ void DisplayStatusFX(VrennPtr Part) {
     if (x < right) DrawSpriteIn(spr, x, y, frame, CZone);
     x += 10;
   };
-  if (Part->G == VG_CHARACTER) {
-    int64_t h = int64_t{NA(Part, NAG_CONDITION, NAS_HUNGER)} - 70;
-    if (h > 24) {
-      icon(OtherFX_Sprite, 4 + P);
-    } else if (h > 16) {
-      icon(OtherFX_Sprite, 2 + P);
-    } else if (h > 0) {
-      icon(OtherFX_Sprite, 0 + P);
-    }
-    int32_t m = NA(Part, NAG_CONDITION, NAS_MORALEDAMAGE);
-    if (m < -20) {
-      icon(OtherFX_Sprite, 12);
-    } else if (m > 20) {
-      icon(OtherFX_Sprite, 13);
-    }
-  } else if (Part->G == VG_MECHA) {
-    int64_t excess = int64_t{NA(Part, NAG_CONDITION, NAS_OVERLOAD)} - OverloadCapacity(Part);
-    if (excess > 25) {
-      icon(OtherFX_Sprite, 10 + P);
-    } else if (excess > 10) {
-      icon(OtherFX_Sprite, 8 + P);
-    } else if (excess > 0) {
-      icon(OtherFX_Sprite, 6 + P);
-    }
+  const StatusMarks marks = PanelStatusMarks(Part);
+  switch (marks.Hunger) {
+    case HungerLevel::Extreme: icon(OtherFX_Sprite, 4 + P); break;
+    case HungerLevel::Hungry: icon(OtherFX_Sprite, 2 + P); break;
+    case HungerLevel::Mild: icon(OtherFX_Sprite, 0 + P); break;
+    case HungerLevel::None: break;
   }
-  for (int t = 1; t <= NUM_STATUS_ICONS; ++t) {
-    if (NA(Part, NAG_STATUSEFFECT, t) != 0) icon(StatusFX_Sprite, (t - 1) * 2 + P);
+  // One icon for low spirits, however low.
+  if (marks.Morale == MoraleLevel::High) {
+    icon(OtherFX_Sprite, 12);
+  } else if (marks.Morale != MoraleLevel::Normal) {
+    icon(OtherFX_Sprite, 13);
   }
+  switch (marks.Overload) {
+    case OverloadLevel::Extreme: icon(OtherFX_Sprite, 10 + P); break;
+    case OverloadLevel::Heavy: icon(OtherFX_Sprite, 8 + P); break;
+    case OverloadLevel::Over: icon(OtherFX_Sprite, 6 + P); break;
+    case OverloadLevel::None: break;
+  }
+  for (int t : marks.Effects) icon(StatusFX_Sprite, (t - 1) * 2 + P);
 }
 
 // ---- location gauges ---------------------------------------------------------------
@@ -288,72 +298,24 @@ void MekStatDisplay(VrennPtr Mek, GameBoardPtr GB) {
   LocationInfo(Mek, GB);
 
   const int tab = 3 * CZone.w / 4;
-  AI_PrintFromRight("MV:" + SgnStr(MechaManeuver(Mek)), tab, NeutralGrey);
-  AI_NextLine();
-  AI_PrintFromRight("TR:" + SgnStr(MechaTargeting(Mek)), tab, NeutralGrey);
-  AI_NextLine();
-  AI_PrintFromRight("SE:" + SgnStr(MechaSensorRating(Mek)), tab, NeutralGrey);
-  AI_NextLine();
-  if (Cheat_Display_SW && Cheat_Display_Overload) {
-    int64_t spare = int64_t{OverloadCapacity(Mek)} - NA(Mek, NAG_CONDITION, NAS_OVERLOAD);
-    int32_t s = static_cast<int32_t>(std::clamp<int64_t>(spare, INT32_MIN, INT32_MAX));
-    if (s < 0) {
-      AI_PrintFromRight("OL:" + SgnStr(s), tab, EnemyRed);
-    } else {
-      AI_PrintFromRight("OC:" + BStr(s), tab, MenuItem);
-    }
+  for (const PanelRow& r : MekRatingRows(Mek)) {
+    AI_PrintFromRight(r.Text, tab, NeutralGrey);
+    AI_NextLine();
   }
+  PanelRow overload;
+  if (MekOverloadRow(Mek, overload)) AI_PrintFromRight(overload.Text, tab, RowFrontColor(overload.Color, NeutralGrey));
   AI_NextLine();
 
-  VrennPtr pilot = LocatePilot(Mek);
-  if (Live(pilot)) {
-    int st = CharCurrentStamina(pilot), me = CharCurrentMental(pilot);
-    FrontColor c = (st == 0 && me == 0) ? StatusBad : ((st == 0 || me == 0) ? StatusFair : NeutralGrey);
-    AI_PrintFromRight(VrennName(pilot), 2, c);
-    AI_PrintFromLeft(BStr(VrennCurrentDamage(pilot)) + "HP", tab, HitsColor(pilot));
+  PilotRows pilot;
+  if (MekPilotRows(Mek, pilot)) {
+    AI_PrintFromRight(pilot.Name.Text, 2, RowFrontColor(pilot.Name.Color, NeutralGrey));
+    AI_PrintFromLeft(pilot.Hits.Text, tab, RowFrontColor(pilot.Hits.Color, NeutralGrey));
     AI_NextLine();
   }
 
-  AI_SmallTitle(MassString(Mek) + " " + FORMNAME(Mek->S) + "  PV:" + BStr(VrennValue(Mek)), NeutralGrey);
-
-  int32_t mm = NA(Mek, NAG_ACTION, NAS_MOVEMODE);
-  std::string line;
-  if (mm <= 0) {
-    line = I18N_MsgString("MekStatDisplay", "Immobile");
-  } else {
-    // A move mode beyond the table (edited data) has no name to show.
-    if (mm <= NUMMOVEMODE) line = I18N_Name("MoveModeName", MoveModeName[mm]);
-    auto broken = [&] {
-      return ReplaceHash(I18N_MsgString("MekStatDisplay", "Broken"), BStr(100 - PercentDamaged(Mek)));
-    };
-    int32_t act = NA(Mek, NAG_ACTION, NAS_MOVEACTION);
-    std::string speed = BStr(NA(Mek, NAG_ACTION, NAS_SPEEDOMETER));
-    if (Cheat_Display_SW && Cheat_Display_DamagePercent) {
-      line += broken();
-    } else if (!Cheat_Display_Speedometer) {
-      line += " (" + BStr(Speedometer(Mek)) + "dpr)";
-    } else if (Cheat_Display_SW && BaseMoveRate(Mek) == 0) {
-      line += broken();
-    } else if (act == NAV_TURNLEFT || act == NAV_TURNRIGHT) {
-      line += " (" + I18N_MsgString("MekStatDisplay", "Turn") + " " + speed + "dpr)";
-    } else {
-      line += " (" + speed + "dpr)";
-    }
-  }
-  AI_SmallTitle(line, NeutralGrey);
-
-  if (SAttValueToInt(Mek->SA, "TRANSFORMABLE") > 0) {
-    std::string form = SAttValue(Mek->SA, "TRANSFORM_CURRENT");
-    AI_SmallTitle("Form:" + SAttValue(Mek->SA, "TRANSFORM_NAME_" + form), NeutralGrey);
-  }
-  int16_t parts = SAttValueToInt(Mek->SA, "SEPARABLE");
-  if (parts > 0) {
-    std::string purge = " Purge Mode:";
-    for (int t = 1; t <= parts && purge.size() < SATT_MAX_LEN; ++t) {
-      if (!SAttValue(Mek->SA, "SEPARATE_NAME_" + BStr(t)).empty()) purge += BStr(t) + ".";
-    }
-    AI_SmallTitle(purge, NeutralGrey);
-  }
+  AI_SmallTitle(MekSummaryRow(Mek).Text, NeutralGrey);
+  AI_SmallTitle(MoveModeRow(Mek).Text, NeutralGrey);
+  for (const PanelRow& r : MekFormRows(Mek)) AI_SmallTitle(r.Text, NeutralGrey);
   DisplayStatusFX(Mek);
 }
 
@@ -361,14 +323,13 @@ void MiscInfo(VrennPtr Part, bool DebugMode) {
   if (Part == nullptr || (!Live(Part) && !DebugMode)) return;
   AI_Title(VrennName(Part, DebugMode), NeutralGrey);
   DesignationLine(Part, false);
-  int ca = VrennCurrentArmor(Part);
-  AI_PrintFromRight((ca > 0 ? "[" + BStr(ca) : std::string("[-")) + "] ", 1, ArmorColor(Part));
-  int32_t cd = VrennCurrentDamage(Part);
-  AI_PrintFromRight((cd > 0 ? BStr(cd) : std::string("-")) + " DP", CZone.w / 2, HitsColor(Part));
-  if ((int64_t{VrennMass(Part)} + 1) / 2 > 0) AI_PrintFromLeft(MassString(Part), CZone.w - 1, NeutralGrey);
-  if (Part->G < 0) {
+  const ItemRows rows = MiscItemRows(Part);
+  AI_PrintFromRight(rows.Armor.Text, 1, RowFrontColor(rows.Armor.Color, NeutralGrey));
+  AI_PrintFromRight(rows.Damage.Text, CZone.w / 2, RowFrontColor(rows.Damage.Color, NeutralGrey));
+  if (!rows.Mass.empty()) AI_PrintFromLeft(rows.Mass, CZone.w - 1, NeutralGrey);
+  if (!rows.KindCodes.empty()) {
     AI_NextLine();
-    AI_PrintFromRight(BStr(Part->G) + "," + BStr(Part->S) + "," + BStr(Part->V), CZone.w / 2, StdWhite);
+    AI_PrintFromRight(rows.KindCodes, CZone.w / 2, StdWhite);
   }
   const int skip = LineSkip(Info_Font);
   long h = long{CZone.h} - (long{CDest.y} - CZone.y) - 20 - skip;
@@ -382,12 +343,12 @@ void RepairFuelInfo(VrennPtr Part) {
   if (!Live(Part)) return;
   AI_Title(VrennName(Part), NeutralGrey);
   DesignationLine(Part, false);
-  if (VrennMass(Part) > 0) AI_PrintFromLeft(MassString(Part), CZone.w - 1, NeutralGrey);
+  std::string mass = PanelMassText(Part);
+  if (!mass.empty()) AI_PrintFromLeft(mass, CZone.w - 1, NeutralGrey);
   AI_NextLine();
-  // The skill number comes from data: one outside the table names nothing.
-  if (Part->S >= 1 && Part->S <= NUMSKILL)
-    AI_SmallTitle(I18N_Name("SkillMan", SkillMan(Part->S).Name), BrightYellow);
-  AI_SmallTitle(BStr(Part->V) + " DP", InfoGreen);
+  const FuelRows rows = RepairFuelRows(Part);
+  if (!rows.Skill.empty()) AI_SmallTitle(rows.Skill, BrightYellow);
+  AI_SmallTitle(rows.Points, InfoGreen);
 }
 
 void VrennInfo(VrennPtr Part, const TSDL_Rect& Z, FrontColor BorColor, GameBoardPtr GB, bool DebugMode) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/model/vrenns.h"
+#include "frontend/common/panelrows.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "rules/boardplay.h"
 #include "rules/locale.h"
@@ -53,6 +54,9 @@ void AI_PrintFromRight(const std::string& Msg, int Tab, FrontColor C);
 void AI_PrintFromLeft(const std::string& Msg, int Tab, FrontColor C);
 
 // ---- colour scales and armour totals ---------------------------------------
+// The colour of a row class of the shared panel rows; Plain gives the
+// colour of the place the row is drawn in.
+FrontColor RowFrontColor(RowColor C, FrontColor Plain);
 FrontColor StatusColor(int Full, int Current);
 FrontColor EnduranceColor(int Full, int Current);
 FrontColor HitsColor(VrennPtr Part);

@@ -29,18 +29,8 @@ namespace {
 constexpr const char* PORTRAIT_MALE = "Image\\por_m_*.*";
 constexpr const char* PORTRAIT_FEMALE = "Image\\por_f_*.*";
 
-FrontColor StatCompareColor(int16_t current, int16_t base, FrontColor above, FrontColor equal) {
-  if (current > base) return above;
-  if (current < base) return StatusBad;
-  return equal;
-}
-
-// The character a panel is about: a non-character stands for its pilot.
-VrennPtr PersonOf(VrennPtr v) {
-  if (!Live(v)) return nullptr;
-  if (v->G != VG_CHARACTER) v = LocatePilot(v);
-  return Live(v) ? v : nullptr;
-}
+// The character sheet marks a raised stat brighter than the panel does.
+FrontColor SheetStatColor(RowColor c) { return c == RowColor::Raised ? InfoHiLight : RowFrontColor(c, InfoGreen); }
 
 // A portrait over its backdrop, 100 x 150, its top-left corner at (x, y).
 void DrawPortrait(VrennPtr pc, const std::string& colors, int x, int y, const TSDL_Rect& clip) {
@@ -62,16 +52,11 @@ void CharacterInfo(VrennPtr Part, GameBoardPtr GB) {
   LocationInfo(Part, GB);
 
   const int C = 13 * CZone.w / 16;
-  auto pool = [&](const std::string& label, const std::string& value, FrontColor c) {
-    AI_PrintFromLeft(label, C - 2, NeutralGrey);
-    AI_PrintFromRight(value, C, c);
+  for (const PoolRow& r : CharacterPoolRows(Part)) {
+    AI_PrintFromLeft(r.Label + ":", C - 2, NeutralGrey);
+    AI_PrintFromRight(r.Value.Text, C, RowFrontColor(r.Value.Color, NeutralGrey));
     AI_NextLine();
-  };
-  pool("HP:", BStr(VrennCurrentDamage(Part)) + "/" + BStr(VrennMaxDamage(Part)), HitsColor(Part));
-  int st = CharStamina(Part), cst = CharCurrentStamina(Part);
-  pool("St:", BStr(cst) + "/" + BStr(st), EnduranceColor(st, cst));
-  int me = CharMental(Part), cme = CharCurrentMental(Part);
-  pool("Me:", BStr(cme) + "/" + BStr(me), EnduranceColor(me, cme));
+  }
 
   if (Cheat_Display_SW && Cheat_Display_PV) {
     int32_t value = VrennValue(Part);
@@ -87,14 +72,12 @@ void CharacterInfo(VrennPtr Part, GameBoardPtr GB) {
   AI_NextLine();
 
   const int CW = CZone.w / 4;
-  for (int r = 1; r <= 2; ++r) {
-    for (int k = 1; k <= 4; ++k) {
-      int s = (r - 1) * 4 + k;
-      AI_PrintFromRight(HeadMBChar(I18N_Name("StatName", StatName(s))) + ":", (k - 1) * CW + 1, NeutralGrey);
-      int16_t v = CStat(Part, s);
-      AI_PrintFromLeft(BStr(v), k * CW - 5, StatCompareColor(v, Part->Stat[s], StatusPerfect, StatusOK));
-    }
-    AI_NextLine();
+  const std::vector<StatCell> cells = CharacterStatCells(Part);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    int k = static_cast<int>(i % 4) + 1;
+    AI_PrintFromRight(cells[i].Label, (k - 1) * CW + 1, NeutralGrey);
+    AI_PrintFromLeft(cells[i].Value.Text, k * CW - 5, RowFrontColor(cells[i].Value.Color, StatusOK));
+    if (k == 4) AI_NextLine();
   }
   DisplayStatusFX(Part);
 }
@@ -131,7 +114,7 @@ int GaugeSegments(int L, int32_t Value, int Per, int Room) {
 // ---- the character sheet ---------------------------------------------------------
 
 void CharacterDisplay(Vrenn* PC, GameBoard* GB) {
-  PC = PersonOf(PC);
+  PC = PanelPerson(PC);
   if (PC == nullptr) return;
   SetInfoZone(Zone_Map, PlayerBlue);
   AI_Title(VrennName(PC), NeutralGrey);
@@ -149,8 +132,7 @@ void CharacterDisplay(Vrenn* PC, GameBoard* GB) {
   for (int s = 1; s <= NumVrennStats; ++s) {
     int y = Y0 + (s - 1) * skip;
     text_at(I18N_Name("StatName", StatName(s)), M.x + 10, y, NeutralGrey);
-    int16_t v = CStat(PC, s);
-    text_to(BStr(v), X1 - 30, y, StatCompareColor(v, PC->Stat[s], InfoHiLight, InfoGreen));
+    text_to(BStr(CStat(PC, s)), X1 - 30, y, SheetStatColor(StatRowColor(PC, s)));
   }
 
   const int X2 = M.x + 2 * M.w / 3 - 10;
@@ -162,24 +144,11 @@ void CharacterDisplay(Vrenn* PC, GameBoard* GB) {
   };
   for (const SheetRow& r : ExperienceRows(PC)) row(MsgString(r.Key), r.Value);
 
-  if (GB != nullptr) {
-    VrennPtr mek = FindPilotsMecha(GB->Meks, PC);
-    if (Live(mek)) {
-      y += skip;
-      text_at(MsgString("INFO_MekSelect"), X1, y, NeutralGrey);
-      y += skip;
-      text_to(FullVrennName(mek), X2, y, InfoGreen);
-    }
-    int32_t fid = NA(PC, NAG_PERSONAL, NAS_FACTIONID);
-    if (fid != 0 && GB->Scene != nullptr) {
-      VrennPtr fac = SeekFaction(GB->Scene, fid);
-      if (Live(fac)) {
-        y += skip;
-        text_at(MsgString("INFO_Faction"), X1, y, NeutralGrey);
-        y += skip;
-        text_to(VrennName(fac), X2, y, InfoGreen);
-      }
-    }
+  for (const SheetRow& r : SheetAffiliationRows(PC, GB)) {
+    y += skip;
+    text_at(MsgString(r.Key), X1, y, NeutralGrey);
+    y += skip;
+    text_to(r.Value, X2, y, InfoGreen);
   }
 
   DrawPortrait(PC, SAttValue(PC->SA, "SDL_COLORS"), M.x + 5 * M.w / 6 - 50, Y0, M);
@@ -195,64 +164,15 @@ void CharacterDisplay(Vrenn* PC, GameBoard* GB) {
 
 // ---- injuries ----------------------------------------------------------------------
 
-namespace {
-
-void InjuryLine(const std::string& key, FrontColor c) {
-  AI_PrintFromRight(MsgString(key), 2, c);
-  AI_NextLine();
-}
-
-void PartInjuries(VrennPtr list) {
-  for (VrennPtr p = list; p != nullptr; p = p->Next) {
-    if (!Live(p)) continue;
-    int32_t max = VrennMaxDamage(p), cur = VrennCurrentDamage(p);
-    std::string line;
-    if (!PartActive(p)) {
-      line = VrennName(p) + MsgString("INFO_IsDisabled");
-    } else if (cur < max) {
-      line = VrennName(p) + MsgString("INFO_IsHurt");
-    }
-    if (!line.empty()) {
-      AI_PrintFromRight(line, 2, StatusColor(max, cur));
-      AI_NextLine();
-    }
-    PartInjuries(p->SubCom);
-  }
-}
-
-}  // namespace
-
 void InjuryDisplay(VrennPtr PC) {
-  PC = PersonOf(PC);
+  PC = PanelPerson(PC);
   if (PC == nullptr) return;
   SetInfoZone(Zone_Map, PlayerBlue);
   AI_Title(MsgString("INFO_InjuriesTitle"), StdWhite);
-  int st = CharCurrentStamina(PC), me = CharCurrentMental(PC);
-  if (st == 0 && me == 0) {
-    InjuryLine("INFO_FullExhausted", StatusBad);
-  } else if (st == 0 || me == 0) {
-    InjuryLine("INFO_PartExhausted", StatusFair);
+  for (const PanelRow& r : InjuryRows(PC, MsgString)) {
+    AI_PrintFromRight(r.Text, 2, RowFrontColor(r.Color, NeutralGrey));
+    AI_NextLine();
   }
-  int64_t h = int64_t{NA(PC, NAG_CONDITION, NAS_HUNGER)} - 70;
-  if (h > 24) {
-    InjuryLine("INFO_ExtremeHunger", StatusBad);
-  } else if (h > 16) {
-    InjuryLine("INFO_Hunger", StatusFair);
-  } else if (h > 0) {
-    InjuryLine("INFO_MildHunger", StatusOK);
-  }
-  int32_t m = NA(PC, NAG_CONDITION, NAS_MORALEDAMAGE);
-  if (m > 65) {
-    InjuryLine("INFO_ExtremeMorale", StatusBad);
-  } else if (m > 40) {
-    InjuryLine("INFO_Morale", StatusFair);
-  } else if (m > 20) {
-    InjuryLine("INFO_MildMorale", StatusOK);
-  }
-  for (int t = 1; t <= NUM_STATUS_ICONS; ++t) {
-    if (NA(PC, NAG_STATUSEFFECT, t) != 0) InjuryLine("INFO_Status" + BStr(t), StatusBad);
-  }
-  PartInjuries(PC->SubCom);
 }
 
 void InjuryViewer(Vrenn* PC) {

@@ -10,6 +10,7 @@
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
 #include "core/model/vrennutil.h"
+#include "frontend/common/panelrows.h"
 #include "frontend/frontend.h"
 #include "frontend/text/congfx.h"
 #include "frontend/text/conmap.h"
@@ -36,6 +37,37 @@ bool Live(VrennPtr v) { return VrennIsLive(v); }
 
 std::uint8_t Byte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 int Width() { return ZX2 - ZX1; }
+
+// Palette indexes of the wear levels.
+std::uint8_t WearColor(WearLevel L) {
+  switch (L) {
+    case WearLevel::Perfect: return 10;
+    case WearLevel::OK: return 2;
+    case WearLevel::Fair: return 14;
+    case WearLevel::Bad: return 12;
+    case WearLevel::Critical: return 4;
+    case WearLevel::KO: break;
+  }
+  return 8;
+}
+
+// The palette index of a row class; Plain gives the place's own colour.
+std::uint8_t RowPalette(RowColor C, std::uint8_t Plain) {
+  switch (C) {
+    case RowColor::Plain: break;
+    case RowColor::Perfect:
+    case RowColor::Raised: return WearColor(WearLevel::Perfect);
+    case RowColor::OK: return WearColor(WearLevel::OK);
+    case RowColor::Fair: return WearColor(WearLevel::Fair);
+    case RowColor::Bad:
+    case RowColor::Lowered: return WearColor(WearLevel::Bad);
+    case RowColor::Critical: return WearColor(WearLevel::Critical);
+    case RowColor::KO: return WearColor(WearLevel::KO);
+    case RowColor::Cheat: return PaletteIndex(MenuItem);
+    case RowColor::Alarm: return PaletteIndex(EnemyRed);
+  }
+  return Plain;
+}
 
 void AI_Title(const std::string& msg, std::uint8_t c) {
   int x = std::max(Width() / 2 - WidthMBCharStr(msg) / 2 + 1, 1);
@@ -68,11 +100,6 @@ void AI_NextLine() { CY = Byte(CY + 1); }
 
 int32_t NA(VrennPtr v, int g, int s) { return NAttValue(v->NA, static_cast<int16_t>(g), static_cast<int16_t>(s)); }
 
-// A name from a table indexed by data: an index outside it gives "".
-std::string TableName(const char* const* table, int size, int32_t i) {
-  return i >= 0 && i < size && table[i] != nullptr ? table[i] : "";
-}
-
 void DrawDiagramPart(VrennPtr m, int Column, bool gutted, bool flayed) {
   std::uint8_t fg = HitsColor(m), bg = ArmorDamageColor(m);
   if (fg == 8 && bg != 0) fg = 0;
@@ -89,37 +116,29 @@ void DrawDiagramPart(VrennPtr m, int Column, bool gutted, bool flayed) {
 
 void ShowStatus(VrennPtr part) {
   crt::GotoXY(2, CY);
-  if (part->G == VG_CHARACTER) {
-    int32_t h = NA(part, NAG_CONDITION, NAS_HUNGER);
-    if (h > 94) {
-      AI_PrintChar('H', 12);
-    } else if (h > 86) {
-      AI_PrintChar('H', 14);
-    } else if (h > 70) {
-      AI_PrintChar('H', 2);
-    }
-    int32_t m = NA(part, NAG_CONDITION, NAS_MORALEDAMAGE);
-    if (m < -20) {
-      AI_PrintChar('+', 10);
-    } else if (m > 65) {
-      AI_PrintChar('-', 12);
-    } else if (m > 40) {
-      AI_PrintChar('-', 14);
-    } else if (m > 20) {
-      AI_PrintChar('-', 2);
-    }
-  } else if (part->G == VG_MECHA) {
-    int64_t o = int64_t{NA(part, NAG_CONDITION, NAS_OVERLOAD)} - OverloadCapacity(part);
-    if (o > 10) {
-      AI_PrintChar('O', 12);
-    } else if (o > 0) {
-      AI_PrintChar('O', 8);
-    }
+  const StatusMarks marks = PanelStatusMarks(part);
+  switch (marks.Hunger) {
+    case HungerLevel::Extreme: AI_PrintChar('H', 12); break;
+    case HungerLevel::Hungry: AI_PrintChar('H', 14); break;
+    case HungerLevel::Mild: AI_PrintChar('H', 2); break;
+    case HungerLevel::None: break;
   }
-  for (int n = 1; n <= NUM_STATUSEFFECT; ++n) {
-    if (NA(part, NAG_STATUSEFFECT, n) != 0) AI_PrintChar(StatusEffectChar(n), StatusEffectColor(n));
+  switch (marks.Morale) {
+    case MoraleLevel::High: AI_PrintChar('+', 10); break;
+    case MoraleLevel::Extreme: AI_PrintChar('-', 12); break;
+    case MoraleLevel::Low: AI_PrintChar('-', 14); break;
+    case MoraleLevel::Mild: AI_PrintChar('-', 2); break;
+    case MoraleLevel::Normal: break;
   }
-  if (NA(part, NAG_EPISODEDATA, NAS_RANSACKED) == 1) AI_PrintChar('$', 8);
+  // Two shades are enough here: over the limit, and far over it.
+  switch (marks.Overload) {
+    case OverloadLevel::Extreme:
+    case OverloadLevel::Heavy: AI_PrintChar('O', 12); break;
+    case OverloadLevel::Over: AI_PrintChar('O', 8); break;
+    case OverloadLevel::None: break;
+  }
+  for (int n : marks.Effects) AI_PrintChar(StatusEffectChar(n), StatusEffectColor(n));
+  if (marks.Ransacked) AI_PrintChar('$', 8);
 }
 
 void MekStatDisplay(VrennPtr mek) {
@@ -132,54 +151,23 @@ void MekStatDisplay(VrennPtr mek) {
   }
   DisplayModules(mek);
   int col = Width() - 5;
-  AI_PrintFromRight("MV:" + SgnStr(MechaManeuver(mek)), col, 7);
-  AI_NextLine();
-  AI_PrintFromRight("TR:" + SgnStr(MechaTargeting(mek)), col, 7);
-  AI_NextLine();
-  AI_PrintFromRight("SE:" + SgnStr(MechaSensorRating(mek)), col, 7);
-  AI_NextLine();
-  if (Cheat_Display_SW && Cheat_Display_Overload) {
-    int64_t m = int64_t{OverloadCapacity(mek)} - NA(mek, NAG_CONDITION, NAS_OVERLOAD);
-    int32_t m32 = static_cast<int32_t>(std::clamp<int64_t>(m, INT32_MIN, INT32_MAX));
-    if (m32 < 0) {
-      AI_PrintFromRight("OL:" + SgnStr(m32), col, PaletteIndex(EnemyRed));
-    } else {
-      AI_PrintFromRight("OC:" + BStr(m32), col, PaletteIndex(MenuItem));
-    }
+  for (const PanelRow& r : MekRatingRows(mek)) {
+    AI_PrintFromRight(r.Text, col, 7);
     AI_NextLine();
   }
-  VrennPtr pilot = LocatePilot(mek);
-  if (Live(pilot)) {
-    int st = CharCurrentStamina(pilot), me = CharCurrentMental(pilot);
-    std::uint8_t c = st == 0 && me == 0 ? 12 : (st == 0 || me == 0 ? 14 : 7);
-    AI_PrintFromRight(VrennName(pilot), 2, c);
-    AI_PrintFromLeft(BStr(VrennCurrentDamage(pilot)) + "HP", Width() - 1, HitsColor(pilot));
+  PanelRow overload;
+  if (MekOverloadRow(mek, overload)) {
+    AI_PrintFromRight(overload.Text, col, RowPalette(overload.Color, 7));
     AI_NextLine();
   }
-  AI_Title(MassString(mek) + " " + FORMNAME(mek->S) + "  PV:" + BStr(VrennValue(mek)), 8);
-  int32_t mm = NA(mek, NAG_ACTION, NAS_MOVEMODE);
-  std::string l;
-  if (mm > 0) {
-    l = I18N_Name("MoveModeName", TableName(MoveModeName, NUMMOVEMODE + 1, mm));
-    std::string broken = ReplaceHash(I18N_MsgString("MekStatDisplay", "Broken"), BStr(100 - PercentDamaged(mek)));
-    int32_t act = NA(mek, NAG_ACTION, NAS_MOVEACTION);
-    if (Cheat_Display_SW && Cheat_Display_DamagePercent) {
-      l += broken;
-    } else if (Cheat_Display_Speedometer) {
-      if (Cheat_Display_SW && BaseMoveRate(mek) == 0) {
-        l += broken;
-      } else if (act == 3 || act == 4) {
-        l += " (" + I18N_MsgString("MekStatDisplay", "Turn") + " " + BStr(NA(mek, NAG_ACTION, NAS_SPEEDOMETER)) + "dpr)";
-      } else {
-        l += " (" + BStr(NA(mek, NAG_ACTION, NAS_SPEEDOMETER)) + "dpr)";
-      }
-    } else {
-      l += " (" + BStr(Speedometer(mek)) + "dpr)";
-    }
-  } else {
-    l = I18N_MsgString("MekStatDisplay", "Immobile");
+  PilotRows pilot;
+  if (MekPilotRows(mek, pilot)) {
+    AI_PrintFromRight(pilot.Name.Text, 2, RowPalette(pilot.Name.Color, 7));
+    AI_PrintFromLeft(pilot.Hits.Text, Width() - 1, RowPalette(pilot.Hits.Color, 7));
+    AI_NextLine();
   }
-  AI_Title(l, 8);
+  AI_Title(MekSummaryRow(mek).Text, 8);
+  AI_Title(MoveModeRow(mek).Text, 8);
   AI_NextLine();
   ShowStatus(mek);
 }
@@ -188,17 +176,11 @@ void CharacterInfo(VrennPtr pc) {
   AI_Title(VrennName(pc), 15);
   DisplayModules(pc);
   int vcol = Width() - 2, lcol = Width() + 1;
-  AI_PrintFromLeft(BStr(VrennCurrentDamage(pc)) + "/" + BStr(VrennMaxDamage(pc)), vcol, HitsColor(pc));
-  AI_PrintFromLeft("HP", lcol, 7);
-  AI_NextLine();
-  AI_PrintFromLeft(BStr(CharCurrentStamina(pc)) + "/" + BStr(CharStamina(pc)), vcol,
-                   EnduranceColor(CharStamina(pc), CharCurrentStamina(pc)));
-  AI_PrintFromLeft("St", lcol, 7);
-  AI_NextLine();
-  AI_PrintFromLeft(BStr(CharCurrentMental(pc)) + "/" + BStr(CharMental(pc)), vcol,
-                   EnduranceColor(CharMental(pc), CharCurrentMental(pc)));
-  AI_PrintFromLeft("Me", lcol, 7);
-  AI_NextLine();
+  for (const PoolRow& r : CharacterPoolRows(pc)) {
+    AI_PrintFromLeft(r.Value.Text, vcol, RowPalette(r.Value.Color, 7));
+    AI_PrintFromLeft(r.Label, lcol, 7);
+    AI_NextLine();
+  }
   if (Cheat_Display_SW && Cheat_Display_PV) {
     int32_t pv = CharacterPointValue(VrennValue(pc), pc->Scale, pc->V);
     AI_PrintFromLeft(BStr(pv), vcol, PaletteIndex(MenuItem));
@@ -206,41 +188,37 @@ void CharacterInfo(VrennPtr pc) {
   }
   AI_NextLine();
   int w = Width() / 4;
-  for (int r = 1; r <= 2; ++r) {
-    for (int c = 1; c <= 4; ++c) {
-      int n = 4 * (r - 1) + c;
-      AI_PrintFromRight(HeadMBChar(I18N_Name("StatName", StatName(n))) + ":", (c - 1) * w + 1, 7);
-      int cs = CStat(pc, n), base = pc->Stat[n];
-      AI_PrintFromLeft(BStr(cs), (c - 1) * w + 6, base < cs ? 10 : (base > cs ? 12 : 2));
-    }
-    AI_NextLine();
+  const std::vector<StatCell> cells = CharacterStatCells(pc);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    int c = static_cast<int>(i % 4) + 1;
+    AI_PrintFromRight(cells[i].Label, (c - 1) * w + 1, 7);
+    AI_PrintFromLeft(cells[i].Value.Text, (c - 1) * w + 6, RowPalette(cells[i].Value.Color, 2));
+    if (c == 4) AI_NextLine();
   }
   ShowStatus(pc);
 }
 
 void MiscInfo(VrennPtr part, bool debug) {
   AI_Title(VrennName(part, debug), 15);
-  int ca = VrennCurrentArmor(part);
-  std::string a = ca > 0 ? "[" + BStr(ca) : "[-";
-  AI_PrintFromRight(a + "] ", 1, ArmorColor(part));
-  int cd = VrennCurrentDamage(part);
-  AI_PrintFromRight((cd > 0 ? BStr(cd) : "-") + " DP", CX, HitsColor(part));
-  if ((int64_t{VrennMass(part)} + 1) / 2 > 0) AI_PrintFromLeft(MassString(part), Width() + 2, 7);
-  if (part->G < 0) {
+  const ItemRows rows = MiscItemRows(part);
+  AI_PrintFromRight(rows.Armor.Text, 1, RowPalette(rows.Armor.Color, 7));
+  AI_PrintFromRight(rows.Damage.Text, CX, RowPalette(rows.Damage.Color, 7));
+  if (!rows.Mass.empty()) AI_PrintFromLeft(rows.Mass, Width() + 2, 7);
+  if (!rows.KindCodes.empty()) {
     AI_NextLine();
-    AI_PrintFromRight(BStr(part->G) + "," + BStr(part->S) + "," + BStr(part->V), CX, 7);
+    AI_PrintFromRight(rows.KindCodes, CX, 7);
   }
   GameMsg(ExtendedDescription(part), ZX1, ZY1 + 3, ZX2, ZY2, 7);
 }
 
 void RepairFuelInfo(VrennPtr part) {
   AI_Title(VrennName(part), 15);
-  if ((int64_t{VrennMass(part)} + 1) / 2 > 0) AI_PrintFromLeft(MassString(part), Width() + 2, 7);
+  std::string mass = PanelMassText(part);
+  if (!mass.empty()) AI_PrintFromLeft(mass, Width() + 2, 7);
   AI_NextLine();
-  if (part->S >= 1 && part->S <= NUMSKILL) {
-    AI_Title(I18N_Name("SkillMan", SkillMan(part->S).Name), 14);
-    AI_Title(BStr(part->V) + " DP", 2);
-  }
+  const FuelRows rows = RepairFuelRows(part);
+  if (!rows.Skill.empty()) AI_Title(rows.Skill, 14);
+  AI_Title(rows.Points, 2);
 }
 
 void PanelRect(int x1, int y1, int x2, int y2, std::uint8_t color) {
@@ -248,44 +226,10 @@ void PanelRect(int x1, int y1, int x2, int y2, std::uint8_t color) {
 }
 
 void CharacterPanel(VrennPtr& pc) {
-  if (Live(pc) && pc->G != VG_CHARACTER) pc = LocatePilot(pc);
-  if (!Live(pc)) return;
+  pc = PanelPerson(pc);
+  if (pc == nullptr) return;
   ZoneRect m = ZoneOf(ZONE_MAP);
   PanelRect(m.x1 - 1, m.y1 - 1, m.x2 + 1, m.y2 + 1, PAL_PlayerBlue);
-}
-
-void ShowSubInjuries(VrennPtr list) {
-  for (VrennPtr p = list; p != nullptr; p = p->Next) {
-    if (!Live(p)) continue;
-    std::string line;
-    if (!PartActive(p)) {
-      line = VrennName(p) + MsgString("INFO_IsDisabled");
-    } else if (VrennCurrentDamage(p) < VrennMaxDamage(p)) {
-      line = VrennName(p) + MsgString("INFO_IsHurt");
-    }
-    if (!line.empty()) {
-      AI_PrintFromRight(line, 2, StatusColor(VrennMaxDamage(p), VrennCurrentDamage(p)));
-      AI_NextLine();
-    }
-    ShowSubInjuries(p->SubCom);
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// Palette indexes of the wear levels.
-std::uint8_t WearColor(WearLevel L) {
-  switch (L) {
-    case WearLevel::Perfect: return 10;
-    case WearLevel::OK: return 2;
-    case WearLevel::Fair: return 14;
-    case WearLevel::Bad: return 12;
-    case WearLevel::Critical: return 4;
-    case WearLevel::KO: break;
-  }
-  return 8;
 }
 
 }  // namespace
@@ -413,8 +357,7 @@ void CharacterDisplay(Vrenn* PC, GameBoard* GB) {
   for (int n = 1; n <= 8; ++n) {
     int v = CStat(PC, n);
     int rank = std::clamp((v + 2) / 3, 0, 7);
-    int base = PC->Stat[n];
-    std::uint8_t c = base < v ? 10 : (base > v ? 12 : 2);
+    std::uint8_t c = RowPalette(StatRowColor(PC, n), 2);
     AI_PrintFromRight(I18N_Name("StatName", StatName(n)), 2, 7);
     AI_PrintFromLeft(BStr(v), 15, c);
     AI_PrintFromRight(MsgString("STATRANK" + BStr(rank)), 16, c);
@@ -428,22 +371,11 @@ void CharacterDisplay(Vrenn* PC, GameBoard* GB) {
     AI_NextLine();
   };
   for (const SheetRow& r : ExperienceRows(PC)) row(MsgString(r.Key), r.Value);
-  if (GB != nullptr) {
-    VrennPtr mek = FindPilotsMecha(GB->Meks, PC);
-    if (Live(mek)) {
-      AI_NextLine();
-      AI_PrintFromRight(MsgString("INFO_MekSelect"), t, 7);
-      AI_NextLine();
-      AI_PrintFromLeft(FullVrennName(mek), vend, 2);
-    }
-    int32_t f = NA(PC, NAG_PERSONAL, NAS_FACTIONID);
-    VrennPtr fac = f != 0 && GB->Scene != nullptr ? SeekFaction(GB->Scene, f) : nullptr;
-    if (Live(fac)) {
-      AI_NextLine();
-      AI_PrintFromRight(MsgString("INFO_Faction"), t, 7);
-      AI_NextLine();
-      AI_PrintFromLeft(VrennName(fac), vend, 2);
-    }
+  for (const SheetRow& r : SheetAffiliationRows(PC, GB)) {
+    AI_NextLine();
+    AI_PrintFromRight(MsgString(r.Key), t, 7);
+    AI_NextLine();
+    AI_PrintFromLeft(r.Value, vend, 2);
   }
   std::string bio = SAttValue(PC->SA, "BIO1");
   MaxClipZone();
@@ -455,36 +387,10 @@ void InjuryViewer(Vrenn* PC) {
   CharacterPanel(PC);
   if (!Live(PC)) return;
   AI_Title(MsgString("INFO_InjuriesTitle"), 15);
-  auto line = [](const std::string& key, std::uint8_t c) {
-    AI_PrintFromRight(MsgString(key), 2, c);
+  for (const PanelRow& r : InjuryRows(PC, MsgString)) {
+    AI_PrintFromRight(r.Text, 2, RowPalette(r.Color, 7));
     AI_NextLine();
-  };
-  int st = CharCurrentStamina(PC), me = CharCurrentMental(PC);
-  if (st == 0 && me == 0) {
-    line("INFO_FullExhausted", 12);
-  } else if (st == 0 || me == 0) {
-    line("INFO_PartExhausted", 14);
   }
-  int64_t h = int64_t{NA(PC, NAG_CONDITION, NAS_HUNGER)} - 70;
-  if (h > 24) {
-    line("INFO_ExtremeHunger", 12);
-  } else if (h > 16) {
-    line("INFO_Hunger", 14);
-  } else if (h >= 1) {
-    line("INFO_MildHunger", 2);
-  }
-  int32_t m = NA(PC, NAG_CONDITION, NAS_MORALEDAMAGE);
-  if (m > 65) {
-    line("INFO_ExtremeMorale", 12);
-  } else if (m > 40) {
-    line("INFO_Morale", 14);
-  } else if (m > 20) {
-    line("INFO_MildMorale", 2);
-  }
-  for (int n = 1; n <= NUM_STATUSEFFECT; ++n) {
-    if (NA(PC, NAG_STATUSEFFECT, n) != 0) line("INFO_Status" + BStr(n), 12);
-  }
-  ShowSubInjuries(PC->SubCom);
   MaxClipZone();
 }
 

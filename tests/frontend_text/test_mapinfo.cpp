@@ -238,13 +238,7 @@ protected:
 };
 
 TEST_F(SheetTest, CharacterSheetNamesMechaAndFaction) {
-  VrennPtr adv = Part(nullptr, VG_ADVENTURE, 0, 0, 0);
-  b->Scene = Part(adv, VG_SCENE, 1, 0, 0);
-  VrennPtr fac = NewVrenn(nullptr);
-  fac->G = VG_FACTION;
-  fac->S = 6;
-  SetSAtt(fac->SA, "NAME <Iron Guild>");
-  InsertInvCom(adv, fac);
+  VrennPtr adv = AdventureWithFaction(b, 6, "Iron Guild");
   Mecha m = MakeMecha(GS_BATTROID);
   SetSAtt(m.mek->SA, "NAME <Kestrel>");
   OnBoard(b, m.mek);

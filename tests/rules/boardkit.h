@@ -110,6 +110,20 @@ inline VrennPtr Walker(int32_t mass, int16_t form = GS_BATTROID) {
 
 inline void Free(VrennPtr& v) { DisposeVrenn(v); }
 
+// Gives the board a scene inside an adventure that holds a faction of that
+// id and name. The caller frees the adventure returned, after clearing the
+// board's scene.
+inline VrennPtr AdventureWithFaction(GameBoardPtr gb, int16_t id, const std::string& name) {
+  VrennPtr adv = Part(nullptr, VG_ADVENTURE, 0, 0, 0);
+  gb->Scene = Part(adv, VG_SCENE, 1, 0, 0);
+  VrennPtr fac = NewVrenn(nullptr);
+  fac->G = VG_FACTION;
+  fac->S = id;
+  SetSAtt(fac->SA, "NAME <" + name + ">");
+  InsertInvCom(adv, fac);
+  return adv;
+}
+
 }  // namespace boardkit
 
 namespace boardkit {
