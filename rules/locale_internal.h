@@ -15,7 +15,7 @@ using kinds::NAttOf;
 using kinds::Sat16;
 
 // A thing that is gone or marked for disposal takes part in nothing.
-inline bool Marked(const Vrenn* v) { return v == nullptr || v->G < -32766; }
+inline bool Marked(const Vrenn* v) { return v == nullptr || VrennIsMarked(v); }
 
 // The master a part belongs to, or nil when it or the master is marked.
 inline VrennPtr RootOf(VrennPtr v) {

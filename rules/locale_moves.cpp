@@ -1,5 +1,6 @@
 // The game board unit: where a move leads, what blocks it and what it
 // costs, cover and spotting, and where a newcomer is put down.
+#include "core/base/saturate.h"
 #include "rules/locale.h"
 
 #include <cstdint>
@@ -276,7 +277,7 @@ Point FindDeploymentSpot(GameBoardPtr GB, VrennPtr Mek) {
   if (Marked(Mek) || GB == nullptr) return Point{-1, -1, 0};
   int64_t team = TeamOf(Mek);
   team = team == NAV_LANCEMATETEAM ? NAV_DEFPLAYERTEAM : (team < 0 ? -team : team);
-  VrennPtr teamRec = team <= 2147483647 ? LocateTeam(GB, static_cast<int32_t>(team)) : nullptr;
+  VrennPtr teamRec = team <= sat::kI32Max ? LocateTeam(GB, static_cast<int32_t>(team)) : nullptr;
   Point TP{0, 0, 0};
   if (teamRec != nullptr) {
     TP.X = Sat16(NAttValue(teamRec->NA, NAG_PARALOCATION, 0));

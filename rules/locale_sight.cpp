@@ -1,5 +1,6 @@
 // The game board unit: lines across the board, the shadow map of
 // meta-terrain, obscurement, arcs, ranges and weapon reach.
+#include "core/base/saturate.h"
 #include "rules/locale.h"
 
 #include <algorithm>
@@ -374,10 +375,10 @@ namespace {
 int32_t ScaleToBoard(GameBoardPtr GB, int32_t R, int16_t scale) {
   if (GB == nullptr || R <= 1 || scale == GB->Scale) return R;
   int steps = scale - GB->Scale;
-  for (; steps > 0 && R < 32767; --steps) R *= 2;
+  if (steps > 0) R = static_cast<int32_t>(sat::TimesPow(R, 2, steps, sat::kI16Min, sat::kI16Max));
   for (; steps < 0 && R > 0; ++steps) R /= 2;
   if (R < 1) R = 1;
-  return R > 32767 ? 32767 : R;
+  return std::min(R, static_cast<int32_t>(sat::kI16Max));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The game board unit: where things stand, teams and their relations,
 // what a team has spotted, what stands on a square, triggers, targets and
 // pilots.
+#include "core/base/saturate.h"
 #include "rules/locale.h"
 
 #include <cstdint>
@@ -174,8 +175,7 @@ int32_t NewTeamID(VrennPtr Scene) {
   for (VrennPtr t = Scene->SubCom; t != nullptr; t = t->Next) {
     if (t->G == VG_TEAM && t->S > m) m = t->S;
   }
-  if (m >= 2147483647) return 2147483647;
-  return static_cast<int32_t>(m + 1);
+  return sat::Sat32(m + 1);
 }
 
 void SetTeamReputation(GameBoardPtr GB, int32_t T, int R, int V) {
