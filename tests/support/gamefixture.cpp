@@ -31,6 +31,7 @@
 #include "rules/boardplay.h"
 #include "rules/movement.h"
 #include "rules/qmchars.h"
+#include "world/clock/clock.h"
 
 namespace gamefixture {
 
@@ -195,9 +196,20 @@ public:
 
   [[noreturn]] void InputEnded() override { throw Stop("input ended" + DescribeWait()); }
 
-  // A second of game time passed on some board.
+  // A second of game time passed on some board. A board the clock moves
+  // comes under the watch from where its clock stood (a new board at the
+  // address of a freed one starts again).
   void ClockMoved(GameBoardPtr board) {
-    if (board != nullptr) CheckClock(board);
+    if (board != nullptr) {
+      bool known = false;
+      for (auto& [b, start] : boards_) {
+        if (b != board) continue;
+        known = true;
+        if (board->ComTime < start) start = board->ComTime - 1;
+      }
+      if (!known) boards_.push_back({board, board->ComTime - 1});
+      CheckClock(board);
+    }
     CheckWall();
     Progress();
   }
@@ -426,6 +438,7 @@ void GameTest::SetUp() {
   }
   gb->Scene = scene;
   presenter_->WatchBoard(gb);
+  SetClockWatch(ClockTick);
 }
 
 void GameTest::TearDown() {
@@ -434,6 +447,7 @@ void GameTest::TearDown() {
     for (const std::string& s : player.Unused()) left += "\n    " + s;
     ADD_FAILURE() << player.Left() << " script steps were never asked for:" << left;
   }
+  SetClockWatch(nullptr);
   if (presenter_) presenter_->ForgetBoards();
   DisposeMap(gb);
   scene = nullptr;

@@ -29,8 +29,9 @@
 // dialog lines and the screen); it never hangs. Steps left unused at the end
 // of the test fail it too.
 //
-// Watchdogs: the game clock of every watched board (gb, plus Watch(other))
-// may advance at most ClockLimit game seconds (default one week); a run of
+// Watchdogs: the game clock of gb, of every board given to Watch() and of
+// every board AdvanceGameClock moves may advance at most ClockLimit game
+// seconds (default one week); a run of
 // StallLimit key polls with neither the clock nor the script moving, or
 // WallLimit seconds of wall time without progress (default 30), stops the
 // game the same way. A thread ends the process with a message if the game
@@ -148,7 +149,7 @@ private:
 // The fixture under way; nullptr outside a test.
 GameTest* CurrentGameTest();
 // Tells the watchdogs that a second of game time passed on the board (the
-// fixture hands it to the game clock's watch).
+// fixture installs it as the game clock's watch, SetClockWatch).
 void ClockTick(GameBoardPtr board);
 
 }  // namespace gamefixture

@@ -11,6 +11,7 @@
 #include "frontend/text/screen.h"
 #include "rules/ability.h"
 #include "tests/support/gamefixture.h"
+#include "world/clock/clock.h"
 
 namespace {
 
@@ -130,6 +131,39 @@ TEST_F(FixtureTest, StopsAGameThatMakesNoProgressInWallTime) {
   std::this_thread::sleep_for(std::chrono::milliseconds(80));
   std::string why = StopOf([] { crt::KeyPressed(); });
   EXPECT_NE(why.find("of wall time"), std::string::npos) << why;
+}
+
+}  // namespace
+
+namespace {
+
+class FixtureClockTest : public gamefixture::GameTest {};
+
+TEST_F(FixtureClockTest, StopsAGameClockThatRunsPastItsLimit) {
+  ClockLimit = 3600;
+  std::string why;
+  try {
+    QuickTime(gb, 7200);
+  } catch (const gamefixture::Stop& s) {
+    why = s.what();
+  }
+  EXPECT_NE(why.find("the game clock ran 3601 s"), std::string::npos) << why;
+  EXPECT_EQ(gb->ComTime, 3601);
+}
+
+TEST_F(FixtureClockTest, WatchesABoardTheGameMadeItself) {
+  ClockLimit = 100;
+  GameBoardPtr other = NewMap();
+  other->ComTime = 5000;
+  std::string why;
+  try {
+    QuickTime(other, 500);
+  } catch (const gamefixture::Stop& s) {
+    why = s.what();
+  }
+  EXPECT_EQ(other->ComTime, 5101);
+  EXPECT_NE(why.find("the game clock ran 101 s"), std::string::npos) << why;
+  DisposeMap(other);
 }
 
 }  // namespace
