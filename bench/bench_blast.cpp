@@ -10,16 +10,16 @@
 
 #include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
-#include "core/base/vrenns_base.h"
 #include "core/base/ui4qm.h"
+#include "core/base/vrenns_base.h"
 #include "core/model/qmmodule.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmweapon.h"
 #include "core/model/vrenns.h"
 #include "rules/effects.h"
 #include "rules/effects_attack.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
+#include "rules/qmparser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// links: zorva_model
+// links: zorva_rules
 // Loading the shipped content: the start-up lists as the game reads them,
 // and every definition file read once and twenty times over in one text
 // (the cost should grow in proportion).
@@ -11,8 +11,8 @@
 #include "core/base/errmsg.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/textlines.h"
-#include "core/model/qmparser.h"
 #include "platform/files.h"
+#include "rules/qmparser.h"
 
 namespace {
 

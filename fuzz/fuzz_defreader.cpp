@@ -1,4 +1,4 @@
-// links: zorva_model
+// links: zorva_rules
 // Any bytes as a definition file: the reader must neither hang nor crash,
 // and what it returns must be a sound forest: parent links that agree with
 // the lists, no part nested beyond the limit, no marked vrenn left in it,
@@ -13,7 +13,7 @@
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/textlines.h"
 #include "core/model/qmmodule.h"
-#include "core/model/qmparser.h"
+#include "rules/qmparser.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "core/model/chartables.h"
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmsupport.h"
 #include "core/model/qmweapon.h"
 #include "core/model/vrenns.h"
@@ -34,6 +33,7 @@
 #include "rules/effects_attack.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
+#include "rules/qmparser.h"
 #include "tests/support/vrennkit.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmmovers.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmprop.h"
 #include "core/model/qmsensor.h"
 #include "core/model/qmsupport.h"
@@ -24,6 +23,7 @@
 #include "core/model/qmweapon.h"
 #include "core/model/vrenns.h"
 #include "core/model/vrennutil.h"
+#include "game/upwiring.h"
 #include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/damage.h"
@@ -31,8 +31,8 @@
 #include "rules/locale.h"
 #include "rules/movement.h"
 #include "rules/qmchars.h"
+#include "rules/qmparser.h"
 #include "rules/skilluse.h"
-#include "game/upwiring.h"
 #include "world/ai/hotmaps.h"
 #include "world/mapgen/randmaps.h"
 
@@ -65,8 +65,8 @@ const UnitEntry kCore[] = {
     {"qmweapon", InitQMWeapon, DoneQMWeapon},
     {"qmprop", InitQMProp, DoneQMProp},
     {"vrennutil", InitVrennUtil, DoneVrennUtil},
-    // The character rules hand the definition reader its character
-    // routines.
+    // The character rules read the limb names before the definition reader
+    // individualises the characters of the content lists.
     {"ability", InitAbility, DoneAbility},
     {"action", InitAction, DoneAction},
     // The macro words, then the archetypes, monsters, equipment and standard

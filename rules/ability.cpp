@@ -13,7 +13,6 @@
 #include "core/model/kindmath.h"
 #include "core/model/qmholder.h"
 #include "core/model/qmmodule.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmsensor.h"
 #include "core/model/vrennutil.h"
 #include "rules/qmchars.h"
@@ -364,17 +363,10 @@ bool HasSkill(VrennPtr PC, int Skill) {
 void InitAbility() {
   UnitStartLine("ability.pp");
   Ability_Messages = LoadStringList(ABILITY_MESSAGE_FILE);
-  ParserCharacterRules rules;
-  rules.ExpandCharacter = &ExpandCharacter;
-  rules.RandomName = &RandomName;
-  rules.AddReputation = &AddReputation;
-  rules.AbilityMessage = &AbilityMessage;
-  SetParserCharacterRules(rules);
 }
 
 void DoneAbility() {
   UnitDoneLine("ability.pp");
-  SetParserCharacterRules(ParserCharacterRules{});
   DisposeSAtt(Ability_Messages);
 }
 

@@ -14,7 +14,6 @@
 #include "core/model/chartables.h"
 #include "core/model/kindmath.h"
 #include "core/model/qmmodule.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmprop.h"
 #include "core/model/qmsupport.h"
 #include "core/model/qmweapon.h"
@@ -25,6 +24,7 @@
 #include "rules/effects_internal.h"
 #include "rules/effects_resolve.h"
 #include "rules/movement.h"
+#include "rules/qmparser.h"
 
 
 namespace {

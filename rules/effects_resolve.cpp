@@ -13,7 +13,6 @@
 #include "core/model/chartables.h"
 #include "core/model/kindmath.h"
 #include "core/model/qmmodule.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmprop.h"
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
@@ -23,6 +22,7 @@
 #include "rules/effects_defence.h"
 #include "rules/effects_internal.h"
 #include "rules/movement.h"
+#include "rules/qmparser.h"
 #include "rules/skilluse.h"
 
 

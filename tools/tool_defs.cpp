@@ -16,7 +16,6 @@
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmmovers.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmprop.h"
 #include "core/model/qmsensor.h"
 #include "core/model/qmsupport.h"
@@ -25,6 +24,7 @@
 #include "core/model/vrennsave.h"
 #include "core/model/vrennutil.h"
 #include "platform/files.h"
+#include "rules/qmparser.h"
 
 namespace tooldefs {
 namespace {

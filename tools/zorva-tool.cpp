@@ -14,11 +14,11 @@
 #include "core/base/rnd.h"
 #include "core/base/textlines.h"
 #include "core/base/vrenns_base.h"
-#include "core/model/qmparser.h"
 #include "core/model/upcalls.h"
-#include "core/model/vrennsave.h"
 #include "core/model/vrenns.h"
+#include "core/model/vrennsave.h"
 #include "rules/locale.h"
+#include "rules/qmparser.h"
 #include "tools/tool_defs.h"
 #include "world/mapgen/randmaps.h"
 

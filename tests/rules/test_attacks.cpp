@@ -16,7 +16,6 @@
 #include "core/base/vrenns_base.h"
 #include "core/model/chartables.h"
 #include "core/model/qmmodule.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmprop.h"
 #include "core/model/qmsupport.h"
 #include "core/model/qmweapon.h"
@@ -28,6 +27,7 @@
 #include "rules/effects_resolve.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
+#include "rules/qmparser.h"
 #include "tests/rules/boardkit.h"
 #include "tests/support/testsupport.h"
 

@@ -17,10 +17,9 @@
 #include "core/base/startup.h"
 #include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
-#include "core/model/qmparser.h"
 #include "core/model/vrennutil.h"
-#include "frontend/frontend.h"
 #include "frontend/common/rpgmenu.h"
+#include "frontend/frontend.h"
 #include "frontend/text/context.h"
 #include "frontend/text/screen.h"
 #include "frontend/text/textenc.h"
@@ -31,6 +30,7 @@
 #include "rules/boardplay.h"
 #include "rules/movement.h"
 #include "rules/qmchars.h"
+#include "rules/qmparser.h"
 #include "world/clock/clock.h"
 
 namespace gamefixture {

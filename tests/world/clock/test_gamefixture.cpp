@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/model/qmparser.h"
 #include "core/model/vrennutil.h"
-#include "frontend/frontend.h"
 #include "frontend/common/rpgmenu.h"
+#include "frontend/frontend.h"
 #include "frontend/text/screen.h"
 #include "rules/ability.h"
+#include "rules/qmparser.h"
 #include "tests/support/gamefixture.h"
 #include "world/clock/clock.h"
 

@@ -10,10 +10,12 @@
 #include "core/base/startup.h"
 #include "core/base/texutil.h"
 #include "core/model/chartables.h"
-#include "core/model/qmparser.h"
 #include "core/model/upcalls.h"
 #include "core/model/vrennutil.h"
 #include "platform/files.h"
+#include "rules/ability.h"
+#include "rules/qmchars.h"
+#include "rules/qmparser.h"
 
 SmartPointer<Vrenn> Archetypes_List;
 SmartPointer<Vrenn> WMonList;
@@ -27,7 +29,6 @@ std::size_t ReadDepth();
 
 namespace {
 
-ParserCharacterRules g_rules;
 
 // Reads a file named exactly, unless doing so would read a file inside
 // itself or nest reads without end; then the refusal is logged and nil
@@ -58,7 +59,6 @@ int32_t RandomDraw(int32_t n) { return Random(n); }
 
 }  // namespace
 
-void SetParserCharacterRules(const ParserCharacterRules& rules) { g_rules = rules; }
 
 // ---------------------------------------------------------------------------
 // Files.
@@ -166,8 +166,8 @@ VrennPtr LoadNewSTC(const std::string& desig) {
 
 void IndividualizeNPC(VrennPtr npc) {
   if (!VrennIsLive(npc)) return;
-  if (npc->SubCom == nullptr && g_rules.ExpandCharacter) g_rules.ExpandCharacter(npc);
-  if (g_rules.RandomName) SetSAtt(npc->SA, CutAttributeLine("NAME <" + g_rules.RandomName() + ">"));
+  if (npc->SubCom == nullptr) ExpandCharacter(npc);
+  SetSAtt(npc->SA, CutAttributeLine("NAME <" + RandomName() + ">"));
   int32_t gender = RandomDraw(2);
   SetNAtt(npc->NA, NAG_CHARDESCRIPTION, NAS_GENDER, gender);
   int64_t a = RandomDraw(10);
@@ -179,9 +179,7 @@ void IndividualizeNPC(VrennPtr npc) {
     bool down = RandomDraw(3) == 1;
     int trait = RandomDraw(7) + 1;
     int step = RollStep(8);
-    // The draws are made whether or not the trait rule is there, so a
-    // character comes out the same with and without it up to this point.
-    if (g_rules.AddReputation) g_rules.AddReputation(npc, trait, down ? -step : step);
+    AddReputation(npc, trait, down ? -step : step);
   }
   SetNAtt(npc->NA, NAG_CONDITION, NAS_MORALEDAMAGE, 0);
   for (int s = 1; s <= NumVrennStats; ++s) {
@@ -228,8 +226,7 @@ void EquipInto(VrennPtr npc, VrennPtr slot, VrennPtr item) {
 }
 
 VrennPtr HandNamed(VrennPtr npc, const char* key) {
-  if (!g_rules.AbilityMessage) return nullptr;
-  std::string name = g_rules.AbilityMessage(key);
+  std::string name = AbilityMessage(key);
   if (name.empty()) return nullptr;
   return SeekVrennByName(npc->SubCom, name);
 }

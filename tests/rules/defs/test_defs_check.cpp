@@ -2,7 +2,7 @@
 // machine.
 #include <string>
 
-#include "tests/model/defs_support.h"
+#include "tests/rules/defs/defs_support.h"
 
 using defstest::DefsTest;
 

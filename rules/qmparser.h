@@ -12,6 +12,10 @@
 // out, and nothing half-read is ever linked into the tree. Every part read
 // gets the range repair of its kind; a repair is reported too, so shipped
 // content can be checked to need none.
+//
+// The reader sits with the rules, above the character rules, because the
+// characters it copies out of the archetypes are individualised on the
+// spot: a body, a name and a personality of their own.
 #pragma once
 
 #include <cstdint>
@@ -111,20 +115,6 @@ void MetricScan(VrennPtr& forest);
 // Adds the engine and gyroscope a mecha's body lacks, and marks a mecha
 // without exactly one body and one cockpit VG_ABSOLUTELYNOTHING.
 void CheckMechaMetrics(VrennPtr mecha);
-
-// ---------------------------------------------------------------------------
-// Character rules the loaders call. They belong to the character units
-// above this layer, which hand them over at their start-up (the character
-// units start before this one). Until then an individualised character gets
-// no body, keeps its name and its traits stay as they are.
-struct ParserCharacterRules {
-  void (*ExpandCharacter)(VrennPtr pc) = nullptr;
-  std::string (*RandomName)() = nullptr;
-  void (*AddReputation)(VrennPtr pc, int trait, int delta) = nullptr;
-  // The text of a key of "GameData\ability.txt" (EXPAND_RightHand, ...).
-  std::string (*AbilityMessage)(const std::string& key) = nullptr;
-};
-void SetParserCharacterRules(const ParserCharacterRules& rules);
 
 // ---------------------------------------------------------------------------
 // The loaders.

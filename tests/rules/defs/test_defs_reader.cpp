@@ -7,7 +7,7 @@
 #include "core/model/qmmodule.h"
 #include "core/model/qmsupport.h"
 #include "core/model/vrennutil.h"
-#include "tests/model/defs_support.h"
+#include "tests/rules/defs/defs_support.h"
 
 using defstest::Count;
 using defstest::DefsTest;

@@ -5,9 +5,9 @@
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmmovers.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmsupport.h"
 #include "core/model/vrennutil.h"
+#include "rules/qmparser.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include "core/model/chartables.h"
 #include "core/model/qmmodule.h"
 #include "core/model/vrennutil.h"
-#include "tests/model/defs_support.h"
+#include "rules/qmchars.h"
+#include "tests/rules/defs/defs_support.h"
 
 using defstest::Count;
 using defstest::DefsTest;
@@ -171,50 +172,46 @@ TEST_F(LoaderTest, ListsThatAreMissingStayEmpty) {
   EXPECT_EQ(LoadNamedVrenn("Series\\nothing.txt", "x"), nullptr);
 }
 
-// Recorders for the character rules of the layer above.
-std::vector<std::string> g_calls;
-void FakeExpand(VrennPtr pc) {
-  g_calls.push_back("expand");
-  VrennPtr m = NewVrenn(nullptr);
-  m->G = VG_MODULE;
-  m->S = GS_BODY;
-  InsertSubCom(pc, m);
-}
-std::string FakeName() {
-  g_calls.push_back("name");
-  return "Tamsin Roe";
-}
-void FakeReputation(VrennPtr, int trait, int delta) {
-  g_calls.push_back("rep " + std::to_string(trait) + " " + std::to_string(delta));
-}
-std::string FakeAbility(const std::string& key) {
-  if (key == "EXPAND_RightHand") return "Right Hand";
-  if (key == "EXPAND_LeftHand") return "Left Hand";
-  return "";
-}
-
 TEST_F(LoaderTest, IndividualizeDrawsInItsOrder) {
-  g_calls.clear();
-  SetParserCharacterRules({&FakeExpand, &FakeName, &FakeReputation, &FakeAbility});
   Write("Series/ANPCdefault.txt", "ARCH Porter\nSTATLINE 10 10 10 10 10 10 1 2\n");
   LoadArchetypes();
-  // gender 1; age 4 + 1 - 2 + RollStep(1): one d4 showing 3 (draw 2);
-  // two trait moves: down trait 3 by RollStep(8) (d8 5, d10 7), up trait
-  // 7 by (d8 1, d10 2); then two draws per stat.
-  ScriptedRandom script({1, 4, 2, 2, 1, 1, 2, 4, 6, 0, 6, 0, 1,                // traits
-                          0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3});  // stats
+  // The name first: one syllable (a plain one, the first of the list) and
+  // no further pieces. Then gender 1; age 4 + 1 - 2 + RollStep(1): one d4
+  // showing 3 (draw 2); two trait moves: down trait 3 by RollStep(8) (d8 5,
+  // d10 7), up trait 7 by (d8 1, d10 2); then two draws per stat.
+  ScriptedRandom script({5, 0, 0, 0, 0, 0, 0, 0,                             // name
+                         1, 4, 2, 2, 1, 1, 2, 4, 6, 0, 6, 0, 1,              // traits
+                         0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3});  // stats
   VrennPtr pc = LoadNewNPC("porter");
   ASSERT_NE(pc, nullptr);
-  std::vector<int32_t> ranges = {2, 10, 10, 4, 5, 3, 7, 8, 10, 3, 7, 8, 10};
+  std::vector<int32_t> ranges = {100, 16, 20, NUMSYLLABLES, 8, 30, 16, 1000};
+  for (int32_t r : {2, 10, 10, 4, 5, 3, 7, 8, 10, 3, 7, 8, 10}) ranges.push_back(r);
   ranges.insert(ranges.end(), 16, 4);
   EXPECT_EQ(script.Ranges(), ranges);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"expand", "name", "rep 3 -12", "rep 7 3"}));
-  EXPECT_EQ(SAttValue(pc->SA, "NAME"), "Tamsin Roe");
+  EXPECT_EQ(SAttValue(pc->SA, "NAME"), SyllableList(1));
   EXPECT_EQ(SAttValue(pc->SA, "JOB"), "porter");
+  // The bare archetype got the standard body.
+  ASSERT_NE(pc->SubCom, nullptr);
+  EXPECT_EQ(pc->SubCom->S, GS_HEAD);
+  EXPECT_EQ(SAttValue(pc->SubCom->SA, "NAME"), "Head");
   EXPECT_EQ(NAttValue(pc->NA, NAG_CHARDESCRIPTION, NAS_GENDER), 1);
   EXPECT_EQ(NAttValue(pc->NA, NAG_CHARDESCRIPTION, NAS_DAGE), 6);
+  EXPECT_EQ(NAttValue(pc->NA, NAG_CHARDESCRIPTION, -3), -12);
+  EXPECT_EQ(NAttValue(pc->NA, NAG_CHARDESCRIPTION, -7), 3);
+  EXPECT_EQ(NAttValue(pc->NA, NAG_CONDITION, NAS_MORALEDAMAGE), 0);
   int expect[9] = {0, 10, 11, 10, 10, 10, 10, 1, 1};  // stat 7: 1 + 0 - 3, stat 8: 2 - 3
   for (int s = 1; s <= 8; ++s) EXPECT_EQ(pc->Stat[s], expect[s]) << s;
+  DisposeVrenn(pc);
+}
+
+TEST_F(LoaderTest, ACharacterWithABodyKeepsIt) {
+  Write("Series/ANPCdefault.txt", "ARCH Porter\nMOD Body\nName <Trunk>\n");
+  LoadArchetypes();
+  VrennPtr pc = LoadNewNPC("Porter");
+  ASSERT_NE(pc, nullptr);
+  ASSERT_NE(pc->SubCom, nullptr);
+  EXPECT_EQ(SAttValue(pc->SubCom->SA, "NAME"), "Trunk");
+  EXPECT_EQ(pc->SubCom->Next, nullptr);
   DisposeVrenn(pc);
 }
 
@@ -233,7 +230,6 @@ class EquipTest : public LoaderTest {
 protected:
   void SetUp() override {
     LoaderTest::SetUp();
-    SetParserCharacterRules({&FakeExpand, &FakeName, &FakeReputation, &FakeAbility});
     equipment_ = Read(
         "Gun 3 Range 4 Magazine 12\nName <Pistol>\nSUB\nAmmo 3 Rounds 12\nEND\nEND\n"
         "Melee 2\nName <Knife>\nEND\n"

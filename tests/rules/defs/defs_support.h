@@ -1,6 +1,6 @@
-// Shared fixture of the definition-reader tests: the shipped macro words,
-// a forest read from text, and the character rules and dialog of the
-// loaders replaced by recorders.
+// Shared fixture of the definition-reader tests: the shipped macro words
+// and ability messages (limb and hand names), a forest read from text, and
+// the dialog of the loaders replaced by a recorder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +10,9 @@
 
 #include "core/base/textlines.h"
 #include "core/base/ui4qm.h"
-#include "core/model/qmparser.h"
 #include "core/model/upcalls.h"
+#include "rules/ability.h"
+#include "rules/qmparser.h"
 #include "tests/model/modeltest.h"
 #include "tests/support/testsupport.h"
 
@@ -29,16 +30,17 @@ protected:
     free_support_ = Cheat_MechaCustomize_FreeSupport;
     Parser_Macros = LoadStringList(testsupport::DataPath("GameData/qmpmacro.txt"));
     ASSERT_NE(Parser_Macros, nullptr);
+    Ability_Messages = LoadStringList(testsupport::DataPath("GameData/ability.txt"));
+    ASSERT_NE(Ability_Messages, nullptr);
     saved_up_ = ModelUp();
     g_dialogs = &dialogs_;
     ModelUp().DialogMsg = &RecordDialog;
-    SetParserCharacterRules(ParserCharacterRules{});
   }
   void TearDown() override {
     DisposeVrenn(forest_);
     DisposeSAtt(Parser_Macros);
+    DisposeSAtt(Ability_Messages);
     ModelUp() = saved_up_;
-    SetParserCharacterRules(ParserCharacterRules{});
     g_dialogs = nullptr;
     Cheat_MechaCustomize_FreeSupport = free_support_;
     modeltest::VrennTest::TearDown();

@@ -1,6 +1,6 @@
 // The definition-file reader: lines to vrenns, then the checks every forest
 // read gets (range repair of each part, mecha completed or dropped).
-#include "core/model/qmparser.h"
+#include "rules/qmparser.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/model/qmmecha.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmprop.h"
 #include "core/model/vrennutil.h"
 #include "platform/files.h"
+#include "rules/qmparser.h"
 #include "tests/model/modeltest.h"
 #include "tests/support/testsupport.h"
 
