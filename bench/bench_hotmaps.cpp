@@ -13,11 +13,11 @@
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
 #include "core/base/vrenns_base.h"
-#include "core/model/qmparser.h"
 #include "core/model/qmprop.h"
 #include "core/model/vrenns.h"
 #include "platform/files.h"
 #include "rules/locale.h"
+#include "rules/qmparser.h"
 #include "world/ai/hotmaps.h"
 #include "world/mapgen/randmaps.h"
 
