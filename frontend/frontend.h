@@ -163,6 +163,7 @@ void DrawCharGenBorder();
 // A nil vrenn, or one marked for disposal, makes each of them do nothing.
 struct Vrenn;
 struct GameBoard;
+struct Point;
 
 // The whole tactical map, and the view recentred on a unit first.
 void DisplayMap(GameBoard* GB);
@@ -173,6 +174,11 @@ void RedrawTile(GameBoard* GB, Vrenn* Mek);
 // Marks a tile (the view follows it) until it is next redrawn.
 void IndicateTile(GameBoard* GB, int X, int Y);
 void IndicateTile(GameBoard* GB, Vrenn* Mek);
+// The mouse over the map: whether the pointer is over the map zone, and the
+// map square under it (one off the board when it points past the edge).
+// The text programs have no mouse: false, and a square off the board.
+bool IsMouseOnMap();
+Point MouseMapPos();
 // Spotter's team sees Mek now.
 void RevealMek(GameBoard* GB, Vrenn* Mek, Vrenn* Spotter);
 // Sight after Mek moved, with its tile and what it revealed redrawn.

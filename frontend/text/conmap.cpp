@@ -213,6 +213,10 @@ void IndicateTile(GameBoard* GB, Vrenn* Mek) {
   IndicateTile(GB, p.X, p.Y);
 }
 
+// No mouse on a text screen.
+bool IsMouseOnMap() { return false; }
+Point MouseMapPos() { return Point{}; }
+
 void DisplayMap(GameBoard* GB) {
   if (GB == nullptr) return;
   int w = MapDisplayWidth(), h = MapDisplayHeight();

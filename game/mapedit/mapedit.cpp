@@ -59,10 +59,6 @@ bool AskToReplace(const std::string& file) {
   return choice == 1;
 }
 
-void RedrawEditor(GameBoardPtr GB) {
-  DisplayMap(GB);
-  RedrawConsole();
-}
 
 // Steps the cursor one square in facing D; a step off the map is ignored.
 void RepositionCursor(MapEditor& E, int D) {
@@ -155,7 +151,7 @@ void SaveMap(GameBoardPtr GB) {
     }
   }
   ShowAll(GB, true);
-  RedrawEditor(GB);
+  DisplayMap(GB);
 }
 
 void LoadMap(GameBoardPtr GB) {
@@ -178,7 +174,7 @@ void LoadMap(GameBoardPtr GB) {
     }
   }
   ShowAll(GB, true);
-  RedrawEditor(GB);
+  DisplayMap(GB);
 }
 
 bool MapEditKey(MapEditor& E, unsigned char K) {
@@ -203,6 +199,18 @@ bool MapEditKey(MapEditor& E, unsigned char K) {
       DisplayMap(E.GB);
       break;
     case 'Q': return false;
+    case RPK_MOUSEBUTTON:
+      // A click on a square moves the cursor there and paints it.
+      if (Mouse_Active && IsMouseOnMap()) {
+        const Point p = MouseMapPos();
+        if (OnTheMap(p.X, p.Y)) {
+          RedrawTile(E.GB, E.X, E.Y);
+          E.X = p.X;
+          E.Y = p.Y;
+          E.GB->Map(E.X, E.Y).Terr = static_cast<int16_t>(E.Pen);
+        }
+      }
+      break;
     default: break;
   }
   return true;
@@ -223,8 +231,9 @@ void EditMap() {
   if (E.GB == nullptr) return;
   ShowAll(E.GB, true);
   ClrScreen();
+  RedrawConsole();
   DialogMsg(I18N_MsgString("EditMap", "Keys"));
-  RedrawEditor(E.GB);
+  DisplayMap(E.GB);
   RunMapEditor(E);
   DisposeMap(E.GB);
   ClrScreen();

@@ -24,7 +24,8 @@ struct MapEditor {
 
 // Runs the loop on the editor's board until 'Q' (the board is kept).
 void RunMapEditor(MapEditor& E);
-// One key of the loop; false for the key that leaves.
+// One key of the loop; false for the key that leaves. In the graphical
+// program a click on the map moves the cursor to that square and paints it.
 bool MapEditKey(MapEditor& E, unsigned char K);
 
 // The file name for a name the player typed: blanks around it dropped,

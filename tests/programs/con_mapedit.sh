@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # zorva-con's map editor under tmux: reached from the menu, a few tiles
-# painted by key, the map saved into Series, the board filled, the saved
+# painted by key, the map saved into Series (a second save under the same
+# name asks first and is refused), the board filled, the saved
 # map loaded again from the file menu, and back to the menu. The last
 # screen is kept as con_mapedit.txt beside the programs for a look.
 set -u
@@ -36,6 +37,14 @@ check 'wait_for "Map saved as MAP_pond.txt."' "the map is saved"
 check '[ -s "$tmp/run/Series/MAP_pond.txt" ]' "the file is in Series"
 check 'head -1 "$tmp/run/Series/MAP_pond.txt" | grep -qF "*** Quellmark Location Record ***"' \
   "as a location record"
+# The same name again: asked first, and kept.
+T send-keys -t zc S
+check 'wait_for "Enter filename"' "the save asks again"
+T send-keys -t zc -l pond
+T send-keys -t zc Enter
+check 'wait_for "MAP_pond.txt is already in"' "an existing file is asked about"
+T send-keys -t zc Down Enter
+check 'wait_for "Nothing saved; MAP_pond.txt is as it was."' "and kept when the player says so"
 # Back to open ground and fill the map: nothing of the pond is left.
 T send-keys -t zc '[' '[' '[' C
 check 'wait_row1 "|........."' "the filled map shows no water"

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Presses keys on the X display named by DISPLAY through the XTest
-extension, for the window tests: xkeys.py [move X Y] [wait SECONDS] KEY ...
-Key names are X keysym names (Down, Return, space, Escape, F1). Exits 2 when
-the display or the extension cannot be had."""
+extension, for the window tests:
+xkeys.py [move X Y] [click X Y] [wait SECONDS] KEY ...
+Key names are X keysym names (Down, Return, space, Escape, F1); "shift+s"
+holds Shift for the key (an upper-case S). "click X Y" moves the pointer
+there and presses and releases the left button. Exits 2 when the display or
+the extension cannot be had."""
 import ctypes
 import ctypes.util
 import sys
@@ -23,6 +26,7 @@ def main(args):
     xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
     xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                           ctypes.c_ulong]
+    xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
     dpy = x11.XOpenDisplay(None)
     if not dpy:
         return 2
@@ -32,17 +36,33 @@ def main(args):
         if a == "move":
             xtst.XTestFakeMotionEvent(dpy, -1, int(args[i + 1]), int(args[i + 2]), 0)
             i += 3
+        elif a == "click":
+            xtst.XTestFakeMotionEvent(dpy, -1, int(args[i + 1]), int(args[i + 2]), 0)
+            x11.XFlush(dpy)
+            time.sleep(0.15)
+            xtst.XTestFakeButtonEvent(dpy, 1, 1, 0)
+            xtst.XTestFakeButtonEvent(dpy, 1, 0, 0)
+            x11.XFlush(dpy)
+            time.sleep(0.15)
+            i += 3
         elif a == "wait":
             x11.XFlush(dpy)
             time.sleep(float(args[i + 1]))
             i += 2
         else:
-            code = x11.XKeysymToKeycode(dpy, x11.XStringToKeysym(a.encode()))
-            if code == 0:
+            shift = a.startswith("shift+")
+            name = a[len("shift+"):] if shift else a
+            code = x11.XKeysymToKeycode(dpy, x11.XStringToKeysym(name.encode()))
+            shift_code = x11.XKeysymToKeycode(dpy, x11.XStringToKeysym(b"Shift_L"))
+            if code == 0 or (shift and shift_code == 0):
                 print("no key " + a, file=sys.stderr)
                 return 2
+            if shift:
+                xtst.XTestFakeKeyEvent(dpy, shift_code, 1, 0)
             xtst.XTestFakeKeyEvent(dpy, code, 1, 0)
             xtst.XTestFakeKeyEvent(dpy, code, 0, 0)
+            if shift:
+                xtst.XTestFakeKeyEvent(dpy, shift_code, 0, 0)
             x11.XFlush(dpy)
             time.sleep(0.15)
             i += 1
