@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/checkedindex.h"
 #include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
 #include "core/base/rpgdice.h"
@@ -77,7 +78,10 @@ i64 RepairRoll(int skill, i64 cost, i64 top, i64& cash) {
 
 }  // namespace
 
-int RepairSkillIndex(int i) { return (i >= 1 && i <= NUMREPAIRSKILLS) ? kRepairSkills[i - 1] : 0; }
+int RepairSkillIndex(int i) {
+  static constexpr int kNone = 0;
+  return checked::At(kRepairSkills, i, 1, "the repair skills", kNone);
+}
 
 std::string AbilityMessage(const std::string& key) { return SAttValue(Ability_Messages, key); }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/checkedindex.h"
 #include "core/model/vrenns.h"
 
 // ---------------------------------------------------------------------------
@@ -37,8 +38,8 @@ struct Tile {
 
 // The terrain map, indexed Map(X, Y) with X and Y from 1. A square off the
 // map reads as a fresh "Open Ground" tile and writes nowhere, so a stray
-// index can never reach outside the array; callers that care test OnTheMap
-// first.
+// index can never reach outside the array; it is a fault and is reported,
+// so callers that mean to look past the edge test OnTheMap first.
 struct Location {
   Tile Cells[XMAX][YMAX];
 
@@ -47,16 +48,22 @@ struct Location {
   }
   Tile& operator()(int x, int y) {
     if (InRange(x, y)) return Cells[x - 1][y - 1];
-    sink_ = Tile{};
-    return sink_;
+    return Stray(x, y);
   }
   const Tile& operator()(int x, int y) const {
     if (InRange(x, y)) return Cells[x - 1][y - 1];
-    sink_ = Tile{};
-    return sink_;
+    return Stray(x, y);
   }
 
 private:
+  // The square off the map: reported (core/base/checkedindex.h) and read
+  // as a fresh tile.
+  static Tile& Stray(int x, int y) {
+    const bool bad_x = x < 1 || x > XMAX;
+    checked::ReportOutOfRange(bad_x ? "the map's columns" : "the map's rows", bad_x ? x : y, 1, bad_x ? XMAX : YMAX);
+    sink_ = Tile{};
+    return sink_;
+  }
   static inline Tile sink_{};
 };
 
@@ -178,8 +185,12 @@ extern const TerrDesc TerrTable[NUMTERR];
 
 inline constexpr bool ValidTerrain(int t) { return t >= 1 && t <= NUMTERR; }
 // The entry of a terrain code; a code outside the table reads as "Open
-// Ground" so that a stray value never indexes outside it.
-inline const TerrDesc& TerrMan(int t) { return TerrTable[ValidTerrain(t) ? t - 1 : 0]; }
+// Ground" so that a stray value never indexes outside it
+// (core/base/checkedindex.h).
+inline const TerrDesc& TerrMan(int t) {
+  if (ValidTerrain(t)) return TerrTable[t - 1];
+  return checked::At(TerrTable, t, 1, "the terrain table", TerrTable[0]);
+}
 // The move-mode column (mode 1..4) of a terrain; false for other modes.
 inline bool TerrMMPass(int t, int mm) { return mm >= 1 && mm <= 4 && TerrMan(t).MMPass[mm - 1]; }
 

@@ -122,7 +122,8 @@ int ClampZ(int z) { return z < LOWSHADOW ? LOWSHADOW : (z > HISHADOW ? HISHADOW 
 // The sight test of one cell, the shadow map already current.
 bool CellBlocks(GameBoardPtr GB, int x, int y, int z) {
   z = ClampZ(z);
-  if (OnTheMap(x, y) && ShadowCell(x, y, z) < 0) return true;
+  if (!OnTheMap(x, y)) return z < TerrMan(1).Altitude;  // beyond the edge lies open ground
+  if (ShadowCell(x, y, z) < 0) return true;
   return z < TerrainAt(GB, x, y).Altitude;
 }
 

@@ -7,32 +7,12 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+
+#include "core/base/checkedindex.h"
 
 struct SAtt;
 using SAttPtr = SAtt*;
-
-// A table indexed from First to Last, as the game's tables are numbered.
-// An index outside that range throws std::out_of_range; indexes that come
-// from data must be checked by the caller before use.
-template <typename T, int First, int Last>
-struct IndexedTable {
-  static_assert(Last >= First);
-  std::array<T, Last - First + 1> items{};
-
-  static constexpr int first() { return First; }
-  static constexpr int last() { return Last; }
-  static constexpr bool InRange(int i) { return i >= First && i <= Last; }
-  T& operator[](int i) { return items.at(Offset(i)); }
-  const T& operator[](int i) const { return items.at(Offset(i)); }
-
-private:
-  static std::size_t Offset(int i) {
-    if (!InRange(i)) throw std::out_of_range("table index " + std::to_string(i));
-    return static_cast<std::size_t>(i - First);
-  }
-};
 
 // ---------------------------------------------------------------------------
 // Key codes. A key is one byte: printable keys are their own character; the

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/base/checkedindex.h"
 #include "core/base/texutil.h"
 #include "core/model/kindmath.h"
 
@@ -76,14 +77,15 @@ const std::int32_t kChart[CHART_SIZE] = {100,  100,  200,  300,   400,   500,   
 
 const int kPilotSpecialties[NUMNPCPILOTSPECIALTIES] = {10, 12, 17, 18, 25};
 
+const char* const kNoName = "";
+
 }  // namespace
 
 const SkillDesc& SkillMan(int n) {
-  if (n < 1 || n > NUMSKILL) return kNoSkill;
-  return kSkills[static_cast<std::size_t>(n - 1)];
+  return checked::At(kSkills, n, 1, "the skill table", kNoSkill);
 }
 
-const char* StatName(int n) { return (n >= 1 && n <= 8) ? kStatNames[n - 1] : ""; }
+const char* StatName(int n) { return checked::At(kStatNames, n, 1, "the stat names", kNoName); }
 
 const char* GenderName(int g) { return g == NAV_FEMALE ? "Female" : "Male"; }
 
@@ -93,8 +95,8 @@ const char* PTraitName(int trait, int pole) {
 }
 
 TalentPrereq Talent_Prereq(int t) {
-  if (t < 1 || t > NUMTALENT) return {0, 0};
-  return kTalentPrereq[t - 1];
+  static constexpr TalentPrereq kNone{0, 0};
+  return checked::At(kTalentPrereq, t, 1, "the talent table", kNone);
 }
 
 std::int32_t CHART(int l) {
@@ -103,7 +105,10 @@ std::int32_t CHART(int l) {
   return kChart[l - 1];
 }
 
-int PS(int i) { return (i >= 1 && i <= NUMNPCPILOTSPECIALTIES) ? kPilotSpecialties[i - 1] : 0; }
+int PS(int i) {
+  static constexpr int kNone = 0;
+  return checked::At(kPilotSpecialties, i, 1, "the pilot specialties", kNone);
+}
 
 void InitChar(Vrenn* pc) {
   if (!Live(pc)) return;

@@ -5,12 +5,13 @@
 namespace kinds {
 
 std::int16_t StatOf(const Vrenn* v, int n) {
-  if (v == nullptr || n < 1 || n > NumVrennStats) return 0;
-  return v->Stat[n];
+  if (v == nullptr) return 0;
+  const VrennStats& stats = v->Stat;
+  return stats[n];
 }
 
 void SetStat(Vrenn* v, int n, i64 value) {
-  if (v == nullptr || n < 1 || n > NumVrennStats) return;
+  if (v == nullptr) return;
   v->Stat[n] = Sat16(value);
 }
 

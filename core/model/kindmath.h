@@ -38,8 +38,9 @@ inline bool Live(const Vrenn* v) { return VrennIsLive(v); }
 // A live character record.
 inline bool IsCharacter(const Vrenn* v) { return Live(v) && v->G == VG_CHARACTER; }
 
-// Stat n (1..8) of a vrenn; any other n reads 0 and writes nowhere, so a
-// stat number taken from data can never reach outside the record.
+// Stat n (1..8) of a vrenn; any other n reads 0 and writes nowhere (the
+// rule of core/base/checkedindex.h), so a stat number taken from data can
+// never reach outside the record.
 std::int16_t StatOf(const Vrenn* v, int n);
 void SetStat(Vrenn* v, int n, i64 value);  // value clamped to 16 bits
 

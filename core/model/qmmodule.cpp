@@ -1,5 +1,6 @@
 #include "core/model/qmmodule.h"
 
+#include "core/base/checkedindex.h"
 #include "core/base/startup.h"
 #include "core/base/ui4qm.h"
 #include "core/model/kindmath.h"
@@ -44,8 +45,7 @@ const Vrenn* MechaParent(const Vrenn* p) {
 }  // namespace
 
 const MODULEDESC& CMODULE(int type) {
-  if (type < 1 || type > NUMMODULE) return kUnknownModule;
-  return kModules[type - 1];
+  return checked::At(kModules, type, 1, "the module table", kUnknownModule);
 }
 
 bool FORMXMODULE(int form, int type) {
@@ -54,7 +54,10 @@ bool FORMXMODULE(int form, int type) {
   return kFormXModule[form][type - 1];
 }
 
-std::uint8_t BASEPRICE(int bonus) { return (bonus >= 1 && bonus <= 5) ? kBasePrice[bonus - 1] : 0; }
+std::uint8_t BASEPRICE(int bonus) {
+  static constexpr std::uint8_t kNone = 0;
+  return checked::At(kBasePrice, bonus, 1, "the base prices", kNone);
+}
 
 std::int16_t LookupModuleCode(const std::string& name) {
   std::string key = Upper(name);

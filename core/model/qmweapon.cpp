@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/base/checkedindex.h"
 #include "core/base/startup.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
@@ -28,6 +29,8 @@ const AttackAttribute kAttackAttributes[NUM_ATTACK_ATTRIBUTES] = {
     {"BRUTAL", 20},      {"FLAIL", 25},  {"ANTIAIR", 12}, {"SMOKE", 2},     {"GAS", 10},
     {"DRONE", 20},       {"NOMETAL", 10}, {"STRAIN", 7},  {"COMPLEX", 7},
 };
+// What a number outside the table reads: no name, the neutral cost.
+const AttackAttribute kNoAttackAttribute = {"", 10};
 
 const std::uint8_t kBlastModCost[MAX_BLAST_RATING] = {10, 20, 30, 35, 40, 45, 50, 55,
                                                       60, 65, 70, 75, 80, 85, 90, 95};
@@ -118,13 +121,15 @@ const char* DEFAULTWEAPONNAME(int type) {
 }
 
 const char* AA_NAME(int n) {
-  return (n >= 1 && n <= NUM_ATTACK_ATTRIBUTES) ? kAttackAttributes[n - 1].name.data() : "";
+  return checked::At(kAttackAttributes, n, 1, "the attack attributes", kNoAttackAttribute).name.data();
 }
-std::int16_t AA_COST(int n) { return (n >= 1 && n <= NUM_ATTACK_ATTRIBUTES) ? kAttackAttributes[n - 1].cost : 10; }
+std::int16_t AA_COST(int n) {
+  return checked::At(kAttackAttributes, n, 1, "the attack attributes", kNoAttackAttribute).cost;
+}
 std::uint8_t BLASTMODCOST(int r) { return kBlastModCost[Clamp(r, 1, MAX_BLAST_RATING) - 1]; }
 
 const StatusEffectDesc& StatusEffect(int n) {
-  return (n >= 1 && n <= NUM_STATUS_FX) ? kStatus[n - 1] : kNoStatus;
+  return checked::At(kStatus, n, 1, "the status effects", kNoStatus);
 }
 const char* SX_NAME(int n) { return StatusEffect(n).Name; }
 std::int16_t SX_RESISTTARGET(int n) { return StatusEffect(n).ResistTarget; }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/checkedindex.h"
 #include "core/base/saturate.h"
 #include "core/base/vrenns_base.h"
 
@@ -137,20 +138,25 @@ using NAttPtr = NAtt*;
 inline constexpr int NumVrennStats = 8;
 
 // The eight stats, indexed 1..NumVrennStats. An index outside that range
-// reads 0 and writes nowhere; an index that comes from data is checked with
-// InRange first.
+// reads 0 and writes nowhere, and the first one is reported; a reader that
+// means to skip such an index tests InRange first.
 struct VrennStats {
   int16_t v[NumVrennStats];
 
   static constexpr bool InRange(int i) { return i >= 1 && i <= NumVrennStats; }
-  int16_t operator[](int i) const { return InRange(i) ? v[i - 1] : 0; }
+  // A stat number from data outside 1..8 reads 0 and writes nowhere
+  // (core/base/checkedindex.h).
+  int16_t operator[](int i) const {
+    if (InRange(i)) return v[i - 1];
+    return checked::At(v, i, 1, "the stats", kNeutral);
+  }
   int16_t& operator[](int i) {
     if (InRange(i)) return v[i - 1];
-    sink_ = 0;
-    return sink_;
+    return checked::Ref(v, i, 1, "the stats", sink_, kNeutral);
   }
 
 private:
+  static constexpr int16_t kNeutral = 0;
   static inline int16_t sink_ = 0;
 };
 

@@ -48,8 +48,9 @@ TEST(KeyMapTable, CommandNamesAreUniqueAndGroupsLineUp) {
   EXPECT_EQ(KeyMap[KMC_ADDRESSBOOK_NEXT - 1].CmdName, "AddressBook");
   EXPECT_EQ(KeyMap[KMC_PATCH_QM_NEXT - 1].CmdName, "Menu-ScrollDown");
   EXPECT_EQ(KMC_DEBUG_NEXT, NUMMAPPEDKEYS + 1);
-  EXPECT_THROW(KeyMap[0], std::out_of_range);
-  EXPECT_THROW(KeyMap[NUMMAPPEDKEYS + 1], std::out_of_range);
+  // A stray command number reads an empty entry rather than throwing.
+  EXPECT_TRUE(KeyMap[0].CmdName.empty());
+  EXPECT_EQ(KeyMap[NUMMAPPEDKEYS + 1].KCode, 0);
 }
 
 TEST(KeyMapTable, AliasesNameRealCommands) {
