@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "core/base/errmsg.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
 #include "core/base/vrenns_base.h"
@@ -19,6 +20,7 @@
 #include "rules/locale.h"
 #include "rules/qmparser.h"
 #include "world/ai/hotmaps.h"
+#include "world/forces/wmonster.h"
 #include "world/mapgen/randmaps.h"
 
 namespace {
@@ -28,11 +30,17 @@ std::string SourceDir() {
   return here.substr(0, here.find_last_of('/')) + "/..";
 }
 
-// Works from the data directory, where the game runs.
+void Quiet(const std::string&) {}
+
+// Works from the data directory, where the game runs, with the macro words
+// of the design files loaded.
 bool EnterDataDirectory() {
   Debug_MemoryLeak = false;  // the allocation trace is not what is measured
-  if (plat::DirectoryExists("Design")) return true;
-  return ::chdir((SourceDir() + "/data").c_str()) == 0 && plat::DirectoryExists("Design");
+  SetLogLineProc(&Quiet);
+  if (!plat::DirectoryExists("Design") && ::chdir((SourceDir() + "/data").c_str()) != 0) return false;
+  if (!plat::DirectoryExists("Design")) return false;
+  if (Parser_Macros == nullptr) Parser_Macros = LoadStringList(PARSER_MACRO_FILE);
+  return true;
 }
 
 GameBoardPtr MakeBoard(bool maze) {
@@ -75,5 +83,22 @@ void BM_GetHotMapCached(benchmark::State& state) {
   DisposeMap(GB);
 }
 BENCHMARK(BM_GetHotMapCached)->Arg(0)->Arg(1)->ArgName("maze")->Unit(benchmark::kNanosecond);
+
+// Every design file of "Design\" read and its mecha listed, for a budget
+// that takes them all.
+void BM_GenerateMechaList(benchmark::State& state) {
+  if (!EnterDataDirectory()) {
+    state.SkipWithError("data directory not found");
+    return;
+  }
+  int lines = 0;
+  for (auto _ : state) {
+    SAttPtr list = GenerateMechaList(2147483647);
+    lines = NumSAtts(list);
+    DisposeSAtt(list);
+  }
+  state.counters["designs"] = lines;
+}
+BENCHMARK(BM_GenerateMechaList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
