@@ -2,7 +2,7 @@
 
 #include "core/base/errmsg.h"
 #include "core/model/chartables.h"
-#include "core/model/qmparser.h"
+#include "rules/qmparser.h"
 #include "core/model/vrennutil.h"
 #include "rules/ability.h"
 

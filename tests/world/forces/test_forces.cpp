@@ -14,7 +14,7 @@
 #include "core/base/texutil.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/chartables.h"
-#include "core/model/qmparser.h"
+#include "rules/qmparser.h"
 #include "core/model/vrennutil.h"
 #include "platform/files.h"
 #include "rules/ability.h"

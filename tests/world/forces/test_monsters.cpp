@@ -10,7 +10,7 @@
 
 #include "core/base/rnd.h"
 #include "core/model/chartables.h"
-#include "core/model/qmparser.h"
+#include "rules/qmparser.h"
 #include "core/model/vrennutil.h"
 #include "rules/action.h"
 #include "rules/boardplay.h"
