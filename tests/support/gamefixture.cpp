@@ -11,6 +11,7 @@
 #include <span>
 #include <thread>
 
+#include "core/base/errmsg.h"
 #include "core/base/iconv.h"
 #include "core/base/program.h"
 #include "core/base/pseudosmartpointer.h"
@@ -40,6 +41,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 GameTest* g_current = nullptr;
+std::vector<std::string> g_log;
+void CatchLogLine(const std::string& line) { g_log.push_back(line); }
 ScriptedPresenter* g_presenter = nullptr;
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -418,6 +421,11 @@ void GameTest::SetUp() {
   // Thousands of vrenns come and go in a game test; their trace lines would
   // only slow the debug build down.
   Debug_MemoryLeak = false;
+  g_log.clear();
+  SetLogLineProc(CatchLogLine);
+  std::error_code ec;
+  log_start_ = static_cast<long>(std::filesystem::file_size("debug.log", ec));
+  if (ec) log_start_ = 0;
   crt::KeyBufClear();
   IsMenuActive = false;  // a test stopped inside a menu leaves it set
   gb = NewMap();
@@ -452,6 +460,7 @@ void GameTest::TearDown() {
   DisposeMap(gb);
   scene = nullptr;
   if (started_) StopUnits();
+  SetLogLineProc(nullptr);
   Debug_MemoryLeak = saved_leak_trace_;
   Program_Kind = ProgramKind::Console;
   ResetUI4QMDefaults();
@@ -527,6 +536,28 @@ std::vector<std::string> GameTest::Dialog() {
   for (SAttPtr a = Console_History; a != nullptr; a = a->Next)
     if (SAttIsLive(a)) lines.push_back(a->Info);
   return lines;
+}
+
+std::vector<std::string> GameTest::LogLines() const {
+  std::vector<std::string> lines;
+  std::string text = testsupport::ReadFile("debug.log");
+  if (static_cast<long>(text.size()) > log_start_) text = text.substr(static_cast<std::size_t>(log_start_));
+  else text.clear();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  lines.insert(lines.end(), g_log.begin(), g_log.end());
+  return lines;
+}
+
+bool GameTest::LogSaid(const std::string& part) const {
+  for (const std::string& l : LogLines())
+    if (l.find(part) != std::string::npos) return true;
+  return false;
 }
 
 bool GameTest::DialogSaid(const std::string& part) {

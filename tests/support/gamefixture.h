@@ -40,7 +40,8 @@
 // Play(fn) runs fn and turns a Stop into a test failure, returning false;
 // outside Play a Stop fails the test as an uncaught exception. Helpers:
 // AddMecha (a shipped design with a pilot, deployed), AddCharacter, Screen(),
-// Row(n), Dialog() (the console history), DialogSaid(part), DataFile(name).
+// Row(n), Dialog() (the console history), DialogSaid(part), LogLines(),
+// LogSaid(part), DataFile(name).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -127,6 +128,10 @@ protected:
   // The dialog console's kept lines, oldest first.
   static std::vector<std::string> Dialog();
   static bool DialogSaid(const std::string& part);
+  // The log lines written during the test (from debug.log in the debug
+  // configuration, caught on their way out in the others).
+  std::vector<std::string> LogLines() const;
+  bool LogSaid(const std::string& part) const;
   // A path inside the test's copy of data/.
   std::string DataFile(const std::string& name) const { return dir_.File(name); }
 
@@ -144,6 +149,7 @@ private:
   std::unique_ptr<class ScriptedPresenter> presenter_;
   bool started_ = false;
   bool saved_leak_trace_ = false;
+  long log_start_ = 0;  // where debug.log stood when the test began
 };
 
 // The fixture under way; nullptr outside a test.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/base/errmsg.h"
 #include "core/model/vrennutil.h"
 #include "frontend/common/rpgmenu.h"
 #include "frontend/frontend.h"
@@ -164,6 +165,18 @@ TEST_F(FixtureClockTest, WatchesABoardTheGameMadeItself) {
   EXPECT_EQ(other->ComTime, 5101);
   EXPECT_NE(why.find("the game clock ran 101 s"), std::string::npos) << why;
   DisposeMap(other);
+}
+
+}  // namespace
+
+namespace {
+
+class FixtureLogTest : public gamefixture::GameTest {};
+
+TEST_F(FixtureLogTest, CatchesTheTestsLogLines) {
+  EXPECT_FALSE(LogSaid("NOTICE: the ford is held"));
+  ErrorMessage_Fork("NOTICE: the ford is held");
+  EXPECT_TRUE(LogSaid("NOTICE: the ford is held"));
 }
 
 }  // namespace
