@@ -29,6 +29,9 @@
 #include "frontend/common/rpgmenu.h"
 
 struct SAtt;  // a string list (core/base)
+struct Point;  // a board position (rules/locale.h)
+struct Vrenn;
+struct GameBoard;
 
 // Screen zones. ZONE_MEMOTEXT and ZONE_MEMOMENU reuse the yes/no zones.
 enum ZoneId : int {
@@ -88,6 +91,26 @@ unsigned char RPGKey();
 // Escape, which it returns.
 unsigned char EndOfGameMoreKey();
 
+// Asks for a direction from Origin: 0..7 (east, south-east, south,
+// south-west, west, north-west, north, north-east), 8 for "here", -1 for
+// cancel. The graphical program also takes a click on a square next to
+// Origin and repaints with Redraw while it waits; the text programs read
+// keys only.
+std::int16_t DirKey(const Point& Origin, RedrawProcedureType Redraw = nullptr);
+
+// ---- the mouse ---------------------------------------------------------------
+// The text programs have no mouse: there it is never on the map, points at
+// no square (0, 0, off the board) and has no marker to draw.
+
+// Whether this program has a mouse at all.
+bool FrontendHasMouse();
+// The pointer lies inside the map zone.
+bool IsMouseOnMap();
+// The board square under the pointer.
+Point MouseMapPos();
+// The mouse marker on a square; one off the board (-1, -1) hides it.
+void MouseAtTile(GameBoard* GB, int X, int Y);
+
 // ---- menus ----------------------------------------------------------------
 // The record and the routines that only change its lists are shared
 // (frontend/common/rpgmenu.h); these draw and run it.
@@ -131,6 +154,15 @@ void CMessage(const std::string& msg, ZoneId zone, FrontColor color);
 // Clears the zone and writes the message word-wrapped, left-aligned; a
 // carriage return at the end of a word forces a line break.
 void GameMsg(const std::string& msg, ZoneId zone, FrontColor color);
+// The same without presenting the frame (the graphical program shows them
+// with the next QMFlip; the text screen shows everything at once, so there
+// they are CMessage and GameMsg). NFVCMessage centres horizontally only and
+// writes from the top of the zone.
+void NFCMessage(const std::string& msg, ZoneId zone, FrontColor color);
+void NFVCMessage(const std::string& msg, ZoneId zone, FrontColor color);
+void NFGameMsg(const std::string& msg, ZoneId zone, FrontColor color);
+// Presents the frame drawn so far; nothing in the text programs.
+void QMFlip();
 
 // The text stored under the key in "GameData\messages.txt"; empty when
 // missing.
@@ -156,29 +188,44 @@ void SetupYesNoDisplay();
 void SetupInteractDisplay(FrontColor team_color);
 void DrawBPBorder();
 void DrawCharGenBorder();
+// The frame of the tactical screen; the text screen's frame is drawn with
+// the map and its panels, so there it does nothing.
+void SetupCombatDisplay();
+// Drops the recoloured variants from the sprite cache; nothing in the text
+// programs, which have no sprites.
+void CleanSpriteList();
+// The animated backdrop of the title menu: prepared once, then one frame
+// per call of the menu's redraw procedure. The text title has no backdrop,
+// so both do nothing there.
+void PrepOpening();
+void RedrawOpening();
 
 // ---- the map and the information displays ----------------------------------
 // What they show is decided below the front-ends (rules/boardplay.h: sight,
 // deployment, movement steps, glyphs, the clock text); these only draw.
 // A nil vrenn, or one marked for disposal, makes each of them do nothing.
-struct Vrenn;
-struct GameBoard;
-struct Point;
-
 // The whole tactical map, and the view recentred on a unit first.
 void DisplayMap(GameBoard* GB);
 void FocusOnMek(GameBoard* GB, Vrenn* Mek);
 // One tile again; for a unit of the player's side the view follows it.
 void RedrawTile(GameBoard* GB, int X, int Y);
 void RedrawTile(GameBoard* GB, Vrenn* Mek);
-// Marks a tile (the view follows it) until it is next redrawn.
-void IndicateTile(GameBoard* GB, int X, int Y);
-void IndicateTile(GameBoard* GB, Vrenn* Mek);
-// The mouse over the map: whether the pointer is over the map zone, and the
-// map square under it (one off the board when it points past the edge).
-// The text programs have no mouse: false, and a square off the board.
-bool IsMouseOnMap();
-Point MouseMapPos();
+// Marks a tile at altitude Z until it is next redrawn (the text map has
+// no heights and ignores Z; the graphical one marks altitude 0 for a Z out
+// of its range). With Recentre the view is brought onto it first (the text
+// map only when the tile is near its edge). A unit is marked at its own
+// square and altitude, when it can be seen and is on the screen or of the
+// player's side.
+void IndicateTile(GameBoard* GB, int X, int Y, int Z, bool Recentre);
+void IndicateTile(GameBoard* GB, Vrenn* Mek, bool Recentre);
+// The tile lies inside the visible part of the map (the graphical one with
+// a margin of one tile's picture); a unit by its square, false for a nil or
+// disposed one.
+bool OnTheScreen(int X, int Y);
+bool OnTheScreen(Vrenn* Mek);
+// The colour of a unit's side, for its panel border, its label and the
+// conversation frame.
+FrontColor TeamColor(GameBoard* GB, Vrenn* Mek);
 // Spotter's team sees Mek now.
 void RevealMek(GameBoard* GB, Vrenn* Mek, Vrenn* Spotter);
 // Sight after Mek moved, with its tile and what it revealed redrawn.
@@ -186,6 +233,12 @@ void VisionCheck(GameBoard* GB, Vrenn* Mek);
 // The clock, and the whole combat screen (map and clock).
 void UpdateCombatDisplay(GameBoard* GB);
 void GFCombatDisplay(GameBoard* GB);
+// The tactical screen without presenting it: the graphical program rebuilds
+// the map (Basic) or draws the built one again (Quick) with its frame,
+// clock and console; the text programs redraw map and clock, as
+// GFCombatDisplay does.
+void BasicCombatDisplay(GameBoard* GB);
+void QuickCombatDisplay(GameBoard* GB);
 // Whether this program repaints the whole map around an attack or an
 // effect and at the other points where only the graphical screen needs it:
 // true in the graphical program, false in the text programs (their map is
@@ -212,7 +265,28 @@ void DisplayVrennInfo(Vrenn* Part, GameBoard* GB, ZoneId Zone);
 void CharacterDisplay(Vrenn* PC, GameBoard* GB);
 void InjuryViewer(Vrenn* PC);
 // The header of a conversation: who, the reaction and the patience left.
+// It also keeps React and Endurance as the ones last shown (ChatReact,
+// ChatEndurance).
 void DisplayInteractStatus(GameBoard* GB, Vrenn* NPC, int React, int Endurance);
+// The lines the conversation and service screens show. The NPC's current
+// line: the graphical program keeps it and draws it at the next repaint of
+// the conversation screen; the text programs write it at once into the
+// conversation's message zone (and keep it too). Cut to 255 bytes.
+void SetChatMessage(const std::string& Line);
+const std::string& ChatMessage();
+// The reaction and patience shown in the header, held to 16 bits; the
+// logic sets them before a repaint and passes them back to
+// DisplayInteractStatus.
+void SetChatReact(int React);
+int ChatReact();
+void SetChatEndurance(int Endurance);
+int ChatEndurance();
+// The character's portrait file: the stored "SDL_PORTRAIT" when it names a
+// plain file of the image directory, otherwise the graphical program picks
+// one of the male or female portraits at random and stores it. The text
+// programs show no portraits: they give the stored name and choose none.
+// Empty when there is none.
+std::string PortraitName(Vrenn* NPC);
 // One line naming a weapon and what it does.
 void QuickWeaponInfo(Vrenn* Weapon);
 // The map editor's pen and cursor position.

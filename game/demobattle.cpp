@@ -121,7 +121,7 @@ void ShowDemoBattle() {
   FocusOnMek(gb, hero);
   UpdateCombatDisplay(gb);
   DisplayVrennInfo(hero, gb);
-  IndicateTile(gb, hero);
+  IndicateTile(gb, hero, true);
   DialogMsg(MsgString("DEMO_BattleShown"));
   EndOfGameMoreKey();
   DisposeMap(gb);

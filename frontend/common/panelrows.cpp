@@ -1,9 +1,7 @@
 #include "frontend/common/panelrows.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "core/base/i18nmsg.h"
+#include "core/base/saturate.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
 #include "core/model/chartables.h"
@@ -154,7 +152,7 @@ std::vector<PanelRow> MekRatingRows(VrennPtr Mek) {
 bool MekOverloadRow(VrennPtr Mek, PanelRow& Row) {
   if (!Live(Mek) || !(Cheat_Display_SW && Cheat_Display_Overload)) return false;
   int64_t spare = int64_t{OverloadCapacity(Mek)} - NA(Mek, NAG_CONDITION, NAS_OVERLOAD);
-  int32_t s = static_cast<int32_t>(std::clamp<int64_t>(spare, INT32_MIN, INT32_MAX));
+  int32_t s = sat::Sat32(spare);
   if (s < 0) {
     Row = {"OL:" + SgnStr(s), RowColor::Alarm};
   } else {

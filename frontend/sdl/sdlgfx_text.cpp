@@ -66,6 +66,9 @@ void ClrZone(const TSDL_Rect& zone) {
 void ClrZone(ZoneId zone) { ClrZone(ZoneRect(zone)); }
 void CMessage(const std::string& text, ZoneId zone, FrontColor c) { CMessage(text, ZoneRect(zone), c); }
 void GameMsg(const std::string& text, ZoneId zone, FrontColor c) { GameMsg(text, ZoneRect(zone), c); }
+void NFCMessage(const std::string& text, ZoneId zone, FrontColor c) { NFCMessage(text, ZoneRect(zone), c); }
+void NFVCMessage(const std::string& text, ZoneId zone, FrontColor c) { NFVCMessage(text, ZoneRect(zone), c); }
+void NFGameMsg(const std::string& text, ZoneId zone, FrontColor c) { NFGameMsg(text, ZoneRect(zone), c); }
 
 void ClrScreen() {
   if (Game_Screen) SDL_FillRect(Game_Screen, nullptr, SDL_MapRGB(Game_Screen->format, 0, 0, 0));

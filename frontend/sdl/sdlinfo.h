@@ -39,8 +39,9 @@ constexpr int MAXMODULE = 9;
 constexpr int NUM_STATUS_ICONS = 25;
 
 // The conversation screen's state: the line on show and the last reaction
-// and patience drawn. The conversation code keeps Chat_Message up to date
-// and hands the other two back to DisplayInteractStatus when it repaints.
+// and patience drawn. The logic reaches them through the accessors of
+// frontend/frontend.h (SetChatMessage, ChatReact, ...), which the text
+// programs define too.
 extern std::string Chat_Message;
 extern int16_t Chat_React;
 extern int16_t Chat_Endurance;
@@ -96,10 +97,8 @@ void DisplayVrennInfo(Vrenn* Part, GameBoard* GB, const TSDL_Rect& Z);
 // (CharacterPointValue: rules/boardplay.h.)
 
 // ---- people --------------------------------------------------------------------
-// The character's portrait file: the stored "SDL_PORTRAIT" when it names a
-// plain file, otherwise a male or female portrait from "Image\" chosen at
-// random and stored on the character. Empty when there is none.
-std::string PortraitName(VrennPtr NPC);
+// PortraitName (the portrait from "Image\", chosen at random and stored
+// when there is none yet): frontend/frontend.h.
 
 // The injury report over the map zone (the viewer's page, without its loop).
 void InjuryDisplay(VrennPtr PC);

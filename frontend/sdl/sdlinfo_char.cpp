@@ -7,6 +7,7 @@
 
 #include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
+#include "core/base/saturate.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
 #include "core/model/chartables.h"
@@ -21,6 +22,15 @@
 std::string Chat_Message;
 int16_t Chat_React = 0;
 int16_t Chat_Endurance = 0;
+
+// The line waits for the next repaint of the conversation screen, which
+// draws it from here.
+void SetChatMessage(const std::string& Line) { Chat_Message = CutShortString(Line); }
+const std::string& ChatMessage() { return Chat_Message; }
+void SetChatReact(int React) { Chat_React = sat::Sat16(React); }
+int ChatReact() { return Chat_React; }
+void SetChatEndurance(int Endurance) { Chat_Endurance = sat::Sat16(Endurance); }
+int ChatEndurance() { return Chat_Endurance; }
 
 using namespace sdlinfo;
 

@@ -31,8 +31,8 @@ void Gauge(int x, int y, int first_cap, int segments, int frame, const TSDL_Rect
 void DisplayInteractStatus(GameBoard* GB, Vrenn* NPC, int React, int Endurance) {
   if (!Live(NPC)) return;
   SetInfoZone(Zone_InteractStatus, NeutralBrown);
-  Chat_React = static_cast<int16_t>(std::clamp(React, -32768, 32767));
-  Chat_Endurance = static_cast<int16_t>(std::clamp(Endurance, -32768, 32767));
+  SetChatReact(React);
+  SetChatEndurance(Endurance);
   AI_Title(VrennName(NPC), InfoHiLight);
   AI_Title(JobAgeGenderDesc(NPC), InfoGreen);
 

@@ -96,8 +96,7 @@ int32_t RelativeY(int X, int Y);
 // Top-left corner of a tile's 64 x 64 frame on the screen.
 int32_t ScreenX(int X, int Y);
 int32_t ScreenY(int X, int Y);
-bool OnTheScreen(int X, int Y);
-bool OnTheScreen(VrennPtr Mek);
+// OnTheScreen: frontend/frontend.h.
 // Puts the tile's top-left corner on the centre of the map zone.
 void RecenterDisplay(int X, int Y);
 // The tile under a screen pixel (Z = 0); pixels outside the map zone count
@@ -124,8 +123,8 @@ extern SensibleSpritePtr Terrain_Sprite, Meta_Terrain_Sprite, Terrain_Toupee_Spr
 SensibleSpritePtr Thin_Wall_Sprite(int Kind);
 
 // --- Colours and looks of vrenns ------------------------------------------------------
-// The panel and label colour of a vrenn by its side.
-TSDL_Color TeamColor(GameBoardPtr GB, VrennPtr M);
+// TeamColor (the panel and label colour of a vrenn by its side):
+// frontend/frontend.h.
 // The sprite sheet of a vrenn, chosen once and stored as "SDL_SPRITE"
 // (a person on a mecha-scale board is drawn as a pilot and stores nothing).
 std::string VrennSpriteName(GameBoardPtr GB, VrennPtr M);
@@ -151,24 +150,11 @@ void NFDisplayMap(GameBoardPtr GB);
 void RenderMap();
 void DrawOffMap(int Quad, int N);
 
-// --- The display routines of the graphical side only ----------------------------------------
-// Layer OVERLAY_IMAGE of every tile emptied; the mouse cursor on (X, Y) when
-// that is on the board ((-1, -1) removes it).
-void MouseAtTile(GameBoardPtr GB, int X, int Y);
-bool IsMouseOnMap();
-Point MouseMapPos();
-// Marks a tile at an altitude (one outside LOWALT..HIALT marks altitude 0);
-// Primary recentres on it and shows the map.
-void IndicateTile(GameBoardPtr GB, int X, int Y, int Z, bool Primary);
-void IndicateTile(GameBoardPtr GB, VrennPtr Mek, bool Primary);
+// --- The display routines of the graphical side ------------------------------------------
+// The mouse queries and marker, IndicateTile (layer OVERLAY_IMAGE; the
+// recentring shows the map), BasicCombatDisplay, QuickCombatDisplay and
+// DirKey (keys, or a click next to the origin): frontend/frontend.h.
 void CheckVisibleArea(GameBoardPtr GB, VrennPtr Mek);
-// The tactical screen without presenting it: borders, map (rebuilt, or only
-// drawn again), clock and console.
-void BasicCombatDisplay(GameBoardPtr GB);
-void QuickCombatDisplay(GameBoardPtr GB);
-// A direction from the keys or a click next to P: 0..7, 8 for "here", -1
-// for cancel. Redrawer repaints the screen while the prompt waits.
-int DirKey(Point P, RedrawProcedureType Redrawer);
 
 // Unit start-up: the translucency box and the map sprites.
 void InitSdlmap();

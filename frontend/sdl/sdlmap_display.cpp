@@ -58,17 +58,12 @@ void IndicateTile(GameBoardPtr GB, VrennPtr Mek, bool Primary) {
   IndicateTile(GB, p.X, p.Y, MekAltitude(GB, Mek), Primary);
 }
 
-void IndicateTile(GameBoard* GB, int X, int Y) {
-  if (GB == nullptr || !OnTheMap(X, Y)) return;
-  IndicateTile(GB, X, Y, TerrMan(GB->Map(X, Y).Terr).Altitude, true);
-}
-
-void IndicateTile(GameBoard* GB, Vrenn* Mek) { IndicateTile(GB, Mek, true); }
-
 void MouseAtTile(GameBoardPtr, int X, int Y) {
   ClearOverlayLayer(OVERLAY_IMAGE);
   if (OnTheMap(X, Y)) AddInstantOverlay(X, Y, 0, OVERLAY_IMAGE, 1, Targeting_Sprite);
 }
+
+bool FrontendHasMouse() { return true; }
 
 bool IsMouseOnMap() {
   return Zone_Map.x <= Mouse_X && Mouse_X <= Zone_Map.x + Zone_Map.w && Zone_Map.y <= Mouse_Y &&
@@ -123,7 +118,7 @@ void FocusOnMek(GameBoard* GB, Vrenn* Mek) {
   DisplayMap(GB);
 }
 
-int DirKey(Point P, RedrawProcedureType Redrawer) {
+std::int16_t DirKey(const Point& P, RedrawProcedureType Redrawer) {
   static constexpr int kDirCommands[8] = {KMC_EAST, KMC_SOUTHEAST, KMC_SOUTH, KMC_SOUTHWEST,
                                           KMC_WEST, KMC_NORTHWEST, KMC_NORTH, KMC_NORTHEAST};
   for (;;) {

@@ -341,7 +341,7 @@ void DisplayVrennInfo(Vrenn* Part, bool DebugMode) {
 
 void DisplayVrennInfo(Vrenn* Part, GameBoard* GB, ZoneId Zone) {
   ZoneRect r = ZoneOf(Zone);
-  VrennInfo(Part, r.x1, r.y1, r.x2, r.y2, TeamColor(GB, Part), false);
+  VrennInfo(Part, r.x1, r.y1, r.x2, r.y2, TeamPalette(GB, Part), false);
   LocationInfo(Part, GB);
 }
 
@@ -396,6 +396,8 @@ void InjuryViewer(Vrenn* PC) {
 
 void DisplayInteractStatus(GameBoard*, Vrenn* NPC, int React, int Endurance) {
   if (!Live(NPC)) return;
+  SetChatReact(React);
+  SetChatEndurance(Endurance);
   ZoneRect r = ZoneOf(ZONE_INTERACTSTATUS);
   ZX1 = Byte(r.x1);
   ZY1 = Byte(r.y1);

@@ -105,7 +105,7 @@ bool NeedsRecentering(int x, int y) {
 char TerrGlyph(int t) { return ValidTerrain(t) ? TerrGfx[t - 1].glyph : '?'; }
 std::uint8_t TerrColorOf(int t) { return ValidTerrain(t) ? TerrGfx[t - 1].color : PAL_StdWhite; }
 
-std::uint8_t TeamColor(GameBoardPtr GB, VrennPtr Mek) {
+std::uint8_t TeamPalette(GameBoardPtr GB, VrennPtr Mek) {
   switch (TeamRelationOf(GB, Mek)) {
     case TeamRelation::None: return PAL_NeutralGrey;
     case TeamRelation::Inactive: return 8;
@@ -159,7 +159,7 @@ void DrawMekX(GameBoardPtr GB, VrennPtr Mek, bool hilight) {
         color = 14;
       }
     } else {
-      color = TeamColor(GB, Mek);
+      color = TeamPalette(GB, Mek);
     }
   }
   if (hilight) color = PAL_StdWhite;
@@ -197,25 +197,24 @@ void RedrawTile(GameBoard* GB, Vrenn* Mek) {
   }
 }
 
-void IndicateTile(GameBoard* GB, int X, int Y) {
+FrontColor TeamColor(GameBoard* GB, Vrenn* Mek) { return PaletteColor(TeamPalette(GB, Mek)); }
+
+// The text map has no heights: Z is not used.
+void IndicateTile(GameBoard* GB, int X, int Y, int, bool Recentre) {
   if (GB == nullptr || !OnTheMap(X, Y)) return;
-  if (NeedsRecentering(X, Y)) {
+  if (Recentre && NeedsRecentering(X, Y)) {
     RecenterDisplay(X, Y);
     DisplayMap(GB);
   }
   RedrawTileX(GB, X, Y, true);
 }
 
-void IndicateTile(GameBoard* GB, Vrenn* Mek) {
+void IndicateTile(GameBoard* GB, Vrenn* Mek, bool Recentre) {
   if (GB == nullptr || !Live(Mek) || !MekVisible(GB, Mek)) return;
   if (!OnTheScreen(Mek) && TeamOf(Mek) != NAV_DEFPLAYERTEAM) return;
   Point p = VrennCurrentLocation(Mek);
-  IndicateTile(GB, p.X, p.Y);
+  IndicateTile(GB, p.X, p.Y, 0, Recentre);
 }
-
-// No mouse on a text screen.
-bool IsMouseOnMap() { return false; }
-Point MouseMapPos() { return Point{}; }
 
 void DisplayMap(GameBoard* GB) {
   if (GB == nullptr) return;
@@ -272,6 +271,11 @@ void GFCombatDisplay(GameBoard* GB) {
   DisplayMap(GB);
   UpdateCombatDisplay(GB);
 }
+
+// The text screen shows what is drawn at once, and its map is cheap to
+// draw again: both forms are the whole combat display.
+void BasicCombatDisplay(GameBoard* GB) { GFCombatDisplay(GB); }
+void QuickCombatDisplay(GameBoard* GB) { GFCombatDisplay(GB); }
 
 namespace {
 

@@ -17,8 +17,7 @@ int MapDisplayWidth();
 int MapDisplayHeight();
 int ScreenX(int x);
 int ScreenY(int y);
-bool OnTheScreen(int x, int y);
-bool OnTheScreen(VrennPtr Mek);
+// OnTheScreen: frontend/frontend.h.
 void RecenterDisplay(int x, int y);
 bool NeedsRecentering(int x, int y);
 
@@ -27,8 +26,9 @@ bool NeedsRecentering(int x, int y);
 char TerrGlyph(int t);
 std::uint8_t TerrColorOf(int t);
 
-// The palette colour of a unit by its relation to the player's side.
-std::uint8_t TeamColor(GameBoardPtr GB, VrennPtr Mek);
+// The palette colour of a unit by its relation to the player's side (the
+// front-end interface's TeamColor gives its RGB).
+std::uint8_t TeamPalette(GameBoardPtr GB, VrennPtr Mek);
 
 // Highlighted forms of the tile and unit drawing.
 void PlotTerrainX(GameBoardPtr GB, int x, int y, bool hilight);

@@ -219,7 +219,7 @@ bool MapEditKey(MapEditor& E, unsigned char K) {
 void RunMapEditor(MapEditor& E) {
   if (E.GB == nullptr) return;
   for (;;) {
-    IndicateTile(E.GB, E.X, E.Y);
+    IndicateTile(E.GB, E.X, E.Y, TerrMan(E.GB->Map(E.X, E.Y).Terr).Altitude, true);
     MapEditInfo(E.Pen, E.Palette, E.X, E.Y);
     if (!MapEditKey(E, RPGKey())) break;
   }

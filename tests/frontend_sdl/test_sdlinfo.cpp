@@ -660,3 +660,30 @@ TEST_F(InteractTest, ConversationScreenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The interface's conversation lines: kept for the next repaint, nothing
+// drawn when they are set; the zone forms of the unpresented messages draw
+// into their zone.
+TEST_F(InfoTest, ChatLinesWaitForTheRepaint) {
+  ClrScreen();
+  SetChatMessage("Two drums, no more.");
+  EXPECT_EQ(ChatMessage(), "Two drums, no more.");
+  EXPECT_EQ(Chat_Message, "Two drums, no more.");
+  EXPECT_EQ(CountNot(Zone_InteractMsg, StdBlack), 0);
+  SetChatMessage(std::string(300, 'x'));
+  EXPECT_EQ(ChatMessage().size(), 255u);
+  SetChatReact(-40000);
+  EXPECT_EQ(ChatReact(), -32768);
+  SetChatEndurance(9);
+  EXPECT_EQ(Chat_Endurance, 9);
+  EXPECT_TRUE(FrontendHasMouse());
+
+  NFGameMsg("Two drums, no more.", ZONE_INTERACTMSG, InfoHiLight);
+  EXPECT_GT(CountNot(Zone_InteractMsg, StdBlack), 0);
+  NFCMessage("12,34", ZONE_CLOCK, StdWhite);
+  EXPECT_GT(CountNot(Zone_Clock, StdBlack), 0);
+}
+
+}  // namespace

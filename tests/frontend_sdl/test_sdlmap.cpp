@@ -740,7 +740,7 @@ TEST_F(MapTest, IndicationAndMouseCursorLiveInTheImageLayer) {
   IndicateTile(b.gb, 7, 7, 9, false);
   EXPECT_EQ(At(7, 7, 0, OVERLAY_IMAGE).Sprite, Targeting_Sprite);
   EXPECT_EQ(At(7, 7, 0, OVERLAY_IMAGE).F, 0);
-  IndicateTile(b.gb, 5, 5);  // at the hill's altitude, and the view follows
+  IndicateTile(b.gb, 5, 5, TerrMan(b.gb->Map(5, 5).Terr).Altitude, true);  // the view follows
   EXPECT_EQ(At(5, 5, 1, OVERLAY_IMAGE).Sprite, Targeting_Sprite);
   EXPECT_EQ(ScreenX(5, 5), Zone_Map.x + Zone_Map.w / 2);
   // The image layer survives a rebuild; a redraw of the tile empties it.
@@ -758,12 +758,12 @@ TEST_F(MapTest, IndicationAndMouseCursorLiveInTheImageLayer) {
 
   // A unit is indicated where it stands; an unseen one is not.
   VrennPtr foe = b.Put(MakeMecha("Foe", "Raider"), 12, 12, 2);
-  IndicateTile(b.gb, foe);
+  IndicateTile(b.gb, foe, true);
   EXPECT_EQ(At(12, 12, 0, OVERLAY_IMAGE).Sprite, Targeting_Sprite);
   RedrawTile(b.gb, foe);
   EXPECT_EQ(At(12, 12, 0, OVERLAY_IMAGE).Sprite, nullptr);
   StripNAtt(foe, NAG_VISIBILITY);
-  IndicateTile(b.gb, foe);
+  IndicateTile(b.gb, foe, true);
   EXPECT_EQ(At(12, 12, 0, OVERLAY_IMAGE).Sprite, nullptr);
 }
 

@@ -160,12 +160,12 @@ TEST_F(MapTest, FixtureBoardCellByCell) {
   EXPECT_EQ(Glyph(7, 4), 'S');
 
   // Highlighting: terrain in reverse, units in white, an unseen tile "?" on blue.
-  IndicateTile(b, 1, 2);
+  IndicateTile(b, 1, 2, 0, true);
   EXPECT_EQ(TileCell(1, 2).fg, 0);
   EXPECT_EQ(TileCell(1, 2).bg, 2);
-  IndicateTile(b, 2, 4);
+  IndicateTile(b, 2, 4, 0, true);
   EXPECT_EQ(TileCell(2, 4).fg, 15);
-  IndicateTile(b, 5, 2);
+  IndicateTile(b, 5, 2, 0, true);
   EXPECT_EQ(Glyph(5, 2), '?');
   EXPECT_EQ(TileCell(5, 2).bg, 1);
   RedrawTile(b, 5, 2);
@@ -193,15 +193,20 @@ TEST_F(MapTest, UnitGlyphRules) {
 }
 
 TEST_F(MapTest, TeamColours) {
-  EXPECT_EQ(TeamColor(b, nullptr), PAL_NeutralGrey);
-  EXPECT_EQ(TeamColor(b, Unit(1, 1, 1, "A")), PAL_PlayerBlue);
-  EXPECT_EQ(TeamColor(b, Unit(1, 1, 2, "B")), PAL_EnemyRed);
-  EXPECT_EQ(TeamColor(b, Unit(1, 1, 3, "C")), PAL_AllyPurple);
-  EXPECT_EQ(TeamColor(b, Unit(1, 1, 0, "D")), PAL_NeutralBrown);
+  EXPECT_EQ(TeamPalette(b, nullptr), PAL_NeutralGrey);
+  EXPECT_EQ(TeamPalette(b, Unit(1, 1, 1, "A")), PAL_PlayerBlue);
+  EXPECT_EQ(TeamPalette(b, Unit(1, 1, 2, "B")), PAL_EnemyRed);
+  EXPECT_EQ(TeamPalette(b, Unit(1, 1, 3, "C")), PAL_AllyPurple);
+  EXPECT_EQ(TeamPalette(b, Unit(1, 1, 0, "D")), PAL_NeutralBrown);
   VrennPtr dead = Unit(1, 1, 2, "E");
   Destroy(dead);
-  EXPECT_EQ(TeamColor(b, dead), 8);
-  EXPECT_EQ(TeamColor(nullptr, dead), PAL_NeutralGrey);
+  EXPECT_EQ(TeamPalette(b, dead), 8);
+  EXPECT_EQ(TeamPalette(nullptr, dead), PAL_NeutralGrey);
+  // The interface's colour is the palette entry's RGB, which maps back.
+  for (VrennPtr v : {static_cast<VrennPtr>(nullptr), dead}) {
+    EXPECT_EQ(PaletteIndex(TeamColor(b, v)), TeamPalette(b, v));
+  }
+  EXPECT_EQ(PaletteIndex(TeamColor(b, Unit(2, 2, 1, "F"))), PAL_PlayerBlue);
 }
 
 TEST_F(MapTest, ClockText) {
