@@ -33,6 +33,7 @@
 #include "rules/qmchars.h"
 #include "rules/qmparser.h"
 #include "rules/skilluse.h"
+#include "script/engine/zorvascript.h"
 #include "world/ai/hotmaps.h"
 #include "world/mapgen/randmaps.h"
 
@@ -82,6 +83,8 @@ const UnitEntry kRules[] = {
     {"locale", InitLocale, DoneLocale},
     {"randmaps", InitRandMaps, DoneRandMaps},
     {"aibrain", InitHotMaps, DoneHotMaps},
+    // The script engine reads its macro files once the rules stand.
+    {"zorvascript", InitZorvaScript, DoneZorvaScript},
 };
 }  // namespace
 
