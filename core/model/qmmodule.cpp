@@ -5,7 +5,6 @@
 #include "core/base/ui4qm.h"
 #include "core/model/kindmath.h"
 #include "core/model/qmsupport.h"
-#include "core/model/vrennutil.h"
 
 using namespace kinds;
 

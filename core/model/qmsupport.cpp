@@ -4,7 +4,6 @@
 #include "core/base/ui4qm.h"
 #include "core/model/kindmath.h"
 #include "core/model/qmmodule.h"
-#include "core/model/vrennutil.h"
 
 using namespace kinds;
 

@@ -9,7 +9,6 @@
 #include "core/base/ui4qm.h"
 #include "core/model/kindmath.h"
 #include "core/model/qmmodule.h"
-#include "core/model/vrennutil.h"
 
 using namespace kinds;
 
@@ -179,12 +178,12 @@ void InitWeapon(Vrenn* weapon) {
   SetStat(weapon, STAT_RECHARGE, 2);
 }
 
-void InitAmmo(Vrenn* ammo) {
+void InitAmmo(Vrenn* ammo, const std::string& weapon_name) {
   if (!Live(ammo)) return;
   const Vrenn* parent = ammo->Parent;
   if (IsWeapon(parent)) {
     SetStat(ammo, STAT_AMMOPRESENT, StatOf(parent, STAT_MAGAZINE));
-    SetSAtt(ammo->SA, "NAME <" + VrennName(parent) + " Clip>");
+    SetSAtt(ammo->SA, "NAME <" + weapon_name + " Clip>");
   } else {
     SetStat(ammo, STAT_AMMOPRESENT, 1);
   }

@@ -109,7 +109,9 @@ std::int16_t SX_STATMOD(int n, int stat);
 std::int32_t ScaleDC(std::int32_t dc, int scale);
 std::string DCName(std::int32_t dc, int scale);
 void InitWeapon(Vrenn* weapon);
-void InitAmmo(Vrenn* ammo);
+// A magazine inside a weapon is filled and named after it: weapon_name is
+// the weapon's display name, which the kind dispatch above this unit gives.
+void InitAmmo(Vrenn* ammo, const std::string& weapon_name);
 std::int16_t WeaponBaseDamage(const Vrenn* weapon);
 std::int16_t WeaponBaseMass(const Vrenn* weapon);
 std::int16_t AmmoBaseDamage(const Vrenn* ammo);

@@ -414,6 +414,22 @@ VrennPtr FindRoot(VrennPtr part) {
   return Marked(part) ? nullptr : part;
 }
 
+bool IsMasterVrenn(const Vrenn* part) {
+  return part != nullptr && (part->G == VG_MECHA || part->G == VG_CHARACTER || part->G == VG_PROP);
+}
+
+Vrenn* FindMaster(Vrenn* part) {
+  while (part != nullptr && !IsMasterVrenn(part)) part = part->Parent;
+  return part;
+}
+const Vrenn* FindMaster(const Vrenn* part) { return FindMaster(const_cast<Vrenn*>(part)); }
+
+Vrenn* FindModule(Vrenn* part) {
+  while (part != nullptr && part->G != VG_MODULE) part = part->Parent;
+  return part;
+}
+const Vrenn* FindModule(const Vrenn* part) { return FindModule(const_cast<Vrenn*>(part)); }
+
 bool IsFoundAlongTrack(VrennPtr track, VrennPtr part) {
   if (!part) return false;
   for (VrennPtr v = track; v; v = v->Next)

@@ -290,6 +290,17 @@ VrennPtr SelectRndXVrenn(VrennPtr list);
 // marked for disposal.
 VrennPtr FindRoot(VrennPtr part);
 
+// Masters are the things that act on their own: mecha, characters and
+// props. FindMaster climbs from part (itself included) to the first master,
+// FindModule to the first module; nil when there is none. They stand here,
+// beside FindRoot, so that the rules of each kind can ask them without the
+// kind dispatch above them.
+bool IsMasterVrenn(const Vrenn* part);
+Vrenn* FindMaster(Vrenn* part);
+const Vrenn* FindMaster(const Vrenn* part);
+Vrenn* FindModule(Vrenn* part);
+const Vrenn* FindModule(const Vrenn* part);
+
 bool IsFoundAlongTrack(VrennPtr track, VrennPtr part);  // live member of the list
 bool IsSubCom(VrennPtr part);  // live member of its parent's SubCom list
 bool IsInvCom(VrennPtr part);  // live member of its parent's InvCom list

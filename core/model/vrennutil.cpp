@@ -43,10 +43,6 @@ bool DisallowSelling(const Vrenn* part) { return !SAttText(part, TAG_DISALLOWSEL
 bool DisallowDropping(const Vrenn* part) { return !SAttText(part, TAG_DISALLOWDROPPING).empty(); }
 bool DisallowTransfering(const Vrenn* part) { return !SAttText(part, TAG_DISALLOWTRANSFERING).empty(); }
 
-bool IsMasterVrenn(const Vrenn* part) {
-  return part != nullptr && (part->G == VG_MECHA || part->G == VG_CHARACTER || part->G == VG_PROP);
-}
-
 void InitVrenn(Vrenn* part) {
   if (part == nullptr) return;
   for (int i = 1; i <= 8; ++i) SetStat(part, i, 0);
@@ -61,7 +57,7 @@ void InitVrenn(Vrenn* part) {
     case VG_MODULE: InitModule(part); break;
     case VG_CHARACTER: InitChar(part); break;
     case VG_WEAPON: InitWeapon(part); break;
-    case VG_AMMO: InitAmmo(part); break;
+    case VG_AMMO: InitAmmo(part, parent != nullptr && parent->G == VG_WEAPON ? VrennName(parent) : ""); break;
     case VG_METATERRAIN: InitMetaTerrain(part); break;
     default: break;
   }
@@ -76,18 +72,6 @@ std::int16_t MasterSize(const Vrenn* part) {
   }
   return 0;
 }
-
-Vrenn* FindMaster(Vrenn* part) {
-  while (part != nullptr && !IsMasterVrenn(part)) part = part->Parent;
-  return part;
-}
-const Vrenn* FindMaster(const Vrenn* part) { return FindMaster(Mut(part)); }
-
-Vrenn* FindModule(Vrenn* part) {
-  while (part != nullptr && part->G != VG_MODULE) part = part->Parent;
-  return part;
-}
-const Vrenn* FindModule(const Vrenn* part) { return FindModule(Mut(part)); }
 
 std::int16_t ModifiersSkillBonus(const Vrenn* pc, int skill) {
   if (pc == nullptr) return 0;
