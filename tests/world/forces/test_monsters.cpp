@@ -162,6 +162,20 @@ TEST_F(Monsters, AddRandomMonstersOverSeeds) {
   EXPECT_GT(four, 0);
 }
 
+TEST_F(Monsters, TheFirstDrawSaysHowManyComeAtMost) {
+  gb->Scale = 0;
+  VrennPtr team = Team(2, "FOREST PLAINS ANIMAL", 20);
+  for (int count = 0; count <= 4; ++count) {
+    {
+      ScriptedRandom script({count});
+      AddRandomMonsters(gb, team, 1000);
+      EXPECT_EQ(script.Ranges().front(), 5);
+    }
+    EXPECT_EQ(OnBoard().size(), static_cast<std::size_t>(count));
+    ClearBoard();
+  }
+}
+
 TEST_F(Monsters, AddingStopsOnceTheThreatIsSpent) {
   gb->Scale = 0;
   VrennPtr team = Team(2, "FOREST PLAINS ANIMAL", 20);
