@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/base/errmsg.h"
@@ -27,6 +28,7 @@ struct Census {
   std::vector<VrennPtr> Removed;  // marked by this step, freed at its end
   bool SmokeMissing = false;      // a design that could not be loaded, told once
   bool FireMissing = false;
+  VrennPtr Tail = nullptr;        // the last vrenn of the board list seen so far
 
   VrennPtr& CloudAt(int X, int Y) { return Cloud[X - 1][Y - 1]; }
   VrennPtr& FireAt(int X, int Y) { return Fire[X - 1][Y - 1]; }
@@ -50,7 +52,20 @@ void Place(VrennPtr V, int X, int Y) {
 
 // A new cloud or fire from its stock design, on the board at (X, Y); nil
 // when the design is missing, which is told once per step.
-VrennPtr Spawn(GameBoardPtr GB, const char* Desig, bool& Missing, int X, int Y) {
+// Appends to the board list from the last end seen: a burning board grows
+// by hundreds of vrenns a step, and others may append in between.
+void Append(GameBoardPtr GB, Census& C, VrennPtr V) {
+  if (GB->Meks == nullptr) {
+    GB->Meks = V;
+  } else {
+    if (C.Tail == nullptr) C.Tail = GB->Meks;
+    while (C.Tail->Next != nullptr) C.Tail = C.Tail->Next;
+    C.Tail->Next = V;
+  }
+  C.Tail = V;
+}
+
+VrennPtr Spawn(GameBoardPtr GB, Census& C, const char* Desig, bool& Missing, int X, int Y) {
   VrennPtr V = LoadNewSTC_WithoutErrorCheck(Desig);
   if (V == nullptr) {
     if (!Missing) ErrorMessage_Fork(std::string("ERROR: BrownianMotion: no design ") + Desig + "; none is made");
@@ -58,7 +73,7 @@ VrennPtr Spawn(GameBoardPtr GB, const char* Desig, bool& Missing, int X, int Y) 
     return nullptr;
   }
   Rescale(V, GB->Scale);
-  AppendVrenn(GB->Meks, V);
+  Append(GB, C, V);
   Place(V, X, Y);
   return V;
 }
@@ -161,7 +176,7 @@ void StepFire(GameBoardPtr GB, Census& C, int X, int Y) {
   // Smoke rises from it, unless a cloud already hangs there.
   const int32_t smoke = Random(3);
   if (smoke != 1 && C.CloudAt(X, Y) == nullptr) {
-    VrennPtr cloud = Spawn(GB, STC_SMOKE, C.SmokeMissing, X, Y);
+    VrennPtr cloud = Spawn(GB, C, STC_SMOKE, C.SmokeMissing, X, Y);
     if (cloud != nullptr) cloud->Stat[STAT_CLOUDDURATION] = RollStep(2);
   }
   // It spreads to the flammable tiles around; the new fires burn from the
@@ -172,7 +187,7 @@ void StepFire(GameBoardPtr GB, Census& C, int X, int Y) {
     if (!OnTheMap(NX, NY) || !TerrMan(GB->Map(NX, NY).Terr).Flammable || C.FireAt(NX, NY) != nullptr) continue;
     const int32_t r = Random(15);
     if (r != 1) continue;
-    if (Spawn(GB, STC_FIRE, C.FireMissing, NX, NY) != nullptr) RedrawTile(GB, NX, NY);
+    if (Spawn(GB, C, STC_FIRE, C.FireMissing, NX, NY) != nullptr) RedrawTile(GB, NX, NY);
   }
   // It burns the ground and dies out.
   const int32_t out = Random(20);
@@ -211,6 +226,18 @@ void BrownianMotion(GameBoardPtr GB) {
       }
     }
   }
-  // The step is over and nothing walks the list: what it took off goes.
-  for (VrennPtr V : C.Removed) RemoveVrenn(GB->Meks, V);
+  // The step is over and nothing walks the list: what it took off goes,
+  // in one pass.
+  std::unordered_set<VrennPtr> gone(C.Removed.begin(), C.Removed.end());
+  VrennPtr* link = &GB->Meks;
+  while (*link != nullptr && !gone.empty()) {
+    VrennPtr V = *link;
+    if (gone.erase(V) == 0) {
+      link = &V->Next;
+      continue;
+    }
+    *link = V->Next;
+    V->Next = nullptr;
+    DisposeVrenn(V);
+  }
 }
