@@ -9,6 +9,7 @@
 #include "core/model/vrennutil.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
+#include "rules/damage_desc.h"
 #include "rules/interact.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
@@ -54,6 +55,14 @@ VrennPtr PanelPerson(VrennPtr Part) {
   if (!Live(Part)) return nullptr;
   if (Part->G != VG_CHARACTER) Part = LocatePilot(Part);
   return Live(Part) ? Part : nullptr;
+}
+
+bool DesignationRow(VrennPtr Part, PanelRow& Row) {
+  // A vrenn marked for disposal still has its line when the debug panel
+  // shows it.
+  if (Part == nullptr || !(Cheat_Display_SW && Cheat_Display_Desig)) return false;
+  Row = {SAttValue(Part->SA, "DESIG"), RowColor::Cheat};
+  return true;
 }
 
 // ---- condition ------------------------------------------------------------
@@ -237,6 +246,12 @@ std::vector<PoolRow> CharacterPoolRows(VrennPtr PC) {
           {"Me", {BStr(cme) + "/" + BStr(me), WearRowColor(EnduranceLevel(me, cme))}}};
 }
 
+bool PointValueRow(VrennPtr PC, PanelRow& Row) {
+  if (!Live(PC) || !(Cheat_Display_SW && Cheat_Display_PV)) return false;
+  Row = {BStr(CharacterPointValue(VrennValue(PC), PC->Scale, PC->V)), RowColor::Cheat};
+  return true;
+}
+
 RowColor StatRowColor(VrennPtr PC, int n) {
   if (!Live(PC) || n < 1 || n > NumVrennStats) return RowColor::Plain;
   int current = CStat(PC, n), base = PC->Stat[n];
@@ -284,6 +299,15 @@ ItemRows MiscItemRows(VrennPtr Part) {
   rows.Mass = PanelMassText(Part);
   if (Part->G < 0) rows.KindCodes = BStr(Part->G) + "," + BStr(Part->S) + "," + BStr(Part->V);
   return rows;
+}
+
+std::string WeaponInfoLine(VrennPtr Weapon) {
+  if (!Live(Weapon)) return std::string();
+  return VrennName(Weapon) + " " + WeaponDescription(Weapon);
+}
+
+std::string PenTerrainName(int Pen) {
+  return ValidTerrain(Pen) ? I18N_Name("TerrMan", TerrMan(Pen).Name) : std::string();
 }
 
 FuelRows RepairFuelRows(VrennPtr Part) {

@@ -49,6 +49,11 @@ using PanelMsgLookup = std::string (*)(const std::string& key);
 // none or it is marked for disposal.
 VrennPtr PanelPerson(VrennPtr Part);
 
+// The designation line the display switches add to a panel: the "DESIG"
+// attribute, in the Cheat class; false when the switches do not show it
+// (or for nil).
+bool DesignationRow(VrennPtr Part, PanelRow& Row);
+
 // ---- condition ------------------------------------------------------------
 
 constexpr int NUM_STATUS_EFFECTS = 25;
@@ -119,6 +124,9 @@ struct PoolRow {
   PanelRow Value;
 };
 std::vector<PoolRow> CharacterPoolRows(VrennPtr PC);
+// With the point-value display switched on: the character's point value
+// (rules/boardplay.h), in the Cheat class; false when the switch is off.
+bool PointValueRow(VrennPtr PC, PanelRow& Row);
 // Stat n (1..8) against its base: Raised, Lowered or Plain.
 RowColor StatRowColor(VrennPtr PC, int n);
 // The eight stats as the panel shows them: the initial of the name with
@@ -147,6 +155,11 @@ struct ItemRows {
   std::string KindCodes;
 };
 ItemRows MiscItemRows(VrennPtr Part);
+// The weapon line of the targeting screen: its name and what it does.
+std::string WeaponInfoLine(VrennPtr Weapon);
+// The map editor's pen: its terrain's name, empty for a pen outside the
+// terrain table.
+std::string PenTerrainName(int Pen);
 // Repair fuel: the skill it serves (empty when the skill number names
 // none) and the damage points it repairs.
 struct FuelRows {

@@ -90,8 +90,9 @@ int32_t NA(VrennPtr v, int g, int s) {
 }
 
 void DesignationLine(VrennPtr Part, bool half) {
-  if (!(Cheat_Display_SW && Cheat_Display_Desig)) return;
-  AI_PrintFromRight(SAttValue(Part->SA, "DESIG"), CZone.w / 2 - 19, MenuItem);
+  PanelRow desig;
+  if (!DesignationRow(Part, desig)) return;
+  AI_PrintFromRight(desig.Text, CZone.w / 2 - 19, RowFrontColor(desig.Color, MenuItem));
   if (half) {
     CDest.y = S16(long{CDest.y} + LineSkip(Info_Font) / 2);
   } else {

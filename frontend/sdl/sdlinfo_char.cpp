@@ -68,14 +68,15 @@ void CharacterInfo(VrennPtr Part, GameBoardPtr GB) {
     AI_NextLine();
   }
 
-  if (Cheat_Display_SW && Cheat_Display_PV) {
-    int32_t value = VrennValue(Part);
-    std::string pv = BStr(CharacterPointValue(value, Part->Scale, Part->V));
-    if (3 * CZone.w / 16 < TextLength(Info_Font, pv)) {
-      AI_PrintFromLeft("PV:" + BStr(value), CZone.w, MenuItem);
+  PanelRow pv;
+  if (PointValueRow(Part, pv)) {
+    const FrontColor c = RowFrontColor(pv.Color, MenuItem);
+    // Too wide for its column: the plain value, against the right edge.
+    if (3 * CZone.w / 16 < TextLength(Info_Font, pv.Text)) {
+      AI_PrintFromLeft("PV:" + BStr(VrennValue(Part)), CZone.w, c);
     } else {
-      AI_PrintFromLeft("PV:", C - 2, MenuItem);
-      AI_PrintFromRight(pv, C, MenuItem);
+      AI_PrintFromLeft("PV:", C - 2, c);
+      AI_PrintFromRight(pv.Text, C, c);
     }
   }
   // The stat rows keep their place below the module diagram either way.
@@ -201,12 +202,12 @@ void InjuryViewer(Vrenn* PC) {
 
 void QuickWeaponInfo(Vrenn* Weapon) {
   if (!Live(Weapon)) return;
-  NFVCMessage(VrennName(Weapon) + " " + WeaponDescription(Weapon), Zone_Menu1, InfoGreen);
+  NFVCMessage(WeaponInfoLine(Weapon), Zone_Menu1, InfoGreen);
 }
 
 void MapEditInfo(int Pen, int, int X, int Y) {
   SetInfoZone(Zone_Info, StdWhite);
   // A pen outside the terrain table names nothing.
-  AI_Title(ValidTerrain(Pen) ? I18N_Name("TerrMan", TerrMan(Pen).Name) : std::string(), StdWhite);
+  AI_Title(PenTerrainName(Pen), StdWhite);
   CMessage(BStr(X) + "," + BStr(Y), Zone_Clock, StdWhite);
 }

@@ -142,9 +142,10 @@ void ShowStatus(VrennPtr part) {
 }
 
 void MekStatDisplay(VrennPtr mek) {
-  if (Cheat_Display_SW && Cheat_Display_Desig) {
+  PanelRow desig;
+  if (DesignationRow(mek, desig)) {
     AI_PrintFromRight(VrennName(mek), 1, 15);
-    AI_PrintFromLeft(SAttValue(mek->SA, "DESIG"), Width() - 1, PaletteIndex(MenuItem));
+    AI_PrintFromLeft(desig.Text, Width() - 1, RowPalette(desig.Color, 7));
     AI_NextLine();
   } else {
     AI_Title(VrennName(mek), 15);
@@ -181,10 +182,10 @@ void CharacterInfo(VrennPtr pc) {
     AI_PrintFromLeft(r.Label, lcol, 7);
     AI_NextLine();
   }
-  if (Cheat_Display_SW && Cheat_Display_PV) {
-    int32_t pv = CharacterPointValue(VrennValue(pc), pc->Scale, pc->V);
-    AI_PrintFromLeft(BStr(pv), vcol, PaletteIndex(MenuItem));
-    AI_PrintFromLeft("PV", lcol, PaletteIndex(MenuItem));
+  PanelRow pv;
+  if (PointValueRow(pc, pv)) {
+    AI_PrintFromLeft(pv.Text, vcol, RowPalette(pv.Color, 7));
+    AI_PrintFromLeft("PV", lcol, RowPalette(pv.Color, 7));
   }
   AI_NextLine();
   int w = Width() / 4;
@@ -424,7 +425,7 @@ void DisplayInteractStatus(GameBoard*, Vrenn* NPC, int React, int Endurance) {
 
 void QuickWeaponInfo(Vrenn* Weapon) {
   if (!Live(Weapon)) return;
-  GameMsg(VrennName(Weapon) + " " + WeaponDescription(Weapon), ZONE_MENU1, InfoGreen);
+  GameMsg(WeaponInfoLine(Weapon), ZONE_MENU1, InfoGreen);
 }
 
 void MapEditInfo(int Pen, int, int X, int Y) {
@@ -438,7 +439,7 @@ void MapEditInfo(int Pen, int, int X, int Y) {
   crt::W32Write(std::string(1, TerrGlyph(Pen)));
   crt::TextColor(15);
   // A pen outside the table is shown as "?" with no terrain name.
-  WriteMBCharStr("] " + (ValidTerrain(Pen) ? I18N_Name("TerrMan", TerrMan(Pen).Name) : std::string()), 0);
+  WriteMBCharStr("] " + PenTerrainName(Pen), 0);
   CMessage(BStr(X) + "," + BStr(Y), ZONE_CLOCK, StdWhite);
 }
 

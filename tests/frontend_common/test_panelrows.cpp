@@ -9,9 +9,11 @@
 #include "core/base/i18nmsg.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
+#include "core/model/qmweapon.h"
 #include "frontend/common/panelrows.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
+#include "rules/damage_desc.h"
 #include "rules/interact.h"
 #include "tests/base/log_capture.h"
 #include "tests/rules/boardkit.h"
@@ -30,19 +32,22 @@ std::string Keyed(const std::string& key) { return "<" + key + ">"; }
 // The display switches a test turns on, restored at its end.
 class Switches {
 public:
-  Switches() : sw_(Cheat_Display_SW), ov_(Cheat_Display_Overload), dp_(Cheat_Display_DamagePercent),
-               sp_(Cheat_Display_Speedometer) {}
+  Switches()
+      : sw_(Cheat_Display_SW), ov_(Cheat_Display_Overload), dp_(Cheat_Display_DamagePercent),
+        sp_(Cheat_Display_Speedometer), desig_(Cheat_Display_Desig), pv_(Cheat_Display_PV) {}
   ~Switches() {
     Cheat_Display_SW = sw_;
     Cheat_Display_Overload = ov_;
     Cheat_Display_DamagePercent = dp_;
     Cheat_Display_Speedometer = sp_;
+    Cheat_Display_Desig = desig_;
+    Cheat_Display_PV = pv_;
   }
   Switches(const Switches&) = delete;
   Switches& operator=(const Switches&) = delete;
 
 private:
-  bool sw_, ov_, dp_, sp_;
+  bool sw_, ov_, dp_, sp_, desig_, pv_;
 };
 
 std::vector<std::string> Texts(const std::vector<PanelRow>& rows) {
@@ -326,6 +331,44 @@ TEST(ItemRows, ArmourDamageMassAndKindCodes) {
   EXPECT_TRUE(f.Skill.empty());
   EXPECT_EQ(f.Points, "50 DP");
   Free(fuel);
+}
+
+// The display switches' extra lines, the weapon line and the pen's name.
+TEST(SwitchRows, DesignationAndPointValueNeedBothSwitches) {
+  Switches keep;
+  VrennPtr pc = Character(10, "Ada");
+  SetSAtt(pc->SA, "DESIG <AD-7>");
+  PanelRow row;
+  struct Case {
+    bool sw, one;
+    bool shown;
+  } cases[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+  for (const Case& c : cases) {
+    Cheat_Display_SW = c.sw;
+    Cheat_Display_Desig = c.one;
+    Cheat_Display_PV = c.one;
+    EXPECT_EQ(DesignationRow(pc, row), c.shown) << c.sw << c.one;
+    EXPECT_EQ(PointValueRow(pc, row), c.shown) << c.sw << c.one;
+  }
+  ASSERT_TRUE(DesignationRow(pc, row));
+  EXPECT_EQ(row.Text, "AD-7");
+  EXPECT_EQ(row.Color, RowColor::Cheat);
+  ASSERT_TRUE(PointValueRow(pc, row));
+  EXPECT_EQ(row.Text, std::to_string(CharacterPointValue(VrennValue(pc), pc->Scale, pc->V)));
+  EXPECT_FALSE(DesignationRow(nullptr, row));
+  EXPECT_FALSE(PointValueRow(nullptr, row));
+  Free(pc);
+}
+
+TEST(OtherRows, WeaponLineAndPenName) {
+  EXPECT_EQ(WeaponInfoLine(nullptr), "");
+  VrennPtr gun = Part(nullptr, VG_WEAPON, GS_BALLISTIC, 5, 2);
+  SetSAtt(gun->SA, "NAME <Carbine>");
+  EXPECT_EQ(WeaponInfoLine(gun), "Carbine " + WeaponDescription(gun));
+  Free(gun);
+  EXPECT_EQ(PenTerrainName(1), I18N_Name("TerrMan", TerrMan(1).Name));
+  EXPECT_EQ(PenTerrainName(0), "");
+  EXPECT_EQ(PenTerrainName(NUMTERR + 1), "");
 }
 
 }  // namespace
