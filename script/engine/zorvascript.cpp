@@ -182,7 +182,7 @@ std::string ZS_LimitName(ZSLimit What) {
   return "nothing";
 }
 
-bool ZS_RunStopped() { return g_budget.stopped; }
+bool ZS_RunStopped() { return g_budget.stopped && g_budget.depth > 0; }
 ZSLimit ZS_LastStop() { return g_budget.last; }
 
 bool ZS_Spend(ZSLimit What, VrennPtr Source, const std::string& Cmd) {

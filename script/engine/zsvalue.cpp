@@ -75,8 +75,11 @@ void WarnValue(const std::string& W, VrennPtr Source, const std::string& Event) 
   ZS_ReportContext(Event);
 }
 
-// Puts text back in front of the script, joined by a blank.
-void PutBack(std::string& Event, const std::string& Text) { Event = CutShortString(Text + " " + Event); }
+// Puts text back in front of the script, joined by a blank (none when the
+// script was used up, so that no stray blank is left behind).
+void PutBack(std::string& Event, const std::string& Text) {
+  Event = Event.empty() ? Text : CutShortString(Text + " " + Event);
+}
 
 i64 ValueOf(std::string& Event, GameBoardPtr GB, VrennPtr Source) {
   std::string W = UpCase(ExtractWord(Event));
