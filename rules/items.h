@@ -1,0 +1,40 @@
+// Moving items about: handing a part to someone (or dropping it beside
+// them when they cannot carry it), loading magazines into guns and
+// emptying a wreck or a container onto the map. The inventory screens and
+// the computer players share these so both sides load and loot by the same
+// rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/model/vrenns.h"
+#include "rules/locale.h"
+
+// Part goes into PC's inventory; on a board, when PC may not carry it, it
+// is put down as a loose vrenn on PC's square instead, on PC's side (a
+// lancemate's drop belongs to the player's team). Part must be linked
+// nowhere. Nothing for a nil or disposed Part or PC.
+void GivePartToPC(GameBoardPtr GB, VrennPtr Part, VrennPtr PC);
+
+// A live weapon of a kind that fires ammunition (ballistic or missile).
+bool NeedAmmo(VrennPtr Weapon);
+
+// Ammo becomes Gun's magazine: every live magazine already in the gun goes
+// into PC's inventory first. With a board PC's own action clock advances by
+// its reaction time. Nothing for nil or disposed arguments.
+void InstallAmmo(GameBoardPtr GB, VrennPtr PC, VrennPtr Gun, VrennPtr Ammo);
+
+// Makes sure Weapon has usable ammunition, loading a spare found in User
+// when it has none; whether it has some afterwards. False unless User is
+// live and the weapon takes ammunition. When a spare was loaded, Report (if
+// given) receives the line to show the player; otherwise it is left alone.
+bool ReloadAmmo(GameBoardPtr GB, VrennPtr User, VrennPtr Weapon, std::string* Report = nullptr);
+
+// Empties Part and its sub-components (a cockpit keeps its pilot's things)
+// onto the square (X, Y): their money is taken and returned, each is marked
+// ransacked, the intact inventory items go in front of the board's list at
+// that square and the wrecked ones are freed. 0 for a nil or disposed Part.
+// With no board there is nowhere to put things: only the money is taken
+// and the inventories stay as they are.
+int32_t Shakedown(GameBoardPtr GB, VrennPtr Part, int X, int Y);
