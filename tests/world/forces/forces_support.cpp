@@ -1,28 +1,22 @@
 #include "tests/world/forces/forces_support.h"
 
-#include "core/base/errmsg.h"
 #include "core/model/chartables.h"
-#include "rules/qmparser.h"
 #include "core/model/vrennutil.h"
 #include "rules/ability.h"
+#include "rules/qmparser.h"
 
 namespace forces_test {
 
 namespace {
 
-std::vector<std::string>* g_log = nullptr;
-void Capture(const std::string& line) {
-  if (g_log != nullptr) g_log->push_back(line);
-}
-std::vector<std::string> g_lines;
-
-std::string Checked(VrennPtr parent, VrennPtr list, const char* where) {
+// Sub-components must be allowed where they are built in; what is carried
+// is looked into but may be anything.
+std::string Checked(VrennPtr parent, VrennPtr list, bool built_in) {
   for (VrennPtr p = list; p != nullptr; p = p->Next) {
     if (!VrennIsLive(p)) continue;
-    if (std::string(where) == "sub" && !IsLegalSubCom(parent, p))
-      return VrennName(p) + " may not be built into " + VrennName(parent);
-    std::string why = Checked(p, p->SubCom, "sub");
-    if (why.empty()) why = Checked(p, p->InvCom, "inv");
+    if (built_in && !IsLegalSubCom(parent, p)) return VrennName(p) + " may not be built into " + VrennName(parent);
+    std::string why = Checked(p, p->SubCom, true);
+    if (why.empty()) why = Checked(p, p->InvCom, false);
     if (!why.empty()) return why;
   }
   return "";
@@ -30,28 +24,11 @@ std::string Checked(VrennPtr parent, VrennPtr list, const char* where) {
 
 }  // namespace
 
-void ForcesTest::SetUp() {
-  GameTest::SetUp();
-  // The debug configuration writes the log to a file; the test reads what
-  // the units say instead.
-  log_file_ = FP_Ready;
-  FP_Ready = false;
-  g_lines.clear();
-  g_log = &g_lines;
-  SetLogLineProc(&Capture);
-}
-
-void ForcesTest::TearDown() {
-  SetLogLineProc(nullptr);
-  g_log = nullptr;
-  FP_Ready = log_file_;
-  GameTest::TearDown();
-}
-
 int ForcesTest::TakeLogLines(const std::string& prefix) {
+  std::vector<std::string> lines = LogLines();
   int n = 0;
-  for (const std::string& l : g_lines) n += l.rfind(prefix, 0) == 0;
-  g_lines.clear();
+  for (std::size_t i = taken_; i < lines.size(); ++i) n += lines[i].rfind(prefix, 0) == 0;
+  taken_ = lines.size();
   return n;
 }
 
@@ -85,7 +62,7 @@ std::string WhyIllegal(VrennPtr model) {
     if (!faults.empty()) return faults.front();
     if (LocatePilot(model) == nullptr) return "no pilot in the cockpit";
   }
-  return Checked(model, model->SubCom, "sub") + Checked(model, model->InvCom, "inv");
+  return Checked(model, model->SubCom, true) + Checked(model, model->InvCom, false);
 }
 
 std::string WhyNotFree(GameBoardPtr GB, VrennPtr model) {

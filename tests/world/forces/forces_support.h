@@ -1,5 +1,5 @@
 // Shared pieces of the monster and force tests: the whole game started on a
-// copy of the shipped data with the log captured, a monster list of the
+// copy of the shipped data, a monster list of the
 // test's own, and checks that a model is legal and stands where it may.
 #pragma once
 
@@ -16,14 +16,12 @@ namespace forces_test {
 
 class ForcesTest : public gamefixture::GameTest {
 protected:
-  void SetUp() override;
-  void TearDown() override;
-  // Log lines written since SetUp (or the last call) that begin with
-  // prefix; the captured lines are cleared.
+  // Log lines written since the test began (or since the last call) that
+  // begin with prefix.
   int TakeLogLines(const std::string& prefix);
 
 private:
-  bool log_file_ = false;
+  std::size_t taken_ = 0;
 };
 
 // Puts a monster list of the test's own in place of the loaded one while
