@@ -5,8 +5,8 @@
 //   TEST_F(MyTest, Attack) {
 //     VrennPtr mek = AddMecha("Tessel Warden", NAV_DEFPLAYERTEAM, 10, 10);
 //     player.Press("Attack").Choose("Warden Rifle").Keys(" ").Cancel();
-//     Play([&] { PlayerTurn(gb, mek); });   // fails the test on a stop
-//     EXPECT_TRUE(DialogSaid("hits"));
+//     Play([&] { /* any game routine that asks the player */ });
+//     EXPECT_TRUE(DialogSaid("hits"));   // Play failed the test on a stop
 //   }
 //
 // Per test: a temporary directory holding a copy of the shipped data/

@@ -36,7 +36,7 @@ std::vector<VrennPtr> RevealAttacker(GameBoardPtr GB, VrennPtr Attacker) {
 }
 
 void AttackerFrontend(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Weapon, VrennPtr Target, int AtOp) {
-  if (!VrennIsLive(Attacker) || !VrennIsLive(Weapon) || !VrennIsLive(Target)) return;
+  if (GB == nullptr || !VrennIsLive(Attacker) || !VrennIsLive(Weapon) || !VrennIsLive(Target)) return;
   DisplayVrennInfo(Target, GB);
   if (FrontendRedrawsMap()) DisplayMap(GB);
   RevealAttacker(GB, Attacker);
@@ -47,7 +47,7 @@ void AttackerFrontend(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Weapon, Vrenn
 }
 
 void AttackerFrontend(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Weapon, int X, int Y, int Z, int AtOp) {
-  if (!VrennIsLive(Attacker) || !VrennIsLive(Weapon)) return;
+  if (GB == nullptr || !VrennIsLive(Attacker) || !VrennIsLive(Weapon)) return;
   if (FrontendRedrawsMap()) DisplayMap(GB);
   RevealAttacker(GB, Attacker);
   DoAttack(GB, Weapon, nullptr, X, Y, Z, AtOp, 0);
@@ -63,6 +63,7 @@ void EffectFrontend(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, const s
 }
 
 void RandomExplosion(GameBoardPtr GB) {
+  if (GB == nullptr) return;
   if (FrontendRedrawsMap()) DisplayMap(GB);
   const int X = static_cast<int>(Random(XMAX)) + 1;
   const int Y = static_cast<int>(Random(YMAX)) + 1;

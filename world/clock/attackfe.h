@@ -14,17 +14,18 @@
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
 
-// An attack with Weapon on Target (at option AtOp). Nothing when Attacker,
-// Weapon or Target is nil or marked for disposal.
+// An attack with Weapon on Target (at option AtOp). Nothing without a board
+// or when Attacker, Weapon or Target is nil or marked for disposal.
 void AttackerFrontend(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Weapon, VrennPtr Target, int AtOp);
-// An attack aimed at a map spot. Nothing when Attacker or Weapon is nil or
-// marked for disposal.
+// An attack aimed at a map spot. Nothing without a board or when Attacker
+// or Weapon is nil or marked for disposal.
 void AttackerFrontend(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Weapon, int X, int Y, int Z, int AtOp);
 // An effect string (with its report text) from Attacker on Target. Nothing
 // when Target is nil or marked for disposal.
 void EffectFrontend(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, const std::string& FX_String,
                     const std::string& FX_Desc);
-// A blast of class 8 and radius 5 at a random tile.
+// A blast of class 8 and radius 5 at a random tile (nothing without a
+// board).
 void RandomExplosion(GameBoardPtr GB);
 
 // Reveals the attacker to every enemy on the board that cannot see it yet;

@@ -153,3 +153,20 @@ TEST_F(AttackFrontTest, ARandomExplosionDrawsItsTileFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+class AttackFrontNoBoardTest : public gamefixture::GameTest {};
+
+TEST_F(AttackFrontNoBoardTest, WithoutABoardNothingHappens) {
+  VrennPtr shooter = AddMecha("Tessel Warden", NAV_DEFPLAYERTEAM, 10, 10);
+  ASSERT_NE(shooter, nullptr);
+  VrennPtr rifle = SeekVrennByName(shooter, "Warden Rifle");
+  ScriptedRandom none;
+  AttackerFrontend(nullptr, shooter, rifle, shooter, 0);
+  AttackerFrontend(nullptr, shooter, rifle, 10, 11, 0, 0);
+  RandomExplosion(nullptr);
+  EXPECT_TRUE(none.Ranges().empty());
+}
+
+}  // namespace
