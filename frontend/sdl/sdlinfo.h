@@ -36,7 +36,8 @@ extern SensibleSpritePtr OtherFX_Sprite;      // "otherfx.png", 10 x 12
 
 constexpr int MAXDAMAGEGAUGE = 10;
 constexpr int MAXMODULE = 9;
-constexpr int NUM_STATUS_ICONS = 25;
+// One status icon per status effect (NUM_STATUS_EFFECTS, frontend/common).
+constexpr int NUM_STATUS_ICONS = NUM_STATUS_EFFECTS;
 
 // The conversation screen's state: the line on show and the last reaction
 // and patience drawn. The logic reaches them through the accessors of

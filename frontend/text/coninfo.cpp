@@ -27,10 +27,9 @@ std::uint8_t CX = 1, CY = 1, ZX1 = 1, ZY1 = 1, ZX2 = 1, ZY2 = 1;
 namespace {
 
 constexpr int OX = 3, OY = 2;
-constexpr int NUM_STATUSEFFECT = 25;
 constexpr const char* SX_Char = "PBRSHVTDRPAGLNZXSRSI@@@@@";
-constexpr std::uint8_t SX_Color[NUM_STATUSEFFECT] = {5, 12, 10, 5, 14, 3, 3, 3, 3, 3, 3, 3, 3,
-                                                     3, 3, 3, 3, 4, 14, 5, 4, 4, 4, 4, 4};
+constexpr std::uint8_t SX_Color[NUM_STATUS_EFFECTS] = {5, 12, 10, 5, 14, 3, 3, 3, 3, 3, 3, 3, 3,
+                                                       3, 3, 3, 3, 4, 14, 5, 4, 4, 4, 4, 4};
 constexpr char ModuleGlyph[NUMMODULE + 1] = {' ', 'B', 'o', '+', 'l', 'W', 't', '=', 'x', 'O'};
 
 bool Live(VrennPtr v) { return VrennIsLive(v); }
@@ -251,8 +250,8 @@ std::uint8_t ArmorDamageColor(VrennPtr Part) {
 
 int ModuleColumn(int C, int N) { return C + ModuleSlot(N); }
 
-char StatusEffectChar(int n) { return n >= 1 && n <= NUM_STATUSEFFECT ? SX_Char[n - 1] : ' '; }
-std::uint8_t StatusEffectColor(int n) { return n >= 1 && n <= NUM_STATUSEFFECT ? SX_Color[n - 1] : 0; }
+char StatusEffectChar(int n) { return n >= 1 && n <= NUM_STATUS_EFFECTS ? SX_Char[n - 1] : ' '; }
+std::uint8_t StatusEffectColor(int n) { return n >= 1 && n <= NUM_STATUS_EFFECTS ? SX_Color[n - 1] : 0; }
 
 void SetInfoZone(int X1, int Y1, int X2, int Y2, std::uint8_t BorColor) {
   ZX1 = Byte(X1 + 1);
