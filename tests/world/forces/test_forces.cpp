@@ -311,6 +311,42 @@ TEST_F(Forces, ThreeHundredPointsBuyOneSoldier) {
   }
 }
 
+TEST_F(Forces, EverySoldierGetsAtLeastFiveHundred) {
+  // Nothing in the stock is a weapon or armour, so all the money a soldier
+  // is given stays with it.
+  testsupport::WriteFile(DataFile("Design/PC_Equipment.txt"),
+                         "Food 20 Portions 3 MoraleBoost 1\nName <Trail Rations>\nEND\n");
+  struct Case {
+    int32_t budget;
+    std::vector<int32_t> draws;  // soldiers, spread up, spread down, then the soldier's own
+    int32_t credits;
+  } cases[] = {
+      // 800 + 0 - 499, cut to the budget of 300, raised to 500; a weak
+      // soldier (c = -4) costs 180 and keeps 320.
+      {300, {0, 0, 499, 4}, 320},
+      // The same from a budget of 301.
+      {301, {0, 0, 499, 4}, 320},
+      // An average weak soldier (c = 0) costs all 500 and keeps nothing.
+      {300, {0, 0, 0, 0}, 0},
+      // 800 + 400 - 0 = 1200, not weak by chance (draw 3), not over 1500:
+      // 500 for the soldier, 700 kept.
+      {5000, {0, 400, 0, 3}, 700},
+  };
+  for (const Case& c : cases) {
+    VrennPtr s = mapgen_test::NewScene(0);
+    {
+      ScriptedRandom script(c.draws);
+      StockSceneWithSoldiers(s, c.budget, 4);
+    }
+    ASSERT_NE(s->InvCom, nullptr);
+    EXPECT_EQ(NAttValue(s->InvCom->NA, NAG_EXPERIENCE, NAS_CREDITS), c.credits) << c.budget;
+    if (c.budget < 500) {
+      EXPECT_EQ(Members(s->InvCom).size(), 1u);
+    }
+    DisposeVrenn(s);
+  }
+}
+
 TEST_F(Forces, SoldiersOverSeedsStandOnFreeSquares) {
   gb->Scale = 0;
   for (int32_t budget : {900, 5000, 40000, 2000000}) {
