@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,45 @@ TEST_F(TreeNumberTest, LeafMasterHasOnlyNumberZero) {
   int visits = 0;
   WalkVrennTree(lone, true, [&](const TreeStep&) { return ++visits > 0; });
   EXPECT_EQ(visits, 0);
+}
+
+// Random trees with marked vrenns here and there: every vrenn not below a
+// mark (nor marked itself) goes there and back to itself, and every number
+// from 1 to the count of such vrenns names one of them.
+class RandomTrees : public VrennTest {};
+
+TEST_F(RandomTrees, EveryLiveVrennRoundTrips) {
+  std::mt19937 rng(2718);
+  for (int tree = 0; tree < 1000; ++tree) {
+    Forest forest;
+    VrennPtr master = forest.Add(VG_MECHA);
+    std::vector<VrennPtr> all = {master};
+    const int size = 1 + static_cast<int>(rng() % 40);
+    for (int i = 0; i < size; ++i) {
+      VrennPtr parent = all[rng() % all.size()];
+      all.push_back(rng() % 2 ? AddInv(parent, VG_SWAG) : AddSub(parent, VG_MODULE));
+    }
+    for (std::size_t i = 1; i < all.size(); ++i) {
+      if (rng() % 8 == 0) all[i]->G = VG_DISPOSEVRENN;
+    }
+    int32_t reachable = 0;
+    for (std::size_t i = 1; i < all.size(); ++i) {
+      bool below_mark = false;
+      for (VrennPtr v = all[i]; v != master; v = v->Parent) below_mark = below_mark || !VrennIsLive(v);
+      const int32_t n = FindVrennIndex(master, all[i]);
+      if (below_mark) {
+        EXPECT_EQ(n, -1) << "tree " << tree;
+        continue;
+      }
+      ++reachable;
+      ASSERT_GE(n, 1) << "tree " << tree;
+      EXPECT_EQ(LocateVrennByNumber(master, n), all[i]) << "tree " << tree;
+    }
+    EXPECT_EQ(LocateVrennByNumber(master, reachable + 1), nullptr) << "tree " << tree;
+    if (reachable > 0) {
+      EXPECT_NE(LocateVrennByNumber(master, reachable), nullptr);
+    }
+  }
 }
 
 }  // namespace
