@@ -23,6 +23,7 @@
 #include "core/model/qmweapon.h"
 #include "core/model/vrenns.h"
 #include "core/model/vrennutil.h"
+#include "game/player/pcaction.h"
 #include "game/upwiring.h"
 #include "rules/ability.h"
 #include "rules/action.h"
@@ -83,6 +84,7 @@ const UnitEntry kRules[] = {
     {"locale", InitLocale, DoneLocale},
     {"randmaps", InitRandMaps, DoneRandMaps},
     {"aibrain", InitHotMaps, DoneHotMaps},
+    {"pcaction", InitPCAction, DonePCAction},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},
 };
