@@ -25,35 +25,24 @@ std::string ShownName(VrennPtr v, bool DebugMode = false) {
 }
 
 // Remembers, for each depth of the walk, whether the vrenn last met there
-// lies below a cockpit's sub-components. The walk is pre-order, so the
-// entry one level up is always the parent's.
+// lies below a cockpit: below its sub-components (the pilot and what the
+// pilot holds) or, with WholeTree, anywhere in it. The walk is pre-order,
+// so the entry one level up is always the parent's.
 class CockpitBarrier {
 public:
+  explicit CockpitBarrier(bool WholeTree = false) : whole_(WholeTree) {}
   // Call once per step, in walk order; true when the step lies inside.
   bool Enter(const TreeStep& s) {
     if (static_cast<std::size_t>(s.Depth) >= inside_.size()) inside_.resize(s.Depth + 1, false);
     const VrennPtr parent = s.Part->Parent;
     const bool below = s.Depth > 0 && inside_[s.Depth - 1];
-    inside_[s.Depth] = below || (parent != nullptr && parent->G == VG_COCKPIT && !s.InInventory);
+    const bool cockpit = parent != nullptr && parent->G == VG_COCKPIT && (whole_ || !s.InInventory);
+    inside_[s.Depth] = below || cockpit;
     return inside_[s.Depth];
   }
 
 private:
-  std::vector<bool> inside_ = std::vector<bool>(1, false);
-};
-
-// The same for "anywhere below a cockpit", its inventory included.
-class CockpitTree {
-public:
-  bool Enter(const TreeStep& s) {
-    if (static_cast<std::size_t>(s.Depth) >= inside_.size()) inside_.resize(s.Depth + 1, false);
-    const VrennPtr parent = s.Part->Parent;
-    const bool below = s.Depth > 0 && inside_[s.Depth - 1];
-    inside_[s.Depth] = below || (parent != nullptr && parent->G == VG_COCKPIT);
-    return inside_[s.Depth];
-  }
-
-private:
+  bool whole_;
   std::vector<bool> inside_ = std::vector<bool>(1, false);
 };
 
@@ -135,7 +124,7 @@ std::string InstallText(VrennPtr part, bool check) {
 void BuildVrennMenu(RPGMenu* menu, VrennPtr Master, int16_t G) {
   if (menu == nullptr || !VrennIsLive(Master)) return;
   if (Master->G == G) AddRPGMenuItem(menu, VrennName(Master), 0, FormatDescString(Master));
-  CockpitTree cockpit;
+  CockpitBarrier cockpit(true);
   WalkVrennTree(Master, false, [&](const TreeStep& s) {
     if (cockpit.Enter(s)) return false;
     if (s.Part->G == G) {
