@@ -1,6 +1,7 @@
 // List menus: view movement, selection by keys, hot keys and mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -194,18 +195,46 @@ TEST_F(MenuTest, WheelFollowsTheOptions) {
   EXPECT_EQ(SelectMenu(m), 111);
 }
 
-// Every display option at once draws without trouble.
+// Each display option draws its own part of the menu, and all of them
+// together still draw.
 TEST_F(MenuTest, AllDisplayOptions) {
-  Show_MenuScrollBar = true;
-  Show_MenuPage = true;
   RPGMenu* m = Make(40);
   SetItemByPosition(m, 20);
   m->Active = true;
-  DisplayMenu(m);
-  SDL_Show_MenuScrollBar = true;
-  DisplayMenu(m);
+  const TSDL_Rect z = MenuZone(m);
+  auto shot = [&] {
+    DisplayMenu(m);
+    std::vector<Uint32> px;
+    for (int y = z.y; y < z.y + z.h; ++y)
+      for (int x = z.x; x < z.x + z.w; ++x) px.push_back(sdltest::PixelAt(Game_Screen, x, y));
+    return px;
+  };
+  auto rgb = [](int x, int y) {
+    sdltest::RGBA c = sdltest::ColourAt(Game_Screen, x, y);
+    return std::vector<int>{c.r, c.g, c.b};
+  };
+  const std::vector<int> select{MenuSelect.R, MenuSelect.G, MenuSelect.B};
+
+  const std::vector<Uint32> plain = shot();
+  Show_MenuPage = true;
+  EXPECT_EQ(MenuHeight(m), 9);  // the page line takes the last line
+  EXPECT_NE(shot(), plain);
+  Show_MenuPage = false;
+  Show_MenuScrollBar = true;  // the marks in the text
+  const std::vector<Uint32> marks = shot();
+  EXPECT_NE(marks, plain);
+  SDL_Show_MenuScrollBar = true;  // a drawn bar in place of the marks
+  EXPECT_NE(shot(), marks);
+  // The view is neither at the top nor at the bottom of the list, so both
+  // arrow boxes at the right edge are lit.
+  const int bar = std::max<int>(3, SDL_ScrollBar_Size);
+  const int right = z.x + z.w;
+  EXPECT_EQ(rgb(right - bar + 1, z.y), select);
+  EXPECT_EQ(rgb(right - bar + 1, z.y + z.h - bar + 2), select);
+
+  Show_MenuPage = true;
   m->Active = false;
-  SUCCEED();
+  EXPECT_NE(shot(), plain);
 }
 
 TEST_F(MenuTest, EmptyMenuReturnsAtOnce) {

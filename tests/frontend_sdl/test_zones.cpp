@@ -1,6 +1,8 @@
 // Screen layouts and the start-up checks of the window.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "frontend/sdl/sdlgfx_internal.h"
 #include "platform/console.h"
 #include "tests/frontend_sdl/sdlsupport.h"
@@ -29,32 +31,81 @@ protected:
   }
 };
 
-// Both layouts in full: the standard one the program starts with and the
-// small one of SDL_MINI.
-TEST_F(ZoneTest, StandardAndSmallLayouts) {
-  const Z standard[NUM_ZONES] = {
-      {10, 10, 550, 470},  {570, 460, 220, 20},  {570, 10, 220, 150},  {570, 170, 220, 280},
-      {570, 170, 220, 130}, {570, 310, 220, 140}, {10, 490, 780, 100},  {20, 10, 200, 400},
-      {240, 10, 200, 400}, {570, 190, 220, 370}, {570, 570, 220, 20},  {10, 490, 550, 100},
-      {570, 10, 220, 170}, {35, 58, 395, 40},    {35, 148, 395, 110},  {435, 58, 100, 199},
-      {35, 103, 395, 40},  {35, 263, 500, 120},  {30, 53, 510, 335},   {50, 50, 380, 100},
-      {50, 160, 380, 245}, {40, 40, 400, 375},   {100, 115, 370, 280}, {110, 335, 350, 50},
-      {500, 190, 130, 170}, {50, 155, 380, 245}, {10, 10, 780, 550},   {10, 560, 780, 30},
-      {110, 125, 350, 200}, {110, 335, 350, 50}};
-  const Z small[NUM_ZONES] = {
-      {10, 10, 430, 370},  {450, 360, 180, 20},  {450, 10, 180, 150},  {450, 170, 180, 180},
-      {450, 170, 180, 100}, {450, 280, 180, 70}, {10, 390, 620, 80},   {20, 10, 200, 400},
-      {240, 10, 200, 400}, {450, 190, 180, 250}, {450, 450, 180, 20},  {10, 390, 430, 80},
-      {450, 10, 180, 170}, {25, 48, 295, 30},    {25, 118, 295, 90},   {325, 48, 100, 160},
-      {25, 83, 295, 30},   {25, 218, 400, 115},  {20, 43, 410, 295},   {50, 50, 280, 75},
-      {50, 135, 280, 180}, {40, 40, 300, 285},   {100, 115, 250, 280}, {110, 335, 230, 50},
-      {500, 190, 130, 170}, {50, 155, 380, 245}, {10, 10, 620, 430},   {10, 440, 620, 30},
-      {110, 125, 230, 200}, {110, 335, 230, 50}};
+Z Of(const TSDL_Rect& r) { return Z{r.x, r.y, r.w, r.h}; }
 
+::testing::AssertionResult Inside(const TSDL_Rect& inner, const TSDL_Rect& outer) {
+  if (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+      inner.y + inner.h <= outer.y + outer.h)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << inner.x << ", " << inner.y << ", " << inner.w << ", " << inner.h
+                                       << ") is not inside (" << outer.x << ", " << outer.y << ", " << outer.w
+                                       << ", " << outer.h << ")";
+}
+
+// What every layout obeys, read from the screen size, the width of the right
+// column and the height of the dialog area: the map fills the top left, the
+// side zones stand in the right column, the dialog console runs along the
+// bottom, and the boxes of the conversation, inventory and memo screens nest
+// inside their frames.
+void ExpectLayoutRules(const char* layout) {
+  SCOPED_TRACE(layout);
+  const int W = ScreenWidth, H = ScreenHeight, RC = Right_Column_Width, DA = Dialog_Area_Height;
+  const int col = W - RC - 10;
+  EXPECT_TRUE(Is(Zone_Map, {10, 10, W - RC - 30, H - DA - 20}));
+  EXPECT_TRUE(Is(Zone_Dialog, {10, H - DA, W - 20, DA - 10}));
+  EXPECT_TRUE(Is(Zone_CharGenDesc, {10, H - DA, Zone_Map.w, DA - 10}));
+  EXPECT_TRUE(Is(Zone_Info, {col, 10, RC, 150}));
+  EXPECT_TRUE(Is(Zone_CharGenPrompt, {col, 10, RC, 170}));
+  EXPECT_TRUE(Is(Zone_Clock, {col, Zone_Map.y + Zone_Map.h - 20, RC, 20}));
+  EXPECT_TRUE(Is(Zone_Menu, {col, 170, RC, Zone_Clock.y - 10 - 170}));
+  // The side menu splits into two halves with a gap of 10 between them.
+  EXPECT_TRUE(Is(Zone_Menu1, {col, Zone_Menu.y, RC, Zone_Menu1.h}));
+  EXPECT_TRUE(Is(Zone_Menu2, {col, Zone_Menu1.y + Zone_Menu1.h + 10, RC, Zone_Menu.h - Zone_Menu1.h - 10}));
+  EXPECT_GT(Zone_Menu1.h, 0);
+  EXPECT_GT(Zone_Menu2.h, 0);
+  EXPECT_TRUE(Is(Zone_CharGenMenu, {col, 190, RC, H - 230}));
+  EXPECT_TRUE(Is(Zone_CharGenCaption, {col, H - 30, RC, 20}));
+  EXPECT_TRUE(Is(Zone_MoreText, {10, 10, W - 20, H - 50}));
+  EXPECT_TRUE(Is(Zone_MorePrompt, {10, H - 40, W - 20, 30}));
+
+  // The conversation box: a header, an information line and the text, one
+  // under the other with gaps of 5, the portrait beside them.
+  const TSDL_Rect& total = Zone_InteractTotal;
+  EXPECT_TRUE(Inside(total, Zone_Map));
+  EXPECT_EQ(Zone_InteractStatus.x, total.x + 5);
+  EXPECT_EQ(Zone_InteractStatus.y, total.y + 5);
+  EXPECT_EQ(Zone_InteractInfo.y, Zone_InteractStatus.y + Zone_InteractStatus.h + 5);
+  EXPECT_EQ(Zone_InteractMsg.y, Zone_InteractInfo.y + Zone_InteractInfo.h + 5);
+  EXPECT_EQ(Zone_InteractPhoto.x, Zone_InteractStatus.x + Zone_InteractStatus.w + 5);
+  EXPECT_EQ(Zone_InteractPhoto.y, Zone_InteractStatus.y);
+  EXPECT_EQ(Zone_InteractStatus.w + Zone_InteractPhoto.w + 15, total.w);
+  for (const TSDL_Rect* r : {&Zone_InteractStatus, &Zone_InteractInfo, &Zone_InteractMsg, &Zone_InteractPhoto,
+                             &Zone_InteractMenu})
+    EXPECT_TRUE(Inside(*r, total));
+  EXPECT_TRUE(Inside(Zone_EqpMenu, Zone_SuperBP));
+  EXPECT_TRUE(Inside(Zone_InvMenu, Zone_SuperBP));
+  EXPECT_LE(Zone_EqpMenu.y + Zone_EqpMenu.h, Zone_InvMenu.y);
+  EXPECT_TRUE(Inside(Zone_MemoText, Zone_YesNoTotal));
+  EXPECT_TRUE(Inside(Zone_MemoMenu, Zone_YesNoTotal));
+  EXPECT_TRUE(Is(Zone_YesNoMenu, Of(Zone_MemoMenu)));
+  EXPECT_LE(Zone_MemoText.y + Zone_MemoText.h, Zone_MemoMenu.y);
+
+  const TSDL_Rect screen{0, 0, static_cast<Uint16>(W), static_cast<Uint16>(H)};
+  for (const ZoneEntry& e : Zone_Table) EXPECT_TRUE(Inside(*e.zone, screen)) << e.name;
+}
+
+// The standard layout the program starts with and the small one of
+// SDL_MINI follow the same rules; the team HQ lists and the equipment check
+// keep their places in both.
+TEST_F(ZoneTest, StandardAndSmallLayouts) {
   Preset_Size();
   EXPECT_EQ(ScreenWidth, 800);
   EXPECT_EQ(ScreenHeight, 600);
-  for (int i = 0; i < NUM_ZONES; ++i) EXPECT_TRUE(Is(*Zone_Table[i].zone, standard[i])) << Zone_Table[i].name;
+  EXPECT_EQ(Right_Column_Width, 220);
+  EXPECT_EQ(Dialog_Area_Height, 110);
+  ExpectLayoutRules("standard");
+  std::vector<Z> standard;
+  for (const ZoneEntry& e : Zone_Table) standard.push_back(Of(*e.zone));
 
   SDL_Mini = true;
   Preset_Size();
@@ -62,17 +113,35 @@ TEST_F(ZoneTest, StandardAndSmallLayouts) {
   EXPECT_EQ(ScreenHeight, 480);
   EXPECT_EQ(Right_Column_Width, 180);
   EXPECT_EQ(Dialog_Area_Height, 90);
-  for (int i = 0; i < NUM_ZONES; ++i) EXPECT_TRUE(Is(*Zone_Table[i].zone, small[i])) << Zone_Table[i].name;
+  ExpectLayoutRules("small");
+  // The worked figures of the small layout.
+  EXPECT_EQ(Zone_Info.x, 450);
+  EXPECT_EQ(Zone_Map.w, 430);
+  EXPECT_EQ(Zone_Dialog.y, 390);
+  for (const TSDL_Rect* r : {&Zone_HQPilots, &Zone_HQMecha, &Zone_UsagePrompt, &Zone_UsageMenu}) {
+    for (int i = 0; i < NUM_ZONES; ++i) {
+      if (Zone_Table[i].zone == r) {
+        EXPECT_TRUE(Is(*r, standard[static_cast<std::size_t>(i)])) << Zone_Table[i].name;
+      }
+    }
+  }
 }
 
 // A configured size scales every zone from the preset layout, rounding
 // down; with SDL_MINI the base is 640 x 480.
 TEST_F(ZoneTest, ConfiguredSizeScalesFromThePreset) {
+  std::vector<Z> preset;
+  for (const ZoneEntry& e : Zone_Table) preset.push_back(Of(*e.zone));
   ScreenSize_Width = 1024;
   ScreenSize_Height = 768;
   Preset_Size();
   EXPECT_EQ(ScreenWidth, 1024);
   EXPECT_EQ(ScreenHeight, 768);
+  for (int i = 0; i < NUM_ZONES; ++i) {
+    const Z& p = preset[static_cast<std::size_t>(i)];
+    EXPECT_TRUE(Is(*Zone_Table[i].zone, {p.x * 1024 / 800, p.y * 768 / 600, p.w * 1024 / 800, p.h * 768 / 600}))
+        << Zone_Table[i].name;
+  }
   EXPECT_TRUE(Is(Zone_Map, {12, 12, 704, 601}));
   EXPECT_TRUE(Is(Zone_Dialog, {12, 627, 998, 128}));
   EXPECT_TRUE(Is(Zone_Menu, {729, 217, 281, 358}));
@@ -88,11 +157,12 @@ TEST_F(ZoneTest, ConfiguredSizeScalesFromThePreset) {
 }
 
 TEST_F(ZoneTest, ZoneIdsNameTheirRectangles) {
-  EXPECT_TRUE(Is(ZoneRect(ZONE_MENU), {570, 170, 220, 280}));
-  EXPECT_TRUE(Is(ZoneRect(ZONE_DIALOG), {10, 490, 780, 100}));
-  EXPECT_TRUE(Is(ZoneRect(ZONE_MEMOTEXT), {110, 125, 350, 200}));
-  EXPECT_TRUE(Is(ZoneRect(ZONE_MORETEXT), {10, 10, 780, 550}));
-  EXPECT_TRUE(Is(ZoneRect(ZONE_INTERACTPHOTO), {435, 58, 100, 199}));
+  EXPECT_TRUE(Is(ZoneRect(ZONE_MENU), Of(Zone_Menu)));
+  EXPECT_TRUE(Is(ZoneRect(ZONE_DIALOG), Of(Zone_Dialog)));
+  EXPECT_TRUE(Is(ZoneRect(ZONE_MEMOTEXT), Of(Zone_MemoText)));
+  EXPECT_TRUE(Is(ZoneRect(ZONE_MORETEXT), Of(Zone_MoreText)));
+  EXPECT_TRUE(Is(ZoneRect(ZONE_INTERACTPHOTO), Of(Zone_InteractPhoto)));
+  EXPECT_TRUE(Is(ZoneRect(ZONE_TEXTINPUT), Of(Zone_MorePrompt)));  // text entry uses the prompt's box
 }
 
 // Without a usable font the program stops with the message players see

@@ -238,9 +238,24 @@ TEST_F(DrawTest, SecretDoorTakesTheWallBesideIt) {
   DisposeVrenn(f);
 }
 
+// Without a scene nothing keeps a door: it is freed at once, and a secret
+// one leaves its doorway open rather than walling it up.
 TEST_F(DrawTest, DoorWithoutASceneIsFreed) {
-  AddDoor(GB, nullptr, nullptr, 10, 10);  // the leak check shows it went
-  SUCCEED();
+  GB->Map(11, 10).Terr = 29;
+  GB->Map(10, 10).Terr = 19;
+  VrennPtr f = AddFeature(nullptr, 0, 5, 5, 10, 10);
+  SetNAtt(f->NA, NAG_NARRATIVE, NAS_SECRETDOORCHANCE, 100);
+  const int64_t vrenns = NumLiveVrennAllocations();
+  const int64_t natts = NumLiveNAttAllocations();
+  const int64_t satts = NumLiveSAttAllocations();
+  AddDoor(GB, nullptr, nullptr, 10, 10);
+  AddDoor(GB, f, nullptr, 10, 10);
+  EXPECT_EQ(NumLiveVrennAllocations(), vrenns);
+  EXPECT_EQ(NumLiveNAttAllocations(), natts);
+  EXPECT_EQ(NumLiveSAttAllocations(), satts);
+  EXPECT_EQ(GB->Scene, nullptr);
+  EXPECT_EQ(GB->Map(10, 10).Terr, 19);
+  DisposeVrenn(f);
 }
 
 TEST_F(DrawTest, CellConvertsEveryDoorOnce) {
