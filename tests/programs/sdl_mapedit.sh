@@ -14,26 +14,31 @@ cp -r "$data"/. "$tmp"/
 rm -f "$tmp"/Series/MAP_*.txt
 keys() { echo "python3 \"$here/lib/xkeys.py\" $*"; }
 xwindow_sdl_drive <<DRIVE
-sleep 3
+# The screenshot key until the window is up and reads keys.
+for _ in \$(seq 60); do
+  $(keys move 700 580 F1 wait 0.5)
+  [ -s Demo.bmp ] && break
+done
+rm -f Demo.bmp
 # Down to "Edit Map" and into the editor.
-$(keys move 700 580 wait 0.5 Down Down Down Down Down Return wait 1.5)
+$(keys Down Down Down Down Down Return wait 1.5)
 # Water (pen 4) on the corner square and two more down the map's diagonal
 # by key; then three clicks beside the cursor, which the view keeps in the
 # middle of the map zone (its square's centre at 317, 292): one square east
 # of it twice, then one south.
 $(keys bracketright bracketright bracketright space Down space Down space wait 0.5)
 $(keys click 349 308 wait 0.6 click 349 308 wait 0.6 click 285 308 wait 0.8)
-$(keys F1 wait 1)
-[ -s Demo.bmp ] && mv Demo.bmp painted.bmp
+$(keys F1)
+await Demo.bmp && mv Demo.bmp painted.bmp
 # Save as "pond" (the editor adds MAP_ and .txt).
-$(keys shift+s wait 1 p o n d Return wait 1)
-[ -s Series/MAP_pond.txt ] && cp Series/MAP_pond.txt saved.txt
+$(keys shift+s wait 1 p o n d Return)
+await Series/MAP_pond.txt && cp Series/MAP_pond.txt saved.txt
 # Back to open ground, fill the map, load the pond again.
 $(keys bracketleft bracketleft bracketleft shift+c wait 0.5)
-$(keys shift+l wait 1 Return wait 1.5 F1 wait 1)
-[ -s Demo.bmp ] && mv Demo.bmp loaded.bmp
-$(keys shift+s wait 1 a g a i n Return wait 1)
-[ -s Series/MAP_again.txt ] && cp Series/MAP_again.txt again.txt
+$(keys shift+l wait 1 Return wait 1.5 F1)
+await Demo.bmp && mv Demo.bmp loaded.bmp
+$(keys shift+s wait 1 a g a i n Return)
+await Series/MAP_again.txt && cp Series/MAP_again.txt again.txt
 $(keys shift+q wait 1 Escape)
 DRIVE
 xwindow_run 90 "painted.bmp saved.txt loaded.bmp again.txt" bash "$tmp/drive.sh"

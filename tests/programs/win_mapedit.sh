@@ -12,25 +12,20 @@ xwindow_setup "the map editor check of zorva-win"
 mkdir -p "$tmp/Design" "$tmp/Series" "$tmp/GameData" "$tmp/SaveGame"
 cp "$data"/GameData/*.txt "$tmp/GameData/"
 keys() { echo "python3 \"$here/lib/xkeys.py\" $*"; }
-cat >"$tmp/drive.sh" <<DRIVE
-ZORVA_SCREENSHOT="$tmp/shot.bmp" "$bin/zorva-win" &
-pid=\$!
-sleep 3
+xwindow_drive ZORVA_SCREENSHOT="$tmp/shot.bmp" zorva-win <<DRIVE
+# The window keeps a picture each time it waits for a key: it is up.
+await shot.bmp
 $(keys move 512 384 wait 0.5 Down Down Down Down Down Return wait 1)
 # Water (pen 4) on the corner square and the two east of it.
 $(keys bracketright bracketright bracketright space Right space Right space wait 0.5)
-$(keys shift+s wait 0.8 p o n d Return wait 1)
-[ -s Series/MAP_pond.txt ] && cp Series/MAP_pond.txt saved.txt
+$(keys shift+s wait 0.8 p o n d Return)
+await Series/MAP_pond.txt && cp Series/MAP_pond.txt saved.txt
 $(keys bracketleft bracketleft bracketleft shift+c wait 0.5)
 $(keys shift+l wait 0.8 Return wait 1)
 [ -s shot.bmp ] && cp shot.bmp loaded.bmp
-$(keys shift+s wait 0.8 a g a i n Return wait 1)
-[ -s Series/MAP_again.txt ] && cp Series/MAP_again.txt again.txt
+$(keys shift+s wait 0.8 a g a i n Return)
+await Series/MAP_again.txt && cp Series/MAP_again.txt again.txt
 $(keys shift+q wait 0.8 Escape)
-for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 \$pid 2>/dev/null; then kill \$pid; echo "EXIT=hung" >"$tmp/exit"; exit 0; fi
-wait \$pid
-echo "EXIT=\$?" >"$tmp/exit"
 DRIVE
 xwindow_run 60 "saved.txt loaded.bmp again.txt" bash "$tmp/drive.sh"
 check '[ -s "$tmp/saved.txt" ]' "the map was saved as Series/MAP_pond.txt"

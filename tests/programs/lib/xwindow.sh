@@ -20,14 +20,25 @@ xwindow_setup() {
 # Writes $tmp/drive.sh, which starts zorva-sdl in the background as pid,
 # runs the steps read from standard input and then waits for the program
 # to end, writing "EXIT=<code>" (or "EXIT=hung") to $tmp/exit.
-xwindow_sdl_drive() {
+xwindow_sdl_drive() { xwindow_drive zorva-sdl; }
+
+# The same for any of the programs: xwindow_drive [NAME=VALUE...] PROGRAM
+# starts it with those variables set. The steps may call "await FILE" to
+# wait for a file the program writes.
+xwindow_drive() {
+  local -a assigns=()
+  while [ $# -gt 1 ] && [[ $1 == *=* ]]; do assigns+=("$1"); shift; done
+  local prog=$1
   # The X library keeps a few strings to the end of the program; a leak
   # check of a sanitizer build should look at the game's memory only.
   printf 'leak:libX11.so\n' >"$tmp/lsan.supp"
   {
     cat <<HEAD
-LSAN_OPTIONS="suppressions=$tmp/lsan.supp" "$bin/zorva-sdl" &
+LSAN_OPTIONS="suppressions=$tmp/lsan.supp" ${assigns[*]} "$bin/$prog" &
 pid=\$!
+# Waits until the file is there (at most 30 s: a loaded machine, or a
+# sanitizer build, can be slow).
+await() { for _ in \$(seq 300); do [ -s "\$1" ] && return 0; sleep 0.1; done; return 1; }
 HEAD
     cat
     cat <<TAIL
