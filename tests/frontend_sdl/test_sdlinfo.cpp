@@ -10,6 +10,7 @@
 #include "frontend/sdl/sdlmap.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
+#include "tests/support/frontend_routines.h"
 #include "tests/frontend_sdl/sdlsupport.h"
 #include "tests/rules/boardkit.h"
 
@@ -662,6 +663,10 @@ TEST_F(InteractTest, ConversationScreenshot) {
 }  // namespace
 
 namespace {
+
+// The graphical front-end defines the whole interface (or this would not
+// link).
+TEST(InterfaceComplete, GraphicalFrontEndDefinesEveryRoutine) { frontendcheck::ExpectAllDefined(); }
 
 // The interface's conversation lines: kept for the next repaint, nothing
 // drawn when they are set; the zone forms of the unpresented messages draw

@@ -9,6 +9,7 @@
 #include "frontend/text/congfx.h"
 #include "frontend/text/conmap.h"
 #include "tests/frontend_text/textsupport.h"
+#include "tests/support/frontend_routines.h"
 #include "tests/rules/boardkit.h"
 
 using namespace boardkit;
@@ -24,6 +25,9 @@ protected:
     return all;
   }
 };
+
+// The text front-end defines the whole interface (or this would not link).
+TEST(InterfaceComplete, TextFrontEndDefinesEveryRoutine) { frontendcheck::ExpectAllDefined(); }
 
 TEST_F(Interface, NoMouse) {
   Board b;
