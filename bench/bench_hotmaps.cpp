@@ -2,7 +2,7 @@
 //
 // Hot maps: one field computed from nothing (CalculateHotMap through a
 // cleared cache) and the same request answered from the cache, on an open
-// board and on a maze; and the mecha list over the shipped designs. Run
+// board, a maze and a winding corridor; and the mecha list over the shipped designs. Run
 // from the data directory or anywhere in the source tree.
 #include <benchmark/benchmark.h>
 
@@ -43,8 +43,21 @@ bool EnterDataDirectory() {
   return true;
 }
 
-GameBoardPtr MakeBoard(bool maze) {
-  if (!maze) return NewMap();
+// Board 0 is open ground, 1 a shipped maze, 2 a winding corridor of heavy
+// forest that turns back at every row (the fill's worst case: every bend
+// costs another pass).
+GameBoardPtr MakeBoard(int64_t kind) {
+  if (kind == 0) return NewMap();
+  if (kind == 2) {
+    GameBoardPtr GB = NewMap();
+    for (int x = 1; x <= XMAX; ++x)
+      for (int y = 1; y <= YMAX; ++y) GB->Map(x, y).Terr = 23;
+    for (int y = 2; y <= 48; y += 2) {
+      for (int x = 2; x <= 49; ++x) GB->Map(x, y).Terr = 3;
+      GB->Map((y / 2) % 2 == 1 ? 49 : 2, y + 1).Terr = 3;
+    }
+    return GB;
+  }
   if (Standard_Param_List == nullptr) Standard_Param_List = LoadStringList(RANDMAPS_PARAM_FILE);
   VrennPtr scene = NewVrenn(nullptr);
   scene->G = VG_SCENE;
@@ -58,22 +71,22 @@ void BM_CalculateHotMapCold(benchmark::State& state) {
     state.SkipWithError("data directory not found");
     return;
   }
-  GameBoardPtr GB = MakeBoard(state.range(0) != 0);
-  const int spot = 3 + 51 * 3;
+  GameBoardPtr GB = MakeBoard(state.range(0));
+  const int spot = state.range(0) == 2 ? 2 + 51 * 2 : 3 + 51 * 3;  // a square of floor
   for (auto _ : state) {
     ClearHotMaps();
     benchmark::DoNotOptimize(GetHotMap(GB, spot, 1, ORD_SEEKSPOT));
   }
   DisposeMap(GB);
 }
-BENCHMARK(BM_CalculateHotMapCold)->Arg(0)->Arg(1)->ArgName("maze")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalculateHotMapCold)->Arg(0)->Arg(1)->Arg(2)->ArgName("board")->Unit(benchmark::kMicrosecond);
 
 void BM_GetHotMapCached(benchmark::State& state) {
   if (!EnterDataDirectory()) {
     state.SkipWithError("data directory not found");
     return;
   }
-  GameBoardPtr GB = MakeBoard(state.range(0) != 0);
+  GameBoardPtr GB = MakeBoard(state.range(0));
   const int spot = 3 + 51 * 3;
   ClearHotMaps();
   // A full cache, the wanted field in the last slot.
@@ -82,7 +95,7 @@ void BM_GetHotMapCached(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(GetHotMap(GB, spot, 1, ORD_SEEKSPOT));
   DisposeMap(GB);
 }
-BENCHMARK(BM_GetHotMapCached)->Arg(0)->Arg(1)->ArgName("maze")->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GetHotMapCached)->Arg(0)->Arg(1)->ArgName("board")->Unit(benchmark::kNanosecond);
 
 // Every design file of "Design\" read and its mecha listed, for a budget
 // that takes them all.
