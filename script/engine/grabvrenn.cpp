@@ -97,7 +97,7 @@ bool Attempt_Vrenn_Grab(const std::string& Cmd, std::string& Event, GameBoardPtr
     if (g.cond == Cond::Board && GB == nullptr) continue;
     if (g.cond == Cond::Source && Source == nullptr) continue;
     Grabbed_Vrenn = g.grab(Event, GB, Source);
-    if (Grabbed_Vrenn != nullptr && !VrennIsLive(Grabbed_Vrenn)) {
+    if (Grabbed_Vrenn != nullptr && !VrennIsLive(Grabbed_Vrenn) && ZS_Spend(ZSLimit::Reports, Source, Cmd)) {
       ZS_Say("ERROR: Attempt_Vrenn_Grab(): Grabbed_Vrenn is VG_DisposeVrenn.");
       ZS_ReportContext(Cmd + " (" + Event + ")");
     }

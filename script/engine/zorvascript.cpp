@@ -135,6 +135,7 @@ struct Budget {
   int32_t words = 0;
   int32_t jumps = 0;
   int32_t macros = 0;
+  int32_t reports = 0;
   bool stopped = false;
   ZSLimit last = ZSLimit::None;
 };
@@ -145,6 +146,7 @@ void BudgetEnter() {
     g_budget.words = 0;
     g_budget.jumps = 0;
     g_budget.macros = 0;
+    g_budget.reports = 0;
     g_budget.stopped = false;
     g_budget.last = ZSLimit::None;
   }
@@ -161,6 +163,7 @@ int32_t LimitOf(ZSLimit What) {
     case ZSLimit::Macros: return ZS_MAX_MACROS;
     case ZSLimit::Nesting: return ZS_MAX_NESTING;
     case ZSLimit::ValueDepth: return ZS_MAX_VALUE_DEPTH;
+    case ZSLimit::Reports: return ZS_MAX_REPORTS;
     case ZSLimit::None: break;
   }
   return 0;
@@ -177,6 +180,7 @@ std::string ZS_LimitName(ZSLimit What) {
     case ZSLimit::Macros: return "macro expansions";
     case ZSLimit::Nesting: return "nested scripts";
     case ZSLimit::ValueDepth: return "nested values";
+    case ZSLimit::Reports: return "error reports";
     case ZSLimit::None: break;
   }
   return "nothing";
@@ -194,6 +198,7 @@ bool ZS_Spend(ZSLimit What, VrennPtr Source, const std::string& Cmd) {
     case ZSLimit::Macros: over = ++g_budget.macros > ZS_MAX_MACROS; break;
     case ZSLimit::Nesting: over = NestLevel_Of_InvokeEvent > ZS_MAX_NESTING; break;
     case ZSLimit::ValueDepth: over = Old_Grabbed_Vrenn_StackLevel > ZS_MAX_VALUE_DEPTH; break;
+    case ZSLimit::Reports: over = ++g_budget.reports > ZS_MAX_REPORTS; break;
     case ZSLimit::None: break;
   }
   if (!over) return true;
@@ -251,6 +256,7 @@ void ZS_ReportContext(const std::string& Event) {
 
 namespace {
 void ReportUnknownWord(VrennPtr Source, const std::string& Cmd, const std::string& Event) {
+  if (!ZS_Spend(ZSLimit::Reports, Source, Cmd)) return;
   std::string first = "ERROR: Unknown ZSL command. " + Make_ErrorMessage_ZSL(Source, Cmd);
   ZS_Say(first);
   if (Build_Debug) ErrorMessage_Fork(first);

@@ -116,6 +116,7 @@ enum class ZSLimit {
   Macros,       // macro expansions of one run
   Nesting,      // scripts running inside scripts
   ValueDepth,   // values nested inside values
+  Reports,      // error reports of one run (unknown words, bad values)
 };
 
 inline constexpr int32_t ZS_MAX_WORDS = 20000;
@@ -123,6 +124,7 @@ inline constexpr int32_t ZS_MAX_JUMPS = 2000;
 inline constexpr int32_t ZS_MAX_MACROS = 4000;
 inline constexpr int16_t ZS_MAX_NESTING = 48;
 inline constexpr int16_t ZS_MAX_VALUE_DEPTH = 400;
+inline constexpr int32_t ZS_MAX_REPORTS = 24;
 
 // Held by every run and every value evaluation; the outermost one opens a
 // fresh budget.

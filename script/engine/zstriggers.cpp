@@ -63,11 +63,49 @@ bool CheckTriggerAlongPath(std::string& T, GameBoardPtr GB, VrennPtr Plot, bool 
   return ran;
 }
 
+namespace {
+
+// Puts the entries from `rest` on (a tail of the taken list) back in front
+// of what was queued meanwhile; the head of the taken list keeps the rest.
+void Requeue(GameBoardPtr GB, SAttPtr& list, SAttPtr rest) {
+  if (rest == nullptr) return;
+  if (rest == list) {
+    list = nullptr;
+  } else {
+    for (SAttPtr prev = list; prev != nullptr; prev = prev->Next) {
+      if (prev->Next == rest) {
+        prev->Next = nullptr;
+        break;
+      }
+    }
+  }
+  LastSAtt(rest)->Next = GB->Trig;
+  GB->Trig = rest;
+}
+
+void CapQueue(GameBoardPtr GB) {
+  int n = 0;
+  for (SAttPtr t = GB->Trig; t != nullptr; t = t->Next) {
+    if (++n == ZS_MAX_QUEUED_TRIGGERS && t->Next != nullptr) {
+      std::string msg = "ERROR: HandleTriggers(): more than " + BStr(ZS_MAX_QUEUED_TRIGGERS) +
+                        " triggers queued; the newest are dropped (first dropped: \"" + t->Next->Info + "\").";
+      ErrorMessage_Fork(msg);
+      ZS_Say(msg);
+      DisposeSAtt(t->Next);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void HandleTriggers(GameBoardPtr GB) {
   IntMenu = nullptr;
   if (GB == nullptr || GB->Scene == nullptr) return;
+  ZSBudgetScope budget;  // one budget for every script this call runs
   int passes = 0;
-  while (GB->Trig != nullptr) {
+  bool cut = false;
+  while (GB->Trig != nullptr && !cut) {
     if (passes >= ZS_MAX_TRIGGER_PASSES) {
       if (!g_passes_reported) {
         std::string msg = "ERROR: HandleTriggers(): triggers still queued after " + BStr(ZS_MAX_TRIGGER_PASSES) +
@@ -76,25 +114,18 @@ void HandleTriggers(GameBoardPtr GB) {
         ZS_Say(msg);
         g_passes_reported = true;
       }
+      CapQueue(GB);
       return;
     }
     ++passes;
     SAttPtr list = GB->Trig;
     GB->Trig = nullptr;
     for (SAttPtr t = list; t != nullptr; t = t->Next) {
-      if (GB->Scene == nullptr) {
-        // A script took the scene away: what was not offered yet waits in
-        // front of what was queued meanwhile.
-        SAttPtr rest = t;
-        for (SAttPtr prev = list; prev != nullptr; prev = prev->Next) {
-          if (prev->Next == rest) {
-            prev->Next = nullptr;
-            break;
-          }
-        }
-        if (rest == list) list = nullptr;
-        LastSAtt(rest)->Next = GB->Trig;
-        GB->Trig = rest;
+      // A script took the scene away, or the call's budget is spent: what
+      // was not offered yet waits in front of what was queued meanwhile.
+      if (GB->Scene == nullptr || ZS_RunStopped() || !ZS_Spend(ZSLimit::Words, GB->Scene, t->Info)) {
+        Requeue(GB, list, t);
+        cut = true;
         break;
       }
       std::string T = t->Info;
@@ -102,5 +133,6 @@ void HandleTriggers(GameBoardPtr GB) {
     }
     DisposeSAtt(list);
   }
-  g_passes_reported = false;
+  if (GB->Trig == nullptr) g_passes_reported = false;
+  CapQueue(GB);
 }

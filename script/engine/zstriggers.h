@@ -15,8 +15,16 @@
 // last pass waits for the next call, so play goes on.
 inline constexpr int ZS_MAX_TRIGGER_PASSES = 32;
 
+// The longest queue a call leaves behind: a script that floods the queue
+// loses the newest entries beyond it (with one report), so the queue cannot
+// grow without end over the calls.
+inline constexpr int ZS_MAX_QUEUED_TRIGGERS = 4096;
+
 // Handles the board's whole queue, triggers queued meanwhile included (up
-// to ZS_MAX_TRIGGER_PASSES passes). Without a scene the queue waits.
+// to ZS_MAX_TRIGGER_PASSES passes). All the scripts of one call share one
+// run budget (zorvascript.h), each trigger handled costing a word as well:
+// once it is spent, what is not yet handled stays queued, in order, for
+// the next call. Without a scene the queue waits.
 void HandleTriggers(GameBoardPtr GB);
 
 // Offers T to the sibling list from Plot (factions, stories and the

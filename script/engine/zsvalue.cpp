@@ -71,6 +71,7 @@ bool IsMilitaryActive(VrennPtr fac) {
 }
 
 void WarnValue(const std::string& W, VrennPtr Source, const std::string& Event) {
+  if (!ZS_Spend(ZSLimit::Reports, Source, W)) return;
   ZS_Say("WARNING: Script value " + W + " in " + VrennName(Source));
   ZS_ReportContext(Event);
 }

@@ -47,6 +47,7 @@ TEST_F(Budget, EveryRunawayStopsWithOneReport) {
       {"value tree", {}, "PRINT T1", ZSLimit::Macros},
       {"deep value tree", {}, "PRINT TREE", ZSLimit::ValueDepth},
       {"broad condition tree", {}, "PRINT 3", ZSLimit::Words},
+      {"unknown words in a loop", {"junk <FROB FROB GOTO junk>"}, "GOTO junk", ZSLimit::Reports},
   };
   Macro("SELF <SELF>");
   Macro("GROW <GROW GROW>");
@@ -110,6 +111,45 @@ TEST_F(Budget, TriggerThatQueuesItselfWaitsForTheNextCall) {
   SetSAtt(scene->SA, "again <>");
   HandleTriggers(gb);  // the script is gone: the queue drains
   EXPECT_EQ(gb->Trig, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+void ProcessTestSay(ScriptRun& R) { scriptkit::Hear(ExtractWord(R.Event)); }
+
+class TriggerBudget : public ScriptTest {};
+
+TEST_F(TriggerBudget, RunawayTriggerLeavesTheRestQueued) {
+  RegisterScriptCommand("TESTSAY", &ProcessTestSay);
+  SetSAtt(scene->SA, "loop <GOTO loop>");
+  SetSAtt(scene->SA, "later <TESTSAY later>");
+  SetTrigger(gb, "loop");
+  SetTrigger(gb, "later");
+  HandleTriggers(gb);
+  ASSERT_EQ(Said().size(), 1u);
+  EXPECT_EQ(Said()[0].rfind("ERROR: ZSL run stopped: more than", 0), 0u);
+  ASSERT_NE(gb->Trig, nullptr);
+  EXPECT_EQ(gb->Trig->Info, "later");
+  ClearSaid();
+  HandleTriggers(gb);  // the next call handles it
+  EXPECT_EQ(Said(), (std::vector<std::string>{"later"}));
+  EXPECT_EQ(gb->Trig, nullptr);
+}
+
+void ProcessTestFlood(ScriptRun& R) {
+  for (int i = 0; i < 3000; ++i) SetTrigger(R.GB, "nothing");
+}
+
+TEST_F(TriggerBudget, FloodedQueueIsCapped) {
+  RegisterScriptCommand("TESTFLOOD", &ProcessTestFlood);
+  SetSAtt(scene->SA, "flood <TESTFLOOD TESTFLOOD>");
+  SetTrigger(gb, "flood");
+  SetTrigger(gb, "flood");
+  HandleTriggers(gb);  // 12000 queued in one pass, far more than one call may handle
+  EXPECT_LE(NumSAtts(gb->Trig), ZS_MAX_QUEUED_TRIGGERS);
+  while (gb->Trig != nullptr) HandleTriggers(gb);  // drains, a call at a time
 }
 
 }  // namespace
