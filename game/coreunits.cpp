@@ -23,6 +23,7 @@
 #include "core/model/qmweapon.h"
 #include "core/model/vrenns.h"
 #include "core/model/vrennutil.h"
+#include "game/player/gflooker.h"
 #include "game/player/pcaction.h"
 #include "game/upwiring.h"
 #include "rules/ability.h"
@@ -85,6 +86,7 @@ const UnitEntry kRules[] = {
     {"randmaps", InitRandMaps, DoneRandMaps},
     {"aibrain", InitHotMaps, DoneHotMaps},
     {"pcaction", InitPCAction, DonePCAction},
+    {"gflooker", InitGFLooker, DoneGFLooker},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},
 };
