@@ -1,0 +1,187 @@
+// Attack choice of the computer players: target, weapon, aim and recharge.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/base/rnd.h"
+#include "core/model/chartables.h"
+#include "core/model/qmmodule.h"
+#include "core/model/qmweapon.h"
+#include "rules/damage.h"
+#include "tests/world/ai/ai_support.h"
+
+namespace {
+
+using attackkit::Ammo;
+using attackkit::Weapon;
+using boardkit::Part;
+
+class AIAttackTest : public ai_test::AITest {
+protected:
+  // A shooter of team 2 at 10,10 facing east with a beam gun of range 8.
+  void SetUp() override {
+    AITest::SetUp();
+    shooter = Mecha(NAV_DEFENEMYTEAM, 10, 10, 0);
+    gun = Weapon(shooter.arm, GS_BEAMGUN, 5, 8, 2);
+  }
+  int32_t Recharge() const { return NAttValue(shooter.mek->NA, NAG_EPISODEDATA, NAS_INITRECHARGE); }
+  attackkit::ArmedMecha shooter;
+  VrennPtr gun = nullptr;
+};
+
+TEST_F(AIAttackTest, AnAttackSetsTheRechargeAndNoneStartsBeforeIt) {
+  Mecha(NAV_DEFPLAYERTEAM, 11, 10);  // adjacent
+  SetNAtt(shooter.mek->NA, NAG_EPISODEDATA, NAS_INITRECHARGE, gb->ComTime + 1);
+  AttackTargetOfOppurtunity(gb, shooter.mek);
+  EXPECT_EQ(Recharge(), gb->ComTime + 1);  // no attack while recharging
+
+  SetNAtt(shooter.mek->NA, NAG_EPISODEDATA, NAS_INITRECHARGE, gb->ComTime);
+  AttackTargetOfOppurtunity(gb, shooter.mek);
+  EXPECT_EQ(Recharge(), gb->ComTime + ReactionTime(shooter.mek));
+}
+
+TEST_F(AIAttackTest, OnlyASeenActiveEnemyInReachIsChosen) {
+  struct Case {
+    const char* what;
+    int x;
+    int32_t team;
+    bool hidden, wrecked, attacked;
+  } cases[] = {
+      {"seen enemy in reach", 14, NAV_DEFPLAYERTEAM, false, false, true},
+      {"unseen enemy", 14, NAV_DEFPLAYERTEAM, true, false, false},
+      {"wrecked enemy", 14, NAV_DEFPLAYERTEAM, false, true, false},
+      {"enemy out of reach", 48, NAV_DEFPLAYERTEAM, false, false, false},
+      {"enemy behind", 6, NAV_DEFPLAYERTEAM, false, false, false},
+      {"friend", 14, NAV_DEFENEMYTEAM, false, false, false},
+  };
+  for (const Case& c : cases) {
+    attackkit::ArmedMecha t = Mecha(c.team, c.x, 10);
+    if (c.hidden) Hide(t.mek);
+    if (c.wrecked) boardkit::Destroy(t.mek->SubCom);  // the body
+    SetNAtt(shooter.mek->NA, NAG_EPISODEDATA, NAS_INITRECHARGE, 0);
+    gb->ComTime += 100;
+    AttackTargetOfOppurtunity(gb, shooter.mek);
+    EXPECT_EQ(Recharge() != 0, c.attacked) << c.what;
+    Mark_VG_DisposeVrenn(t.mek);
+    Purge_VG_DisposeVrenn(gb->Meks);
+  }
+}
+
+TEST_F(AIAttackTest, TheFirstOfEqualWeaponsInTreeOrderIsUsed) {
+  attackkit::ArmedMecha t = Mecha(NAV_DEFPLAYERTEAM, 13, 10);
+  VrennPtr second = Weapon(shooter.arm, GS_BEAMGUN, 5, 8, 2);
+  EXPECT_EQ(SelectBestWeapon(gb, shooter.mek, t.mek), gun);
+  // A stronger one later in the tree wins.
+  second->V = 9;
+  EXPECT_EQ(SelectBestWeapon(gb, shooter.mek, t.mek), second);
+  EXPECT_EQ(SelectBestWeapon(gb, shooter.mek, nullptr), nullptr);
+}
+
+TEST_F(AIAttackTest, AnEmptyGunIsReloadedFromTheInventoryBeforeTheChoice) {
+  gun->V = 1;  // the beam gun is the poorer weapon now
+  VrennPtr cannon = Weapon(shooter.arm, GS_BALLISTIC, 8, 8, 2);
+  VrennPtr spare = Part(nullptr, VG_AMMO, GS_BALLISTIC, 8, 2);
+  spare->Stat[STAT_AMMOPRESENT] = 10;
+  SetSAtt(spare->SA, "NAME <Cannon Belt>");
+  InsertInvCom(shooter.mek, spare);
+  attackkit::ArmedMecha t = Mecha(NAV_DEFPLAYERTEAM, 13, 10);
+  EXPECT_EQ(SelectBestWeapon(gb, shooter.mek, t.mek), cannon);
+  EXPECT_EQ(spare->Parent, cannon);
+  EXPECT_TRUE(DialogSaid("Cannon Belt")) << testing::PrintToString(Dialog());
+}
+
+TEST_F(AIAttackTest, ABlastIsHeldWhileAFriendStandsInItsRadius) {
+  VrennPtr launcher = Weapon(shooter.arm, GS_MISSILE, 20, 8, 2);
+  Ammo(launcher, 10);
+  SetSAtt(launcher->SA, "TYPE <BLAST 2>");
+  attackkit::ArmedMecha t = Mecha(NAV_DEFPLAYERTEAM, 16, 10);
+  EXPECT_EQ(SelectBestWeapon(gb, shooter.mek, t.mek), launcher);
+  attackkit::ArmedMecha friendNear = Mecha(NAV_DEFENEMYTEAM, 16, 11);
+  EXPECT_EQ(SelectBestWeapon(gb, shooter.mek, t.mek), gun);
+  // The shooter itself counts as a friend.
+  Mark_VG_DisposeVrenn(friendNear.mek);
+  Purge_VG_DisposeVrenn(gb->Meks);
+  SetNAtt(t.mek->NA, NAG_LOCATION, NAS_X, 11);
+  EXPECT_EQ(SelectBestWeapon(gb, shooter.mek, t.mek), gun);
+}
+
+TEST_F(AIAttackTest, ASoldierWhoFailsHisKnowledgeRollThrowsAnyway) {
+  VrennPtr pc = Person(NAV_DEFENEMYTEAM, 20, 20, 0);
+  VrennPtr grenade = Weapon(attackkit::Hand(pc), GS_MISSILE, 5, 6, 0);
+  grenade->Scale = 0;
+  Ammo(grenade, 5)->Scale = 0;
+  SetSAtt(grenade->SA, "TYPE <BLAST 16>"  /* 4 tiles on a mecha-scale map */);
+  VrennPtr foe = Person(NAV_DEFPLAYERTEAM, 23, 20);
+  Person(NAV_DEFENEMYTEAM, 23, 21);  // a friend beside the target
+  pc->Stat[STAT_KNOWLEDGE] = 1;
+  {
+    ScriptedRandom roll({11});  // the d12 shows 12 and rolls on: well above 1
+    roll.Push({0});
+    EXPECT_EQ(SelectBestWeapon(gb, pc, foe), grenade);
+  }
+  pc->Stat[STAT_KNOWLEDGE] = 40;
+  {
+    ScriptedRandom roll({0});
+    EXPECT_EQ(SelectBestWeapon(gb, pc, foe), nullptr);
+  }
+}
+
+TEST_F(AIAttackTest, HeavyGunsAimAtTheBodyLightOnesAtTheWeakestPart) {
+  attackkit::ArmedMecha t = Mecha(NAV_DEFPLAYERTEAM, 13, 10);
+  // The target's parts: body (first), legs, arm. Give the arm the least armour.
+  for (VrennPtr p = t.mek->SubCom; p != nullptr; p = p->Next) p->Stat[1] = 0;
+  VrennPtr body = t.mek->SubCom;
+  ASSERT_EQ(body->S, GS_BODY);
+  gun->V = 8;
+  EXPECT_EQ(CalledShotPart(gun, t.mek), body);
+  gun->V = 3;
+  VrennPtr weakest = CalledShotPart(gun, t.mek);
+  ASSERT_NE(weakest, nullptr);
+  for (VrennPtr p = t.mek->SubCom; p != nullptr; p = p->Next) EXPECT_LE(VrennCurrentArmor(weakest), VrennCurrentArmor(p));
+  // A target made of nothing is hit whole.
+  VrennPtr blob = Part(nullptr, VG_MECHA, 0, 1, 2);
+  EXPECT_EQ(CalledShotPart(gun, blob), nullptr);
+  DisposeVrenn(blob);
+}
+
+TEST_F(AIAttackTest, APoorShotMakesNoCalledShotAndASingleMissileGetsOptionZero) {
+  attackkit::ArmedMecha t = Mecha(NAV_DEFPLAYERTEAM, 13, 10);
+  VrennPtr launcher = Weapon(shooter.arm, GS_MISSILE, 5, 8, 2);
+  launcher->Stat[STAT_MAGAZINE] = 1;
+  Ammo(launcher, 1);
+  SetNAtt(t.pilot->NA, NAG_SKILL, 5, 40);  // far better at dodging than the shooter at aiming
+  ScriptedRandom draws({0, 0});
+  const AIAttackPlan plan = PlanAIAttack(gb, shooter.mek, launcher, t.mek);
+  EXPECT_EQ(plan.Target, t.mek);
+  EXPECT_EQ(plan.AtOp, 0);
+  // The called-shot die, then the salvo die of one missile, which can only show 0.
+  EXPECT_EQ(draws.Ranges(), (std::vector<int32_t>{10, 1}));
+}
+
+TEST_F(AIAttackTest, AGoodShotAimsOrFiresItsBurst) {
+  attackkit::ArmedMecha t = Mecha(NAV_DEFPLAYERTEAM, 13, 10);
+  SetNAtt(shooter.pilot->NA, NAG_SKILL, 6, 40);  // mecha gunnery
+  SetNAtt(shooter.pilot->NA, NAG_SKILL, 7, 40);  // mecha weapons of every kind
+  SetNAtt(shooter.pilot->NA, NAG_SKILL, 8, 40);
+  gun->Stat[STAT_BURSTVALUE] = 3;
+  gun->V = 8;
+  struct Case {
+    const char* what;
+    std::vector<int32_t> draws;
+    bool aimed;
+    int atop;
+  } cases[] = {
+      {"called shot, burst too small for the dice", {0, 0, 2, 2}, true, 0},
+      {"called shot turned into a burst", {0, 0, 1, 1}, false, 3},
+      {"no called shot on a 1 in 3", {0, 1}, false, 3},
+  };
+  for (const Case& c : cases) {
+    ScriptedRandom draws(c.draws);
+    const AIAttackPlan plan = PlanAIAttack(gb, shooter.mek, gun, t.mek);
+    EXPECT_EQ(plan.Target != t.mek, c.aimed) << c.what;
+    EXPECT_EQ(plan.AtOp, c.atop) << c.what;
+    EXPECT_EQ(draws.Left(), 0u) << c.what;
+  }
+}
+
+}  // namespace

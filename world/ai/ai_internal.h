@@ -1,0 +1,39 @@
+// Pieces the computer-player sources share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/model/vrenns.h"
+#include "rules/locale.h"
+
+namespace ai_detail {
+
+// Every live part below List (sub-components, then inventory, depth
+// first, each part before what it holds). The successor is read after the
+// visit, so a visit may move a later magazine into the part it visits.
+template <typename Visit>
+void WalkParts(VrennPtr List, Visit&& visit) {
+  for (VrennPtr p = List; p != nullptr; p = p->Next) {
+    if (!VrennIsLive(p)) continue;
+    visit(p);
+    WalkParts(p->SubCom, visit);
+    WalkParts(p->InvCom, visit);
+  }
+}
+
+// Loads a spare into Part when it takes ammunition and is empty, telling
+// the player what was loaded.
+void ReloadIfNeeded(GameBoardPtr GB, VrennPtr Mek, VrennPtr Part);
+
+// A numeric attribute of the model's episode data.
+int32_t Episode(VrennPtr Mek, int16_t Slot);
+void SetEpisode(VrennPtr Mek, int16_t Slot, int32_t V);
+
+int32_t X(VrennPtr Mek);
+int32_t Y(VrennPtr Mek);
+// The facing, taken mod 8 whatever the data says.
+int Facing(VrennPtr Mek);
+int32_t TeamOf(VrennPtr Mek);
+
+}  // namespace ai_detail

@@ -1,0 +1,232 @@
+// Attack choice: the nearest enemy in reach, the best weapon against it, a
+// called shot or a burst, and the recharge afterwards.
+#include <cstdint>
+#include <string>
+
+#include "core/base/rnd.h"
+#include "core/base/rpgdice.h"
+#include "core/base/saturate.h"
+#include "core/model/chartables.h"
+#include "core/model/qmmodule.h"
+#include "core/model/qmweapon.h"
+#include "frontend/frontend.h"
+#include "rules/ability.h"
+#include "rules/damage.h"
+#include "rules/effects_attack.h"
+#include "rules/effects_checks.h"
+#include "rules/items.h"
+#include "world/ai/ai_internal.h"
+#include "world/ai/aiplayer.h"
+#include "world/clock/attackfe.h"
+
+namespace ai_detail {
+
+void ReloadIfNeeded(GameBoardPtr GB, VrennPtr Mek, VrennPtr Part) {
+  if (!NeedAmmo(Part)) return;
+  std::string report;
+  ReloadAmmo(GB, Mek, Part, &report);
+  if (!report.empty()) DialogMsg(report);
+}
+
+int32_t Episode(VrennPtr Mek, int16_t Slot) { return NAttValue(Mek->NA, NAG_EPISODEDATA, Slot); }
+void SetEpisode(VrennPtr Mek, int16_t Slot, int32_t V) { SetNAtt(Mek->NA, NAG_EPISODEDATA, Slot, V); }
+int32_t X(VrennPtr Mek) { return NAttValue(Mek->NA, NAG_LOCATION, NAS_X); }
+int32_t Y(VrennPtr Mek) { return NAttValue(Mek->NA, NAG_LOCATION, NAS_Y); }
+int Facing(VrennPtr Mek) {
+  const int32_t d = NAttValue(Mek->NA, NAG_LOCATION, NAS_D);
+  return static_cast<int>(((d % 8) + 8) % 8);
+}
+int32_t TeamOf(VrennPtr Mek) { return NAttValue(Mek->NA, NAG_LOCATION, NAS_TEAM); }
+
+}  // namespace ai_detail
+
+using namespace ai_detail;
+
+namespace {
+
+bool CanAttackWith(VrennPtr Part) { return Part->G == VG_MODULE || Part->G == VG_WEAPON; }
+
+// The defence a shot at Target is rolled against.
+int32_t DefenceOf(VrennPtr Target) { return SkillValue(Target, Target->G == VG_MECHA ? 5 : 10); }
+
+// Whether firing W at Target is safe for the attacker's side.
+bool SafeToFire(GameBoardPtr GB, VrennPtr Mek, VrennPtr W, VrennPtr Target) {
+  if (Mek->G == VG_CHARACTER) {
+    // A careless soldier throws without thinking about who stands near.
+    const int16_t roll = RollStep(5);
+    if (roll > Mek->Stat[STAT_KNOWLEDGE]) return true;
+  }
+  const std::string atat = WeaponAttackAttributes(W);
+  if (!HasAttackAttribute(atat, AA_BLASTATTACK)) return true;
+  const int16_t r = BlastRadius(GB, W, atat);
+  const int32_t tx = X(FindRoot(Target));
+  const int32_t ty = Y(FindRoot(Target));
+  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+    if (!VrennIsLive(m)) continue;
+    if (m != Mek && !AreAllies(GB, Mek, m)) continue;
+    if (Range(m, tx, ty) < r) return false;
+  }
+  return true;
+}
+
+// The live sub-component of Target with the least armour left (the first
+// of equals); nil when it has none.
+VrennPtr LeastArmouredPart(VrennPtr Target) {
+  VrennPtr best = nullptr;
+  int16_t armour = 0;
+  for (VrennPtr p = Target->SubCom; p != nullptr; p = p->Next) {
+    if (!VrennIsLive(p)) continue;
+    const int16_t a = VrennCurrentArmor(p);
+    if (best == nullptr || a < armour) {
+      best = p;
+      armour = a;
+    }
+  }
+  return best;
+}
+
+VrennPtr BodyModule(VrennPtr Target) {
+  for (VrennPtr p = Target->SubCom; p != nullptr; p = p->Next) {
+    if (VrennIsLive(p) && p->G == VG_MODULE && p->S == GS_BODY) return p;
+  }
+  return nullptr;
+}
+
+// The ready weapon or attacking module of longest reach (the first of
+// equals), reloading empty guns on the way; Full checks the form and the
+// recharge as well.
+VrennPtr LongestReach(GameBoardPtr GB, VrennPtr Mek, bool Full) {
+  VrennPtr longest = nullptr;
+  int16_t reach = 0;
+  auto consider = [&](VrennPtr p) {
+    if (!CanAttackWith(p)) return;
+    ReloadIfNeeded(GB, Mek, p);
+    if (Full ? !ReadyToFire(GB, Mek, p) : !ReadyToFire(GB, Mek, p, false, true, false)) return;
+    const int16_t r = WeaponRange(GB, p);
+    if (longest == nullptr || r > reach) {
+      longest = p;
+      reach = r;
+    }
+  };
+  WalkParts(Mek->SubCom, consider);
+  WalkParts(Mek->InvCom, consider);
+  return longest;
+}
+
+bool FiresBursts(VrennPtr W) { return W->G == VG_WEAPON && (W->S == GS_BALLISTIC || W->S == GS_BEAMGUN); }
+
+}  // namespace
+
+int64_t WeaponGoodness(GameBoardPtr GB, VrennPtr W, VrennPtr Target) {
+  if (!VrennIsLive(W) || !VrennIsLive(Target)) return 0;
+  const int64_t def = DefenceOf(Target);
+  const int64_t att = static_cast<int64_t>(SkillValue(FindRoot(W), AttackSkillNeeded(W))) +
+                      CalcTotalModifiers(GB, W, Target, W->Stat[STAT_BURSTVALUE], WeaponAttackAttributes(W));
+  int64_t g = sat::SatAdd(sat::SatMul(W->V, static_cast<int64_t>(W->Stat[STAT_BURSTVALUE]) + 1), 2 * (att - def));
+  for (int s = 0; s < W->Scale; ++s) g = sat::SatMul(g, 3);
+  return g;
+}
+
+VrennPtr SelectBestWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
+  if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Target)) return nullptr;
+  VrennPtr best = nullptr;
+  int64_t bestG = 0;
+  auto consider = [&](VrennPtr p) {
+    if (!CanAttackWith(p)) return;
+    ReloadIfNeeded(GB, Mek, p);
+    if (!ReadyToFire(GB, Mek, p) || !RangeArcCheck(GB, Mek, p, Target) || !SafeToFire(GB, Mek, p, Target)) return;
+    const int64_t g = WeaponGoodness(GB, p, Target);
+    if (best == nullptr || g > bestG) {
+      best = p;
+      bestG = g;
+    }
+  };
+  WalkParts(Mek->SubCom, consider);
+  WalkParts(Mek->InvCom, consider);
+  return best;
+}
+
+AIAttackPlan PlanAIAttack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target) {
+  AIAttackPlan plan;
+  if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Weapon) || !VrennIsLive(Target)) return plan;
+  plan.Target = Target;
+  const std::string atat = WeaponAttackAttributes(Weapon);
+  const int32_t def = DefenceOf(Target);
+  const int32_t att = SkillValue(Mek, AttackSkillNeeded(Weapon)) + CalcTotalModifiers(GB, Weapon, Target, 0, atat);
+  bool called = false;
+  if (!NoCalledShots(atat, 0)) {
+    const int32_t r10 = Random(10);
+    if (att - def > r10 + 4) {
+      const int32_t r3 = Random(3);
+      called = r3 != 1;
+    }
+  }
+  bool burst = !called;
+  if (called) {
+    if (FiresBursts(Weapon)) {
+      const int32_t a = Random(6);
+      const int32_t b = Random(6);
+      burst = Weapon->Stat[STAT_BURSTVALUE] >= a + b;
+    }
+    if (!burst) {
+      VrennPtr part = CalledShotPart(Weapon, Target);
+      if (part != nullptr) plan.Target = part;
+    }
+  }
+  if (burst && Weapon->G == VG_WEAPON) {
+    if (FiresBursts(Weapon) && Weapon->Stat[STAT_BURSTVALUE] > 0) {
+      plan.AtOp = Weapon->Stat[STAT_BURSTVALUE];
+    } else if (Weapon->S == GS_MISSILE) {
+      plan.AtOp = Random(Weapon->Stat[STAT_MAGAZINE]);
+    }
+  }
+  return plan;
+}
+
+VrennPtr CalledShotPart(VrennPtr Weapon, VrennPtr Target) {
+  if (!VrennIsLive(Weapon) || !VrennIsLive(Target)) return nullptr;
+  // A heavy gun goes for the body; a light one looks for a soft spot.
+  if (WeaponDC(Weapon, 0) > 5) return BodyModule(Target);
+  if (VrennIsLive(Target->SubCom)) return LeastArmouredPart(Target);
+  return nullptr;
+}
+
+void AIAttacker(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target) {
+  if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Weapon) || !VrennIsLive(Target)) return;
+  const AIAttackPlan plan = PlanAIAttack(GB, Mek, Weapon, Target);
+  AttackerFrontend(GB, Mek, Weapon, plan.Target, plan.AtOp);
+  SetEpisode(Mek, NAS_INITRECHARGE, sat::Sat32(static_cast<int64_t>(GB->ComTime) + ReactionTime(Mek)));
+}
+
+void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
+  if (GB == nullptr || !VrennIsLive(Mek)) return;
+  if (GB->ComTime < Episode(Mek, NAS_INITRECHARGE)) return;
+  VrennPtr longest = LongestReach(GB, Mek, true);
+  if (longest == nullptr) return;
+
+  VrennPtr target = nullptr;
+  int16_t nearest = 0;
+  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+    if (!VrennIsLive(m) || !AreEnemies(GB, Mek, m) || !OnTheMap(m)) continue;
+    if (!RangeArcCheck(GB, Mek, longest, m) || !VrennActive(m) || !MekCanSeeTarget(GB, Mek, m)) continue;
+    const int16_t r = Range(GB, m, Mek);
+    if (target == nullptr || r < nearest) {
+      target = m;
+      nearest = r;
+    }
+  }
+  if (target == nullptr) return;
+  VrennPtr w = SelectBestWeapon(GB, Mek, target);
+  if (w != nullptr) AIAttacker(GB, Mek, w, target);
+}
+
+bool CheckToFire(GameBoardPtr GB, VrennPtr Mek) {
+  if (GB == nullptr || !VrennIsLive(Mek)) return false;
+  VrennPtr longest = LongestReach(GB, Mek, false);
+  if (longest == nullptr) return false;
+  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+    if (!VrennIsLive(m) || !AreEnemies(GB, Mek, m) || !OnTheMap(m)) continue;
+    if (RangeCheck(GB, Mek, longest, m) && VrennActive(m) && MekCanSeeTarget(GB, Mek, m)) return true;
+  }
+  return false;
+}
