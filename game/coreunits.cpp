@@ -36,6 +36,7 @@
 #include "rules/qmparser.h"
 #include "rules/skilluse.h"
 #include "script/engine/zorvascript.h"
+#include "world/ai/aiplayer.h"
 #include "world/ai/hotmaps.h"
 #include "world/mapgen/randmaps.h"
 
@@ -85,6 +86,7 @@ const UnitEntry kRules[] = {
     {"locale", InitLocale, DoneLocale},
     {"randmaps", InitRandMaps, DoneRandMaps},
     {"aibrain", InitHotMaps, DoneHotMaps},
+    {"aiplayer", InitAIPlayer, DoneAIPlayer},
     {"pcaction", InitPCAction, DonePCAction},
     {"gflooker", InitGFLooker, DoneGFLooker},
     // The script engine reads its macro files once the rules stand.
