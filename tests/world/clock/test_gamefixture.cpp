@@ -20,7 +20,7 @@ class FixtureTest : public gamefixture::GameTest {
 protected:
   // A three-item menu in the main menu zone, selected once.
   // (Freed on the way out even when the script stops the selection.)
-  static std::int32_t AskMenu() {
+  static std::int32_t AskMenu(bool letters = false) {
     struct Owned {
       RPGMenu* m = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU);
       ~Owned() { DisposeRPGMenu(m); }
@@ -28,6 +28,7 @@ protected:
     AddRPGMenuItem(menu.m, "Advance", 1);
     AddRPGMenuItem(menu.m, "Hold the ford", 2);
     AddRPGMenuItem(menu.m, "Retreat", 3);
+    if (letters) AlphaKeyMenu(menu.m);
     return SelectMenu(menu.m);
   }
   // The message of the Stop the call ends with; empty when none.
@@ -67,12 +68,14 @@ TEST_F(FixtureTest, BoardHasTheTwoSidesAndShippedMecha) {
 }
 
 TEST_F(FixtureTest, AnswersMenusByTextAndByValue) {
-  player.Choose("Retreat").ChooseValue(2).Choose("ford").Cancel();
+  player.Choose("Retreat").ChooseValue(2).Choose("ford").Cancel().Choose("Retreat").Keys("a");
   EXPECT_EQ(AskMenu(), 3);
   EXPECT_EQ(AskMenu(), 2);
   EXPECT_EQ(AskMenu(), 2);
   EXPECT_EQ(AskMenu(), -1);
-  ASSERT_EQ(player.Transcript().size(), 4u);
+  EXPECT_EQ(AskMenu(true), 3) << "the letter keys in front are no part of the text";
+  EXPECT_EQ(AskMenu(true), 1) << "a letter key is pressed as it stands";
+  ASSERT_EQ(player.Transcript().size(), 6u);
   EXPECT_NE(player.Transcript()[0].find("choose \"Retreat\""), std::string::npos);
 }
 
