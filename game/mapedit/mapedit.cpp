@@ -89,7 +89,14 @@ std::string MapFileName(const std::string& Typed, std::string* Why) {
   }
   // The whole name is a short string; the cut falls before the tail, never
   // inside a character.
-  return CutShortString(s, SHORT_STRING_MAX - tail.size()) + tail;
+  s = CutShortString(s, SHORT_STRING_MAX - tail.size()) + tail;
+  // A name ending in a dot meets the tail's dot: "x." would give "x..txt",
+  // which a scene could not name.
+  if (!plat::IsPlainFileName(s)) {
+    if (Why) *Why = I18N_MsgString("MapFileName", "Parent");
+    return std::string();
+  }
+  return s;
 }
 
 bool WriteMapFile(const Location& Map, const std::string& Name, std::string* Why) {

@@ -214,7 +214,7 @@ TEST_F(MapEditTest, TypedNames) {
     EXPECT_EQ(MapFileName(c.typed, &why), c.file) << c.typed;
     EXPECT_EQ(why, "") << c.typed;
   }
-  for (const char* bad : {"../x", "a/b", "<x>", "..", "a\\b", "C:x", "a\tb", "x%20y", "MAP_>.txt"}) {
+  for (const char* bad : {"../x", "a/b", "<x>", "..", "a\\b", "C:x", "a\tb", "x%20y", "MAP_>.txt", ".", "x."}) {
     std::string why;
     EXPECT_EQ(MapFileName(bad, &why), "") << bad;
     EXPECT_NE(why, "") << bad;
