@@ -13,12 +13,14 @@
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
 #include "core/base/textlines.h"
+#include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/upcalls.h"
 #include "core/model/vrenns.h"
 #include "core/model/vrennsave.h"
 #include "rules/locale.h"
 #include "rules/qmparser.h"
+#include "script/engine/zorvascript.h"
 #include "tools/tool_defs.h"
 #include "world/mapgen/randmaps.h"
 
@@ -127,6 +129,72 @@ int Map(const Args& args) {
   return kOk;
 }
 
+// What the script showed, printed as it comes.
+void PrintSaid(const std::string& msg) { std::printf("said: %s\n", msg.c_str()); }
+
+// Runs the script stored under LABEL on the first vrenn of the definition
+// FILE, headless, on a fresh board: a scene becomes the board's scene,
+// anything else stands on the board. Prints every console line the script
+// showed ("said: "), then the triggers left queued ("trigger: ") and the
+// exit the script asked for ("return: " and the code, or "return: none").
+// Run in the data directory, which holds the macro files.
+int Script(const Args& args) {
+  if (args.size() != 2) {
+    std::fprintf(stderr, "zorva-tool: script takes FILE and LABEL\n");
+    return kUsage;
+  }
+  std::FILE* f = std::fopen(args[0].c_str(), "rb");
+  if (!f) {
+    std::fprintf(stderr, "zorva-tool: can not open %s: %s\n", args[0].c_str(), std::strerror(errno));
+    return kBadInput;
+  }
+  Parser_Macros = LoadStringList(PARSER_MACRO_FILE);
+  VrennPtr list = ReadVrenn(f, args[0]);
+  std::fclose(f);
+  DisposeSAtt(Parser_Macros);
+  if (list == nullptr) {
+    std::fprintf(stderr, "zorva-tool: %s holds no vrenn\n", args[0].c_str());
+    return kBadInput;
+  }
+  VrennPtr rest = list->Next;
+  list->Next = nullptr;
+  DisposeVrenn(rest);
+  Debug_TraceMacro = false;  // the word-by-word trace is for the game's own log
+  InitZorvaScript();
+  std::string script = ZS_GetString(list, args[1]);
+  if (script.empty()) {
+    std::fprintf(stderr, "zorva-tool: the first vrenn of %s has no script under %s\n", args[0].c_str(),
+                 args[1].c_str());
+    DoneZorvaScript();
+    DisposeVrenn(list);
+    return kBadInput;
+  }
+  GameBoardPtr GB = NewMap();
+  if (list->G == VG_SCENE) {
+    GB->Scene = list;  // the board owns it now
+  } else {
+    AppendVrenn(GB->Meks, list);
+  }
+  SetZSSayListener(&PrintSaid);
+  std::string trigger = args[1];
+  InvokeEvent(script, GB, list, trigger);
+  SetZSSayListener(nullptr);
+  for (SAttPtr t = GB->Trig; t != nullptr; t = t->Next) std::printf("trigger: %s\n", t->Info.c_str());
+  if (GB->QuitTheGame) {
+    std::printf("return: %d\n", GB->ReturnCode);
+  } else {
+    std::printf("return: none\n");
+  }
+  Grabbed_Vrenn = nullptr;
+  DisposeMap(GB);
+  DoneZorvaScript();
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "zorva-tool: can not write the output\n");
+    return kBadInput;
+  }
+  return kOk;
+}
+
 const Command kCommands[] = {
     {"help", "", "lists the commands", &Help},
     {"roundtrip", "FILE", "reads FILE as save text and writes it back to standard output", &RoundTrip},
@@ -135,6 +203,7 @@ const Command kCommands[] = {
     {"designs", "FILE...", "one line per vrenn of definition files: name, kind, mass, value, legality",
      &tooldefs::Designs},
     {"savetext", "FILE", "reads a definition file and writes it as save text", &tooldefs::SaveText},
+    {"script", "FILE LABEL", "runs the script LABEL of the first vrenn in FILE on a board (run in data)", &Script},
 };
 
 int Help(const Args& /*args*/) {

@@ -140,6 +140,7 @@ struct Budget {
   ZSLimit last = ZSLimit::None;
 };
 Budget g_budget;
+int64_t g_total_words = 0;
 
 void BudgetEnter() {
   if (g_budget.depth == 0) {
@@ -188,12 +189,16 @@ std::string ZS_LimitName(ZSLimit What) {
 
 bool ZS_RunStopped() { return g_budget.stopped && g_budget.depth > 0; }
 ZSLimit ZS_LastStop() { return g_budget.last; }
+int64_t ZS_TotalWords() { return g_total_words; }
 
 bool ZS_Spend(ZSLimit What, VrennPtr Source, const std::string& Cmd) {
   if (g_budget.stopped) return false;
   bool over = false;
   switch (What) {
-    case ZSLimit::Words: over = ++g_budget.words > ZS_MAX_WORDS; break;
+    case ZSLimit::Words:
+      ++g_total_words;
+      over = ++g_budget.words > ZS_MAX_WORDS;
+      break;
     case ZSLimit::Jumps: over = ++g_budget.jumps > ZS_MAX_JUMPS; break;
     case ZSLimit::Macros: over = ++g_budget.macros > ZS_MAX_MACROS; break;
     case ZSLimit::Nesting: over = NestLevel_Of_InvokeEvent > ZS_MAX_NESTING; break;

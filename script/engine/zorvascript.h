@@ -144,6 +144,8 @@ bool ZS_RunStopped();
 // What stopped the last run (None when it ran to its end).
 ZSLimit ZS_LastStop();
 std::string ZS_LimitName(ZSLimit What);
+// Words spent by every run since start-up (for measuring the interpreter).
+int64_t ZS_TotalWords();
 
 void InitZorvaScript();
 void DoneZorvaScript();
