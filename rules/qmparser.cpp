@@ -123,13 +123,16 @@ struct Reader {
 
   void Problem(const std::string& text) { ReportParserProblem(fname, line_no, text, false, nullptr); }
 
-  // The next word as a number for a field of lo..hi; false (with a
-  // message naming the command) when it is not one.
+  // The next word as a number for a field of lo..hi. A word that is no
+  // number (or no word at all) reads 0, as everywhere in these files, and
+  // is reported so that the writer sees the slip; a number that does not
+  // fit the field is reported and left out (false).
   bool Number(std::string& rest, const std::string& what, int64_t lo, int64_t hi, int64_t& out) {
     Num n = TakeNumber(rest, out);
     if (n == Num::NotNumber) {
-      Problem(what + ": a number was expected");
-      return false;
+      Problem(what + ": a number was expected; it reads 0");
+      out = 0;
+      return true;
     }
     if (n == Num::OutOfRange || out < lo || out > hi) {
       Problem(what + ": number out of range");
@@ -362,8 +365,12 @@ void Reader::Macro(const std::string& word, const std::string& body_in, std::str
       if (def.empty()) def = ExtractWord(body);
       if (!LineIsEmpty(rest)) {
         Num r = TakeNumber(rest, tok[t]);
-        if (r != Num::Ok) {
-          Problem(word + ": " + (r == Num::NotNumber ? "a number was expected" : "number out of range"));
+        if (r == Num::NotNumber) {
+          // The word is taken all the same and reads 0.
+          Problem(word + ": a number was expected; it reads 0");
+          tok[t] = 0;
+        } else if (r == Num::OutOfRange) {
+          Problem(word + ": number out of range");
           ok[t] = false;
           std::string d = def;
           tok[t] = ExtractValue(d);

@@ -94,7 +94,7 @@ TEST_F(DefsTest, QuestionTokensTakeTheNextWordOrTheirDefault) {
     int s, v, stat2;
   } cases[] = {
       {"TESTM 7\n", 7, 5, 0},      {"TESTM\n", 3, 5, 0},         {"TESTM 7 8\n", 7, 8, 0},
-      {"SPACED\n", 4, 2, 0},       {"SPACED 6\n", 6, 2, 0},      {"TESTM SETX 4\n", 3, 4, 0},
+      {"SPACED\n", 4, 2, 0},       {"SPACED 6\n", 6, 2, 0},      {"TESTM SETX 4\n", 0, 4, 0},
       {"TESTM 1 1 SETX 4\n", 1, 1, 4}, {"TESTM 1 1 SETX\n", 1, 1, 9},
   };
   for (const Case& c : cases) {
@@ -104,12 +104,26 @@ TEST_F(DefsTest, QuestionTokensTakeTheNextWordOrTheirDefault) {
     EXPECT_EQ(f->V, c.v) << c.text;
     EXPECT_EQ(f->Stat[2], c.stat2) << c.text;
   }
-  // "TESTM SETX 4": the first question mark took SETX as a number; that is
-  // reported and the default stands in for it; the second one took the 4.
+  // "TESTM SETX 4": the first question mark took SETX, which is no number
+  // and reads 0 (reported); the second one took the 4.
   lines_.clear();
   Read("TESTM SETX 4\n");
   ASSERT_EQ(Problems().size(), 1u);
   EXPECT_NE(Problems()[0].find("test.txt:1: TESTM: a number was expected"), std::string::npos);
+}
+
+// A word where a number belongs reads 0 and is reported; the commands
+// around it still count.
+TEST_F(DefsTest, AWordThatIsNoNumberReadsZero) {
+  VrennPtr f = Read("Scene 1\nSIZE 7 STATLINE 5 5 5\nSIZE big STATLINE 7 x 7\n");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->V, 0);
+  EXPECT_EQ(f->Stat[1], 7);
+  EXPECT_EQ(f->Stat[2], 0);
+  EXPECT_EQ(f->Stat[3], 7);
+  ASSERT_EQ(Problems().size(), 2u);
+  EXPECT_NE(Problems()[0].find("test.txt:3: SIZE: a number was expected; it reads 0"), std::string::npos);
+  EXPECT_NE(Problems()[1].find("test.txt:3: STATLINE: a number was expected; it reads 0"), std::string::npos);
 }
 
 TEST_F(DefsTest, RoomSizesAreClamped) {
