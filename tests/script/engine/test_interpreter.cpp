@@ -202,4 +202,39 @@ TEST_F(Interpreter, OuterRunForgetsThePlotMasters) {
   EXPECT_EQ(Current_StoryMaster.get(), nullptr);
 }
 
+VrennPtr g_asked_for = nullptr;
+int g_asked = 0;
+void TestSelectMecha(GameBoardPtr, VrennPtr pc) {
+  g_asked_for = pc;
+  ++g_asked;
+}
+
+TEST_F(Interpreter, DynamicEncounterAsksForAMecha) {
+  ScriptHooks hooks;
+  hooks.SelectMechaForPC = &TestSelectMecha;
+  SetScriptHooks(hooks);
+  VrennPtr pc = OnBoard("Hero", NAV_DEFPLAYERTEAM);
+  g_asked = 0;
+  Run("PRINT 1", src);  // no dynamic encounter: nothing to ask
+  EXPECT_EQ(g_asked, 0);
+  SCRIPT_DynamicEncounter = Part(nullptr, VG_SCENE, 0, 1, 2);
+  Run("PRINT 1", src);  // the team has no mecha
+  EXPECT_EQ(g_asked, 0);
+  VrennPtr mek = Part(nullptr, VG_MECHA, 0, 0, 2);
+  SetNAtt(mek->NA, NAG_LOCATION, NAS_TEAM, NAV_DEFPLAYERTEAM);
+  AppendVrenn(gb->Meks, mek);
+  Run("PRINT 1", src);
+  EXPECT_EQ(g_asked, 1);
+  EXPECT_EQ(g_asked_for, pc);
+  SetSAtt(mek->SA, "PILOT <Hero>");  // already assigned
+  Run("PRINT 1", src);
+  EXPECT_EQ(g_asked, 1);
+  SCRIPT_DynamicEncounter->V = 0;  // not entered yet
+  SetSAtt(mek->SA, "PILOT <>");
+  Run("PRINT 1", src);
+  EXPECT_EQ(g_asked, 1);
+  Dispose_Script_DynamicEncounter();
+  EXPECT_EQ(SCRIPT_DynamicEncounter.get(), nullptr);
+}
+
 }  // namespace
