@@ -394,7 +394,8 @@ extern bool Cheat_Display_SW;
   X(CHEAT_THISITEMWASSELECTED_ADDMENUKEY, Cheat_ThisItemWasSelected_AddMenuKey, false) \
   X(CHEAT_ENABLECOCKPITBARRIER, Cheat_EnableCockpitBarrier, true) \
   X(CHEAT_ENABLECOCKPITBARRIER_HAND, Cheat_EnableCockpitBarrier_Hand, true) \
-  X(CHEAT_DONOTRUNWHENMOUSECLICKED, Cheat_DoNotRunWhenMouseClicked, true)
+  X(CHEAT_DONOTRUNWHENMOUSECLICKED, Cheat_DoNotRunWhenMouseClicked, true) \
+  X(CHEAT_DEBUGKEYS, Cheat_DebugKeys, false)
 
 // The DEBUG_ switches, known to zorva.cfg only in the debug configuration.
 // They live here, below the vrenn units that read them, so that the reader

@@ -41,3 +41,60 @@ void UserPurgeParts(GameBoardPtr GB, VrennPtr Mek);
 
 void InitPCAction();
 void DonePCAction();
+
+// ---- attacks ----------------------------------------------------------------
+
+// The attack option of a weapon from its burst setting: the extra shots of
+// a burst (ballistic weapons, beam guns) or extra missiles of a salvo.
+int16_t DefaultAtOp(VrennPtr Weapon);
+// The attack menu: weapons, limbs and ammunition ready to fire.
+void DoPlayerAttack(VrennPtr Mek, GameBoardPtr GB);
+// Aims the weapon with the looker and attacks, or (under key control, out
+// of arc) starts a smart attack.
+void AimThatAttack(VrennPtr Mek, VrennPtr Weapon, bool CallShot, GameBoardPtr GB);
+// One pass of the smart attack: turn toward the target, fire once it lies
+// in the weapon's arc; given up after the fifth pass.
+void RLSmartAttack(GameBoardPtr GB, VrennPtr Mek);
+// The best ready weapon (longest reach, then damage), aimed without a menu.
+void RLQuickAttack(GameBoardPtr GB, VrennPtr Mek);
+// An attack on a neighbour with the best close weapon; true when made.
+bool CoreBumpAttack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target);
+void RLBumpAttack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target);
+// The weapon a mouse click on an enemy uses: longest range, then damage.
+VrennPtr ClickAttackWeapon(GameBoardPtr GB, VrennPtr Mek);
+// Waits until the next weapon or limb recharges, at most 61 seconds.
+void WaitOnRecharge(GameBoardPtr GB, VrennPtr Mek);
+
+// ---- smart movement -----------------------------------------------------------
+
+// Keypad digit 1..9 to facing.
+int ROGUELIKE_D(int Digit);
+// A step toward the neighbour square of the keypad digit.
+void RLWalker(GameBoardPtr GB, VrennPtr Mek, int D);
+// One pass of the pending smart action.
+void RLSmartAction(GameBoardPtr GB, VrennPtr Mek);
+void RLSmartGo(GameBoardPtr GB, VrennPtr Mek);
+void ContinuousItemUse(GameBoardPtr GB, VrennPtr Mek);
+void PCPlayInstrument(GameBoardPtr GB, VrennPtr PC, VrennPtr Instrument);
+void PCRunToggle();
+
+// ---- the turn -------------------------------------------------------------------
+
+// The control style for the mek on the board (MENUBASEDINPUT or
+// RLBASEDINPUT, core/base/ui4qm.h).
+uint8_t InterfaceType(GameBoardPtr GB, VrennPtr Mek);
+// One turn of a player-controlled master.
+void GetPlayerInput(VrennPtr Mek, CampaignPtr Camp);
+void RLPlayerInput(VrennPtr Mek, CampaignPtr Camp);
+void MenuPlayerInput(VrennPtr Mek, GameBoardPtr GB);
+void GameOptionMenu(VrennPtr Mek, GameBoardPtr GB);
+void InfoMenu(VrennPtr Mek, GameBoardPtr GB);
+// A left click on the map square under the pointer (graphical program).
+void PCLeftButton(GameBoardPtr GB, VrennPtr PC);
+// Runs the command the key is bound to, the first in the table's order;
+// false when the key is bound to none. Walked is set by walking commands.
+bool DispatchPlayerKey(unsigned char Key, VrennPtr Mek, CampaignPtr Camp, bool& Walked);
+// The passive search for hidden map features beside the mek, and the
+// search command.
+void CheckHiddenMetaTerrain(GameBoardPtr GB, VrennPtr Mek);
+void PCSearch(GameBoardPtr GB, VrennPtr Mek);
