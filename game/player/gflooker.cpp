@@ -238,7 +238,7 @@ void WeaponDisplay() {
 }
 
 void GFLRedraw() {
-  if (LOOKER_GB != nullptr) GFCombatDisplay(LOOKER_GB);
+  if (LOOKER_GB != nullptr) BasicCombatDisplay(LOOKER_GB);
   if (VrennIsLive(LOOKER_Weapon)) WeaponDisplay();
   CMessage("", ZONE_CLOCK, InfoHiLight);
 }
@@ -273,6 +273,11 @@ bool TrueLooker(GameBoardPtr GB, int X, int Y) {
   for (;;) {
     if (graphical && !Cheat_Display_SW) GFLRedraw();
     DisplayTileInfo(GB, c.PX, c.PY);
+    if (c.Mouse && (c.PX != c.X || c.PY != c.Y)) {
+      MouseAtTile(GB, c.PX, c.PY);
+    } else if (FrontendHasMouse()) {
+      MouseAtTile(GB, -1, -1);
+    }
     RangeLine(GB, c.X, c.Y);
     if (LOOKER_Weapon != nullptr) WeaponDisplay();
     if (LOOKER_Origin != nullptr) IndicateTile(GB, LOOKER_Origin, false);

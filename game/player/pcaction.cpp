@@ -2,17 +2,29 @@
 
 #include "core/base/errmsg.h"
 #include "core/base/ui4qm.h"
-#include "rules/boardplay.h"
 
 SmartPointer<Vrenn> PCACTIONRD_PC;
 SmartPointer<GameBoard> PCACTIONRD_GB;
 RPGMenu* PCACTIONRD_MENU = nullptr;
 SmartPointer<Vrenn> PCACTIONRD_MENUMEK;
 
+void ShowMouseMarker(GameBoardPtr GB) {
+  if (GB == nullptr || !Mouse_Active || !FrontendHasMouse()) return;
+  const Point m = MouseMapPos();
+  if (IsMouseOnMap() && !IsMenuActive && OnTheMap(m.X, m.Y)) {
+    MouseAtTile(GB, m.X, m.Y);
+  } else {
+    MouseAtTile(GB, -1, -1);
+  }
+}
+
 void PCActionRedraw() {
   GameBoardPtr gb = PCACTIONRD_GB;
-  if (gb != nullptr && FrontendRedrawsMap()) DisplayMap(gb);
-  if (gb != nullptr) UpdateCombatDisplay(gb);
+  if (gb != nullptr && Mouse_Active && FrontendHasMouse()) {
+    ShowMouseMarker(gb);
+    DisplayMap(gb);
+  }
+  if (gb != nullptr) QuickCombatDisplay(gb);
   VrennPtr show = PCACTIONRD_PC;
   if (PCACTIONRD_MENU != nullptr) {
     show = nullptr;
@@ -20,18 +32,6 @@ void PCActionRedraw() {
     if (it != nullptr && it->Value >= 0) show = RetrieveVrennSib(PCACTIONRD_MENUMEK, it->Value);
   }
   if (VrennIsLive(show)) DisplayVrennInfo(show, gb);
-}
-
-FrontColor TeamMenuColor(GameBoardPtr GB, VrennPtr Mek) {
-  switch (TeamRelationOf(GB, Mek)) {
-    case TeamRelation::None: return NeutralGrey;
-    case TeamRelation::Inactive: return DarkGrey;
-    case TeamRelation::Player: return PlayerBlue;
-    case TeamRelation::Enemy: return EnemyRed;
-    case TeamRelation::Ally: return AllyPurple;
-    case TeamRelation::Neutral: break;
-  }
-  return NeutralBrown;
 }
 
 void InitPCAction() {

@@ -22,9 +22,9 @@ extern SmartPointer<Vrenn> PCACTIONRD_MENUMEK;
 // The redraw procedure of the player's menus and prompts: the map (with the
 // mouse marker in the graphical program), the clock and the panel.
 void PCActionRedraw();
-
-// The colour of a mek's team for its menus and borders.
-FrontColor TeamMenuColor(GameBoardPtr GB, VrennPtr Mek);
+// The mouse marker follows the pointer while it is over the map and no
+// menu holds it (graphical program; nothing in the text programs).
+void ShowMouseMarker(GameBoardPtr GB);
 
 // Leaving the mecha: asks first, then every pilot gets out, on the mecha's
 // square in a safe area when it is free, else off the map; the mecha stays
@@ -91,6 +91,10 @@ void GameOptionMenu(VrennPtr Mek, GameBoardPtr GB);
 void InfoMenu(VrennPtr Mek, GameBoardPtr GB);
 // A left click on the map square under the pointer (graphical program).
 void PCLeftButton(GameBoardPtr GB, VrennPtr PC);
+// The same for a click on the square M: on the PC's own square it stops
+// and enters, on a neighbour it steps there, on a distant enemy it starts a
+// smart attack, elsewhere a walk to the square (or a talk with a character).
+void PCClickOn(GameBoardPtr GB, VrennPtr PC, Point M);
 // Runs the command the key is bound to, the first in the table's order;
 // false when the key is bound to none. Walked is set by walking commands.
 bool DispatchPlayerKey(unsigned char Key, VrennPtr Mek, CampaignPtr Camp, bool& Walked);

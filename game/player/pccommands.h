@@ -1,6 +1,6 @@
 // The player's commands that other rooms of the game carry out (talking,
 // the inventory and equipment screens, shops and skills, saving, the help
-// and record screens, goal-directed travel). The command loop calls them
+// and record screens). The command loop calls them
 // through this one table, so a key works as soon as the unit that does the
 // work fills its entry at start-up; an entry left empty does nothing and
 // writes one log line the first time its key is pressed.
@@ -44,8 +44,6 @@ struct PlayerCommandTable {
   // Using a prop (a door, a terminal) with the trigger given ("USE").
   Upcall<void(GameBoardPtr GB, VrennPtr PC, VrennPtr Prop, const char* Trigger)> UsePropWith{
       "UsePropFrontEnd"};
-  // One step of goal-directed travel; true when the mek made a move.
-  Upcall<bool(VrennPtr Mek, GameBoardPtr GB, int X, int Y)> MoveTowardsSpot{"Move_Model_Towards_Spot"};
 };
 
 inline PlayerCommandTable& PlayerCommands() {

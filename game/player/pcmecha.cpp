@@ -18,7 +18,7 @@ void DoEjection(GameBoardPtr GB, VrennPtr Mek) {
   // The pilots need a board to stand on.
   if (GB == nullptr || !VrennIsLive(Mek) || Mek->G != VG_MECHA) return;
   DialogMsg(MsgString("EJECT_Prompt"));
-  RPGMenu* menu = CreateRPGMenu(TeamMenuColor(GB, Mek), StdWhite, ZONE_MENU2);
+  RPGMenu* menu = CreateRPGMenu(TeamColor(GB, Mek), StdWhite, ZONE_MENU2);
   AddRPGMenuItem(menu, MsgString("EJECT_Yes"), 1);
   AddRPGMenuItem(menu, MsgString("EJECT_No"), -1);
   SetItemByPosition(menu, 2);

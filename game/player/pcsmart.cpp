@@ -17,6 +17,7 @@
 #include "rules/movement.h"
 #include "rules/skilluse.h"
 #include "script/engine/zstriggers.h"
+#include "world/ai/aiplayer.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void RLSmartGo(GameBoardPtr GB, VrennPtr Mek) {
   const int y = Smart(Mek, NAS_SMARTY);
   const int32_t left = Smart(Mek, NAS_SMARTCOUNT) - 1;
   SetSmart(Mek, NAS_SMARTCOUNT, left);
-  if (left > 0 && PlayerCommands().MoveTowardsSpot(Mek, GB, x, y)) return;
+  if (left > 0 && Move_Model_Towards_Spot(Mek, GB, x, y)) return;
   SetSmart(Mek, NAS_SMARTACTION, 0);
 }
 

@@ -184,6 +184,7 @@ void RLPlayerInput(VrennPtr Mek, CampaignPtr Camp) {
   if (Cheat_AutoSave_Trace) PlayerCommands().TraceSave(Camp, Mek);
   while (!walked && TurnGoesOn(Mek, gb)) {
     DisplayVrennInfo(Mek, gb);
+    ShowMouseMarker(gb);
     IndicateTile(gb, Mek, true);
     ClrZone(ZONE_MENU);
     const unsigned char key = RPGKey();
@@ -195,7 +196,7 @@ void RLPlayerInput(VrennPtr Mek, CampaignPtr Camp) {
 
 void MenuPlayerInput(VrennPtr Mek, GameBoardPtr GB) {
   if (GB == nullptr || !VrennIsLive(Mek)) return;
-  RPGMenu* menu = CreateRPGMenu(TeamMenuColor(GB, Mek), StdWhite, ZONE_MENU);
+  RPGMenu* menu = CreateRPGMenu(TeamColor(GB, Mek), StdWhite, ZONE_MENU);
   const int32_t m = Act(Mek, NAS_MOVEMODE);
   auto msg = [](const char* key) { return I18N_MsgString("MenuPlayerInput", key); };
   if (CPHMoveRate(Mek, GB->Scale) > 0) {
@@ -256,7 +257,7 @@ void MenuPlayerInput(VrennPtr Mek, GameBoardPtr GB) {
 
 void GameOptionMenu(VrennPtr Mek, GameBoardPtr GB) {
   if (GB == nullptr || !VrennIsLive(Mek)) return;
-  RPGMenu* menu = CreateRPGMenu(TeamMenuColor(GB, Mek), StdWhite, ZONE_MENU);
+  RPGMenu* menu = CreateRPGMenu(TeamColor(GB, Mek), StdWhite, ZONE_MENU);
   auto msg = [](const char* key) { return I18N_MsgString("GameOptionMenu", key); };
   AddRPGMenuItem(menu, msg("Inventory"), 2);
   AddRPGMenuItem(menu, msg("Get Item"), 3);
@@ -288,7 +289,7 @@ void GameOptionMenu(VrennPtr Mek, GameBoardPtr GB) {
 
 void InfoMenu(VrennPtr Mek, GameBoardPtr GB) {
   if (GB == nullptr || !VrennIsLive(Mek)) return;
-  RPGMenu* menu = CreateRPGMenu(TeamMenuColor(GB, Mek), StdWhite, ZONE_MENU);
+  RPGMenu* menu = CreateRPGMenu(TeamColor(GB, Mek), StdWhite, ZONE_MENU);
   AddRPGMenuItem(menu, I18N_MsgString("InfoMenu", "Examine Map"), 1);
   AddRPGMenuItem(menu, I18N_MsgString("InfoMenu", "Mecha Browser"), 3);
   AddRPGMenuItem(menu, I18N_MsgString("InfoMenu", "Return to Main"), -1);
@@ -302,10 +303,11 @@ void InfoMenu(VrennPtr Mek, GameBoardPtr GB) {
   DisposeRPGMenu(menu);
 }
 
-void PCLeftButton(GameBoardPtr GB, VrennPtr PC) {
+void PCLeftButton(GameBoardPtr GB, VrennPtr PC) { PCClickOn(GB, PC, MouseMapPos()); }
+
+void PCClickOn(GameBoardPtr GB, VrennPtr PC, Point m) {
   if (GB == nullptr || !VrennIsLive(PC)) return;
   const Point p = VrennCurrentLocation(PC);
-  const Point m = MouseMapPos();
   if (m.X == p.X && m.Y == p.Y) {
     PrepAction(GB, PC, NAV_STOP);
     PlayerCommands().Enter(GB, PC);

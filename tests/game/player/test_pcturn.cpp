@@ -248,3 +248,36 @@ TEST_F(PlayerTurn, DebugKeysNeedTheirSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+class Clicks : public PlayerTurn {};
+
+TEST_F(Clicks, OwnAdjacentAndDistantSquares) {
+  VrennPtr m = Mek(10, 10, 0);
+  VrennPtr enemy = AddMecha("Tessel Warden", NAV_DEFENEMYTEAM, 16, 10, "Raider");
+  SeeAll(m);
+  // Its own square: stop (and use the exit, which this board has none of).
+  SetNAtt(m->NA, NAG_ACTION, NAS_MOVEACTION, NAV_NORMSPEED);
+  PCClickOn(gb, m, Point{10, 10, 0});
+  EXPECT_EQ(Act(m, NAS_MOVEACTION), NAV_STOP);
+  // A neighbour: the step toward it (east, already faced).
+  SetNAtt(m->NA, NAG_ACTION, NAS_CALLTIME, gb->ComTime);
+  PCClickOn(gb, m, Point{11, 10, 0});
+  EXPECT_EQ(Act(m, NAS_MOVEACTION), NAV_NORMSPEED);
+  // A distant enemy: a smart attack with a fresh pass counter, made at once.
+  SetNAtt(m->NA, NAG_LOCATION, NAS_SMARTCOUNT, 4);
+  SetNAtt(m->NA, NAG_ACTION, NAS_CALLTIME, gb->ComTime);
+  PCClickOn(gb, m, Point{16, 10, 0});
+  EXPECT_EQ(NAttValue(m->NA, NAG_EPISODEDATA, NAS_TARGET), NAttValue(enemy->NA, NAG_EPISODEDATA, NAS_UID));
+  EXPECT_NE(ATTACK_History.get(), nullptr) << "the target lay in the arc: fired at the first pass";
+  EXPECT_EQ(Loc(m, NAS_SMARTACTION), 0);
+  // An empty distant square: a walk there with 25 passes.
+  ClearAttackHistory();
+  PCClickOn(gb, m, Point{10, 20, 0});
+  EXPECT_EQ(Loc(m, NAS_SMARTX), 10);
+  EXPECT_EQ(Loc(m, NAS_SMARTY), 20);
+  EXPECT_EQ(Loc(m, NAS_SMARTCOUNT), 24);  // the first pass is made at once
+}
+
+}  // namespace
