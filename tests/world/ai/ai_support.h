@@ -72,7 +72,13 @@ inline int RunSecond(GameBoardPtr GB, const std::function<void(VrennPtr)>& decid
   for (VrennPtr m = GB->Meks; m != nullptr;) {
     VrennPtr next = m->Next;
     if (VrennIsLive(m) && OnTheMap(m) && VrennActive(m)) {
-      if (NAttValue(m->NA, NAG_ACTION, NAS_MOVEETA) == GB->ComTime) MovementStep(GB, m);
+      if (NAttValue(m->NA, NAG_ACTION, NAS_MOVEETA) == GB->ComTime) {
+        // What it sees, and who sees it, after every step.
+        if (MovementStep(GB, m).Outcome == 1 && VrennIsLive(m)) {
+          SightChanges seen;
+          CheckVision(GB, m, seen);
+        }
+      }
       if (VrennIsLive(m) && NAttValue(m->NA, NAG_ACTION, NAS_CALLTIME) <= GB->ComTime) {
         decide(m);
         ++decisions;
