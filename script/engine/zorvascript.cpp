@@ -473,6 +473,17 @@ void RegisterControlCommands() {
 }
 
 // ---------------------------------------------------------------------------
+// File names from scripts.
+
+bool ZS_IsPlainFileName(const std::string& Name) {
+  if (Name.empty() || Name.find("..") != std::string::npos) return false;
+  for (unsigned char c : Name) {
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // Dynamic encounters.
 
 void Dispose_Script_DynamicEncounter() {

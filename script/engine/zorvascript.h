@@ -103,6 +103,12 @@ using ZSSayListener = void (*)(const std::string& Msg);
 // Sets the listener (nullptr: none); returns the one it replaces.
 ZSSayListener SetZSSayListener(ZSSayListener Listener);
 
+// A file name a script may give: one path component, not empty, with no
+// "/", "\\", ":", no ".." and no control bytes. Every command that reads
+// a file named by a script refuses any other name, so no script reaches
+// outside the directory the command reads from.
+bool ZS_IsPlainFileName(const std::string& Name);
+
 void Dispose_Script_DynamicEncounter();
 void CheckMechaEquipped(GameBoardPtr GB);
 

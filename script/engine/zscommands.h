@@ -4,10 +4,16 @@
 // interpreter looks every word up here after the macros and the grab words.
 //
 // A handler cuts its own arguments off the front of Run.Event (values with
-// ScriptValue, words with ExtractWord) and may replace or empty Run.Event
-// (jumps, conditions). A command that cannot do its work still consumes
-// every argument it declares and takes its failure branch, so the rest of
-// the script stays in step.
+// ScriptValue, words with ExtractWord, labels with ExtractWord and then
+// ZS_GetString on Run.Source) and may replace or empty Run.Event (jumps,
+// conditions: IfSuccess / IfFailure). A command that cannot do its work
+// still consumes every argument it declares and takes its failure branch,
+// so the rest of the script stays in step. Lines for the console go through
+// ZS_Say; a file named by a script must pass ZS_IsPlainFileName. A handler
+// that runs further scripts (InvokeEvent, ConditionAccepted, triggers)
+// shares the run's budget and needs no limit of its own; a loop of its own
+// that a script drives is bounded by the script's values, which are held to
+// 32 bits, so it caps its count itself.
 #pragma once
 
 #include <string>

@@ -1,5 +1,8 @@
 // The families of script commands, registered in this order at the
-// interpreter's start-up. A new family adds its file and one line here.
+// interpreter's start-up. A new family is a file of its own
+// (script/engine/zs_<family>.cpp) whose registration routine calls
+// RegisterScriptCommand for each of its words; it is declared here and
+// added to the list with one line each.
 #include "script/engine/zscommands.h"
 
 std::vector<ScriptCommandFamily> ScriptCommandFamilies() {

@@ -202,6 +202,19 @@ TEST_F(Interpreter, OuterRunForgetsThePlotMasters) {
   EXPECT_EQ(Current_StoryMaster.get(), nullptr);
 }
 
+TEST_F(Interpreter, FileNamesFromScriptsStayInTheirDirectory) {
+  struct Case {
+    std::string name;
+    bool ok;
+  } cases[] = {
+      {"story.txt", true},      {"Ending_2.txt", true},  {"", false},
+      {"../zorva.cfg", false},  {"..", false},           {"a..b", false},
+      {"Series/x.txt", false},  {"Series\\x.txt", false}, {"C:boot", false},
+      {"/etc/passwd", false},   {"bad\tname", false},    {std::string("nul\0l", 5), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ZS_IsPlainFileName(c.name), c.ok) << c.name;
+}
+
 VrennPtr g_asked_for = nullptr;
 int g_asked = 0;
 void TestSelectMecha(GameBoardPtr, VrennPtr pc) {
