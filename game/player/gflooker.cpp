@@ -5,6 +5,7 @@
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
 #include "game/inventory/menuvrenn.h"
+#include "game/player/pccommands.h"
 #include "rules/ability.h"
 #include "rules/boardplay.h"
 #include "rules/damage.h"
@@ -319,6 +320,18 @@ bool TrueLooker(GameBoardPtr GB, int X, int Y) {
       key = KEY_ESC;
     } else if (key == KeyOf(KMC_ATTACK)) {
       key = KEY_SPACE;
+    } else if (key == KeyOf(KMC_SELECTPORTRAIT) && Cheat_NPC_Edit && VrennIsLive(LOOKER_Vrenn) &&
+               LOOKER_Vrenn->G == VG_CHARACTER) {
+      PlayerCommands().SelectPortrait(LOOKER_Vrenn);
+      ClrZone(ZONE_MENU);
+    } else if (key == KeyOf(KMC_RENAMEMECHA) && Cheat_NPC_Edit && VrennIsLive(LOOKER_Vrenn)) {
+      PlayerCommands().RenameMecha(GB, LOOKER_Vrenn);
+    } else if (key == KeyOf(KMC_EDITMENUORDER) && Cheat_NPC_Edit && Cheat_MenuOrder_Edit) {
+      // Only the vrenn under the cursor is browsed: the board's own list is
+      // never handed to the browser, which may reorder or delete what it
+      // shows while the board still walks it.
+      if (VrennIsLive(LOOKER_Vrenn)) PlayerCommands().PartBrowser(LOOKER_Vrenn);
+      ClrZone(ZONE_MENU);
     } else if (key == KEY_BACKSPACE) {
       key = KEY_ESC;
     } else if (key == KEY_CR) {

@@ -39,6 +39,9 @@ struct PlayerCommandTable {
   Upcall<void(CampaignPtr Camp, VrennPtr Mek, bool Ask)> SaveCampaign{"PCSaveCampaign"};
   Upcall<void(CampaignPtr Camp, VrennPtr Mek)> TraceSave{"PCSaveCampaign_For_Trace"};
   Upcall<void()> PlayOptions{"SetPlayOptions"};
+  // The looker's editing keys for a vrenn under the cursor (CHEAT_NPC_EDIT).
+  Upcall<void(VrennPtr NPC)> SelectPortrait{"SelectPortrait"};
+  Upcall<void(GameBoardPtr GB, VrennPtr Mek)> RenameMecha{"Rename_Mecha"};
   // A conversation with NPC (by telephone or face to face).
   Upcall<void(GameBoardPtr GB, VrennPtr PC, VrennPtr NPC, bool ByPhone)> TalkWithNPC{"DoTalkingWithNPC"};
   // Using a prop (a door, a terminal) with the trigger given ("USE").

@@ -4,6 +4,7 @@
 
 #include "core/base/ui4qm.h"
 #include "core/model/chartables.h"
+#include "core/model/qmmovers.h"
 #include "core/model/qmweapon.h"
 #include "core/model/treenumber.h"
 #include "core/model/vrennutil.h"
@@ -278,6 +279,50 @@ TEST_F(Clicks, OwnAdjacentAndDistantSquares) {
   EXPECT_EQ(Loc(m, NAS_SMARTX), 10);
   EXPECT_EQ(Loc(m, NAS_SMARTY), 20);
   EXPECT_EQ(Loc(m, NAS_SMARTCOUNT), 24);  // the first pass is made at once
+}
+
+}  // namespace
+
+namespace {
+
+class MenuControl : public PlayerTurn {
+protected:
+  void SetUp() override {
+    PlayerTurn::SetUp();
+    ControlMethod = MENUBASEDINPUT;
+  }
+};
+
+TEST_F(MenuControl, AMoveModeTakesEffectAtOnceAndTheMekActsASecondLater) {
+  VrennPtr m = Mek();
+  VrennPtr wheels = NewVrenn(nullptr);
+  wheels->G = VG_MOVESYS;
+  wheels->S = GS_WHEELS;
+  wheels->V = 20;
+  wheels->Scale = m->Scale;
+  InitVrenn(wheels);
+  InsertSubCom(m, wheels);
+  ASSERT_GT(BaseMoveRate(m, MM_ROLL), 0);
+  player.ChooseValue(100 + MM_ROLL);
+  ASSERT_TRUE(Play([&] { GetPlayerInput(m, &camp); }));
+  EXPECT_EQ(Act(m, NAS_MOVEMODE), MM_ROLL);
+  EXPECT_EQ(Act(m, NAS_MOVEACTION), 0);
+  EXPECT_EQ(Act(m, NAS_CALLTIME), gb->ComTime + 1);
+  EXPECT_EQ(Loc(m, NAS_LASTMENUITEM), 100 + MM_ROLL);
+}
+
+TEST_F(MenuControl, ACancelledMenuStopsOrWaits) {
+  VrennPtr m = Mek();
+  SetNAtt(m->NA, NAG_ACTION, NAS_MOVEACTION, NAV_NORMSPEED);
+  player.Cancel();
+  ASSERT_TRUE(Play([&] { MenuPlayerInput(m, gb); }));
+  EXPECT_EQ(Act(m, NAS_MOVEACTION), NAV_STOP);
+  EXPECT_GT(Act(m, NAS_CALLTIME), gb->ComTime);
+  // Standing already: "Wait" passes the time.
+  SetNAtt(m->NA, NAG_ACTION, NAS_CALLTIME, gb->ComTime);
+  player.Choose("Wait");
+  ASSERT_TRUE(Play([&] { MenuPlayerInput(m, gb); }));
+  EXPECT_GT(Act(m, NAS_CALLTIME), gb->ComTime);
 }
 
 }  // namespace
