@@ -9,21 +9,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <span>
 #include <string>
 
-#include "core/base/errmsg.h"
-#include "core/base/program.h"
+#include "bench/benchgame.h"
 #include "core/base/pseudosmartpointer.h"
-#include "core/base/startup.h"
-#include "core/base/ui4qm.h"
 #include "core/model/qmprop.h"
-#include "frontend/text/headless.h"
-#include "frontend/text/screen.h"
-#include "frontend/text/textenc.h"
-#include "frontend/text/textprograms.h"
-#include "game/coreunits.h"
 #include "rules/boardplay.h"
 #include "rules/effects_resolve.h"
 #include "rules/qmchars.h"
@@ -32,50 +22,6 @@
 #include "world/clock/clouds.h"
 
 namespace {
-
-std::string SourceDir() {
-  std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/..";
-}
-
-void Quiet(const std::string&) {}
-
-crt::HeadlessPresenter g_screen;
-std::string g_scratch;  // the scratch copy of data/, removed at exit
-
-void InitScreen() {
-  textenc::UseTerminalEncoding();
-  crt::SetPresenter(&g_screen);
-}
-void DoneScreen() { crt::SetPresenter(nullptr); }
-const UnitEntry kHeadless[] = {{"headless", InitScreen, DoneScreen}};
-
-// The whole game started once, in a scratch copy of data/ (start-up makes
-// SaveGame, which the source tree must not get).
-bool StartGame() {
-  static int started = 0;
-  if (started != 0) return started > 0;
-  started = -1;
-  namespace fs = std::filesystem;
-  std::string dir = (fs::temp_directory_path() / "zorva-bench-XXXXXX").string();
-  if (::mkdtemp(dir.data()) == nullptr) return false;
-  g_scratch = dir;
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_scratch, ec);
-  });
-  fs::copy(SourceDir() + "/data", dir, fs::copy_options::recursive);
-  if (::chdir(dir.c_str()) != 0) return false;
-  SetLogLineProc(&Quiet);
-  Program_Kind = ProgramKind::TextWindow;
-  ResetUI4QMDefaults();
-  for (std::span<const UnitEntry> units :
-       {kCoreUnits, std::span<const UnitEntry>(kHeadless), kTextScreenUnits, kRulesUnits, kTextDisplayUnits})
-    StartUnits(units.data(), units.size());
-  Debug_MemoryLeak = false;  // the allocation trace is not what is measured
-  started = 1;
-  return true;
-}
 
 // 50 mecha of the shipped designs with their pilots, half on each side,
 // spread over the board; the pilots of the player's side have the upkeep
@@ -102,7 +48,7 @@ GameBoardPtr MechaBoard() {
 }
 
 void BM_QuickTimeDay(benchmark::State& state) {
-  if (!StartGame()) {
+  if (!benchgame::StartGame()) {
     state.SkipWithError("the game could not start");
     return;
   }
@@ -127,7 +73,7 @@ BENCHMARK(BM_QuickTimeDay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One step with a fire on each of the 2500 tiles of open ground.
 void BM_BrownianMotionFullFire(benchmark::State& state) {
-  if (!StartGame()) {
+  if (!benchgame::StartGame()) {
     state.SkipWithError("the game could not start");
     return;
   }
