@@ -177,3 +177,24 @@ TEST_F(Doors, HiddenFeaturesAreFoundOnlyBesideTheMek) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Attacks, CancellingTheCalledShotMenuStillAttacksUnlessSwitchedOff) {
+  VrennPtr m = Mek(10, 10, 0);
+  AddMecha("Tessel Warden", NAV_DEFENEMYTEAM, 14, 10, "Raider");
+  SeeAll();
+  VrennPtr rifle = SeekVrennByName(m, "Warden Rifle");
+  const bool saved = Cheat_CallShot_Cancel;
+  Cheat_CallShot_Cancel = true;
+  player.Keys(" ").Cancel();
+  ASSERT_TRUE(Play([&] { AimThatAttack(m, rifle, true, gb); }));
+  EXPECT_EQ(ATTACK_History.get(), nullptr) << "called off";
+  Cheat_CallShot_Cancel = false;
+  player.Keys(" ").Cancel();
+  ASSERT_TRUE(Play([&] { AimThatAttack(m, rifle, true, gb); }));
+  EXPECT_NE(ATTACK_History.get(), nullptr) << "the whole target is attacked";
+  Cheat_CallShot_Cancel = saved;
+}
+
+}  // namespace

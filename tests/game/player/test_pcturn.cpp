@@ -5,6 +5,7 @@
 #include "core/base/ui4qm.h"
 #include "core/model/chartables.h"
 #include "core/model/qmmovers.h"
+#include "core/model/qmswag.h"
 #include "core/model/qmweapon.h"
 #include "core/model/treenumber.h"
 #include "core/model/vrennutil.h"
@@ -323,6 +324,62 @@ TEST_F(MenuControl, ACancelledMenuStopsOrWaits) {
   player.Choose("Wait");
   ASSERT_TRUE(Play([&] { MenuPlayerInput(m, gb); }));
   EXPECT_GT(Act(m, NAS_CALLTIME), gb->ComTime);
+}
+
+}  // namespace
+
+namespace {
+
+class MoreCommands : public PlayerTurn {};
+
+TEST_F(MoreCommands, TheOptionMenuQuitsAndTheRunToggleSpeaks) {
+  VrennPtr m = Mek();
+  player.Choose("Quit the game");
+  ASSERT_TRUE(Play([&] { GameOptionMenu(m, gb); }));
+  EXPECT_TRUE(gb->QuitTheGame);
+  PC_Should_Run = false;
+  PCRunToggle();
+  EXPECT_TRUE(PC_Should_Run);
+  EXPECT_TRUE(DialogSaid("You start running."));
+  PCRunToggle();
+  EXPECT_FALSE(PC_Should_Run);
+  EXPECT_TRUE(DialogSaid("You stop running."));
+}
+
+TEST_F(MoreCommands, SearchingCostsAReactionTimeAndFindsTheUnseen) {
+  VrennPtr m = Mek();
+  VrennPtr hidden = AddMecha("Tessel Warden", NAV_DEFENEMYTEAM, 12, 10, "Lurker");
+  SetNAtt(hidden->NA, NAG_VISIBILITY, NAV_DEFPLAYERTEAM, 0);
+  const int32_t before = Act(m, NAS_CALLTIME);
+  for (int i = 0; i < 40 && !MekCanSeeTarget(gb, m, hidden); ++i) {
+    SetNAtt(m->NA, NAG_ACTION, NAS_CALLTIME, gb->ComTime);
+    ASSERT_TRUE(Play([&] { PCSearch(gb, m); }));
+  }
+  EXPECT_TRUE(MekCanSeeTarget(gb, m, hidden));
+  EXPECT_GE(Act(m, NAS_CALLTIME), before);
+}
+
+TEST_F(MoreCommands, ContinuedItemUseEndsWhenTheItemIsGone) {
+  VrennPtr pc = AddCharacter("Rook", NAV_DEFPLAYERTEAM, 10, 10);
+  VrennPtr lute = NewVrenn(nullptr);
+  lute->G = VG_USABLE;
+  lute->S = GS_INSTRUMENT;
+  lute->V = 1;
+  InitVrenn(lute);
+  SetSAtt(lute->SA, "NAME <Lute>");
+  InsertInvCom(pc, lute);
+  SetNAtt(pc->NA, NAG_LOCATION, NAS_SMARTACTION, NAV_USEITEM);
+  SetNAtt(pc->NA, NAG_LOCATION, NAS_SMARTWEAPON, FindVrennIndex(pc, lute));
+  SetNAtt(pc->NA, NAG_LOCATION, NAS_SMARTCOUNT, 3);
+  ASSERT_TRUE(Play([&] { RLSmartAction(gb, pc); }));
+  EXPECT_TRUE(DialogSaid("You play the Lute."));
+  EXPECT_EQ(Loc(pc, NAS_SMARTACTION), NAV_USEITEM);
+  EXPECT_EQ(Loc(pc, NAS_SMARTCOUNT), 2);
+  // Dropped: the next pass ends the use.
+  DelinkVrenn(pc->InvCom, lute);
+  ASSERT_TRUE(Play([&] { RLSmartAction(gb, pc); }));
+  EXPECT_EQ(Loc(pc, NAS_SMARTACTION), 0);
+  DisposeVrenn(lute);
 }
 
 }  // namespace
