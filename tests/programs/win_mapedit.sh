@@ -4,6 +4,7 @@
 # saved map loaded again from the file menu and saved once more under
 # another name (the two files are the same), and back to the menu. The
 # window with the loaded map is kept as win_mapedit.png beside the programs.
+# Each step waits until the window shows what the step leads to.
 set -u
 bin=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,23 +12,33 @@ here=$(cd "$(dirname "$0")" && pwd)
 xwindow_setup "the map editor check of zorva-win"
 mkdir -p "$tmp/Design" "$tmp/Series" "$tmp/GameData" "$tmp/SaveGame"
 cp "$data"/GameData/*.txt "$tmp/GameData/"
-keys() { echo "python3 \"$here/lib/xkeys.py\" $*"; }
-xwindow_drive ZORVA_SCREENSHOT="$tmp/shot.bmp" zorva-win <<DRIVE
-# The window keeps a picture each time it waits for a key: it is up.
-await shot.bmp
-$(keys move 512 384 wait 0.5 Down Down Down Down Down Return wait 1)
-# Water (pen 4) on the corner square and the two east of it.
-$(keys bracketright bracketright bracketright space Right space Right space wait 0.5)
-$(keys shift+s wait 0.8 p o n d Return)
-await Series/MAP_pond.txt && cp Series/MAP_pond.txt saved.txt
-$(keys bracketleft bracketleft bracketleft shift+c wait 0.5)
-$(keys shift+l wait 0.8 Return wait 1)
-[ -s shot.bmp ] && cp shot.bmp loaded.bmp
-$(keys shift+s wait 0.8 a g a i n Return)
-await Series/MAP_again.txt && cp Series/MAP_again.txt again.txt
-$(keys shift+q wait 0.8 Escape)
+xwindow_drive ZORVA_SCREENSHOT=shot.bmp ZORVA_SCREENTEXT=screen.txt zorva-win <<'DRIVE'
+run() {
+  await_text "Leave" || return
+  send Down Down Down Down Down Return
+  await_text "S saves" || return
+  # Water (pen 4) on the corner square and the two east of it.
+  send bracketright bracketright bracketright space Right space Right space shift+s
+  await_text "Enter filename" || return
+  send p o n d Return
+  await_text "Map saved as MAP_pond.txt" && cp Series/MAP_pond.txt saved.txt
+  # Open ground over the whole board, then the pond from the file menu.
+  send bracketleft bracketleft bracketleft shift+c shift+l
+  await_line 'MAP_pond\.txt$' || return
+  send Return
+  await_text "MAP_pond.txt loaded" && cp shot.bmp loaded.bmp
+  send shift+s
+  await_text "Enter filename" || return
+  send a g a i n Return
+  await_text "Map saved as MAP_again.txt" && cp Series/MAP_again.txt again.txt
+  send shift+q
+  await_text "Leave" || return
+  send Escape
+}
+run
 DRIVE
-xwindow_run 60 "saved.txt loaded.bmp again.txt" bash "$tmp/drive.sh"
+xwindow_run 120 "saved.txt loaded.bmp again.txt exit" bash "$tmp/drive.sh"
+[ -s "$tmp/failed.txt" ] && cat "$tmp/failed.txt"
 check '[ -s "$tmp/saved.txt" ]' "the map was saved as Series/MAP_pond.txt"
 check '[ -s "$tmp/again.txt" ] && cmp -s "$tmp/saved.txt" "$tmp/again.txt"' \
   "the map loaded again is the saved one"

@@ -8,13 +8,42 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace testsupport {
+
+namespace {
+
+// The directories still standing, with the process that made each. A death
+// test's child leaves by exit() from inside the program under test, past
+// every destructor; at exit the directories it made itself go too (a
+// forked child shares its parent's list, so it removes only its own).
+struct Standing {
+  std::string path;
+  pid_t owner;
+};
+std::vector<Standing>& StandingDirs() {
+  static std::vector<Standing>* dirs = new std::vector<Standing>;  // outlives every exit path
+  return *dirs;
+}
+
+void RemoveOwnAtExit() {
+  for (const Standing& d : StandingDirs()) {
+    if (d.owner != ::getpid()) continue;
+    std::error_code ec;
+    std::filesystem::remove_all(d.path, ec);
+  }
+}
+
+}  // namespace
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "zorva-test-XXXXXX").string();
   if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
+  static const bool registered = std::atexit(RemoveOwnAtExit) == 0;
+  (void)registered;
+  StandingDirs().push_back({path_, ::getpid()});
 }
 
 TempDir::~TempDir() {
@@ -23,6 +52,8 @@ TempDir::~TempDir() {
   }
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+  auto& dirs = StandingDirs();
+  std::erase_if(dirs, [&](const Standing& d) { return d.path == path_; });
 }
 
 void TempDir::ChangeInto() {

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -89,6 +90,21 @@ private:
 
 WindowPresenter* g_window = nullptr;
 
+void WriteScreenText(const std::string& path) {
+  const std::string part = path + ".part";
+  std::FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) return;
+  bool ok = true;
+  for (int y = 0; y < crt::MaxRow(); ++y) {
+    std::string row = crt::RowText(y);
+    row.erase(row.find_last_not_of(' ') + 1);
+    row += '\n';
+    ok = ok && std::fwrite(row.data(), 1, row.size(), f) == row.size();
+  }
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) std::rename(part.c_str(), path.c_str());
+}
+
 void WindowErrorBox(const std::string& title, const std::string& text) {
   if (g_window) g_window->MessageBox(title, text);
 }
@@ -161,6 +177,11 @@ bool WindowPresenter::Open(int cols, int rows) {
     Close();
     return false;
   }
+  // SDL turns an interrupt or a termination signal into a close request,
+  // which the window refuses (a game is left from its menus); Ctrl-C in the
+  // launching terminal, kill or logging out must still end the program.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   SDL_EnableUNICODE(1);
   SDL_EnableKeyRepeat(SDL_DEFAULT_REPEAT_DELAY, SDL_DEFAULT_REPEAT_INTERVAL);
   g_window = this;
@@ -271,10 +292,16 @@ void WindowPresenter::HandleKey(const SDL_KeyboardEvent& k) {
 }
 
 bool WindowPresenter::Poll(int timeout_ms) {
-  // For the program tests: the window as it waits for a key, as a picture.
+  // For the program tests: the window as it waits for a key, as a picture
+  // and as the text of its rows, so a test can wait for what it expects to
+  // see before it types. Each is written beside its name and renamed over
+  // it, so a reader never finds half a file.
   if (timeout_ms < 0 && screen_) {
     std::string shot = plat::GetEnv("ZORVA_SCREENSHOT");
-    if (!shot.empty()) SDL_SaveBMP(screen_, shot.c_str());
+    if (!shot.empty() && SDL_SaveBMP(screen_, (shot + ".part").c_str()) == 0)
+      std::rename((shot + ".part").c_str(), shot.c_str());
+    std::string text = plat::GetEnv("ZORVA_SCREENTEXT");
+    if (!text.empty()) WriteScreenText(text);
   }
   if (!screen_ || dummy_) return false;  // nobody can type: no more input
   Uint32 start = SDL_GetTicks();

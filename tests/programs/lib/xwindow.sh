@@ -39,11 +39,26 @@ pid=\$!
 # Waits until the file is there (at most 30 s: a loaded machine, or a
 # sanitizer build, can be slow).
 await() { for _ in \$(seq 300); do [ -s "\$1" ] && return 0; sleep 0.1; done; return 1; }
+# zorva-win writes the text of its rows to screen.txt each time it waits
+# for a key (with ZORVA_SCREENTEXT=screen.txt). send presses keys (the
+# words of xkeys.py) after removing the last one, so await_text TEXT then
+# waits until the program has taken keys and shows the text: a menu, which
+# drops keys typed before it opens, gets its keys only once it is up.
+send() { rm -f screen.txt; python3 "$here/lib/xkeys.py" "\$@"; }
+# await_line PATTERN does the same for an extended regular expression
+# that a row must match.
+await_text() { await_grep -F "\$1"; }
+await_line() { await_grep -E "\$1"; }
+await_grep() {
+  for _ in \$(seq 300); do grep -q "\$1" -- "\$2" screen.txt 2>/dev/null && return 0; sleep 0.1; done
+  echo "never shown: \$2" >>failed.txt
+  return 1
+}
 HEAD
     cat
     cat <<TAIL
 for _ in \$(seq 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 \$pid 2>/dev/null; then kill \$pid; echo "EXIT=hung" >"$tmp/exit"; exit 0; fi
+if kill -0 \$pid 2>/dev/null; then kill -KILL \$pid; wait \$pid; echo "EXIT=hung" >"$tmp/exit"; exit 0; fi
 wait \$pid
 echo "EXIT=\$?" >"$tmp/exit"
 TAIL
@@ -64,7 +79,9 @@ xwindow_run() {
   for attempt in 1 2 3; do
     for f in $files exit; do rm -f "$tmp/$f"; done
     num=$((100 + RANDOM % 800))
-    (cd "$tmp" && env -u SDL_VIDEODRIVER "${assigns[@]}" timeout "$seconds" \
+    # xvfb-run keeps its authority file in a directory of TMPDIR, which it
+    # cannot remove when the time runs out: in $tmp it goes with the rest.
+    (cd "$tmp" && env -u SDL_VIDEODRIVER TMPDIR="$tmp" "${assigns[@]}" timeout "$seconds" \
        xvfb-run -n "$num" -s "-screen 0 1024x768x24" "$@" >/dev/null 2>&1)
     done=1
     for f in $files; do [ -s "$tmp/$f" ] || done=0; done
