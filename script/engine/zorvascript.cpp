@@ -56,6 +56,11 @@ void SetScriptHooks(const ScriptHooks& Hooks) {
   if (Hooks.ReactionScore) g_hooks.ReactionScore = Hooks.ReactionScore;
   if (Hooks.SelectMechaForPC) g_hooks.SelectMechaForPC = Hooks.SelectMechaForPC;
   if (Hooks.FormatChatStringByGender) g_hooks.FormatChatStringByGender = Hooks.FormatChatStringByGender;
+  if (Hooks.IsSexy) g_hooks.IsSexy = Hooks.IsSexy;
+  if (Hooks.ChooseTeam) g_hooks.ChooseTeam = Hooks.ChooseTeam;
+  if (Hooks.TeamDescription) g_hooks.TeamDescription = Hooks.TeamDescription;
+  if (Hooks.InsertNPCIntoDynamicScene) g_hooks.InsertNPCIntoDynamicScene = Hooks.InsertNPCIntoDynamicScene;
+  if (Hooks.RemoveLancemate) g_hooks.RemoveLancemate = Hooks.RemoveLancemate;
 }
 std::string ZS_ChatFormat(const std::string& Msg, VrennPtr NPC) {
   return g_hooks.FormatChatStringByGender ? g_hooks.FormatChatStringByGender(Msg, NPC) : Msg;

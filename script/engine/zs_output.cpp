@@ -4,6 +4,7 @@
 #include "script/engine/zorvascript.h"
 #include "script/engine/zscommands.h"
 #include "script/engine/zshooks.h"
+#include "script/engine/zsmenus.h"
 #include "script/engine/zsmessage.h"
 #include "script/engine/zsvalue.h"
 
@@ -20,6 +21,16 @@ void ProcessPrint(ScriptRun& R) {
   if (!msg.empty()) ZS_Say(msg);
 }
 
+void SelectMechaForPC(GameBoardPtr GB, VrennPtr PC) {
+  if (GB != nullptr) MechaSelectionMenu(GB, GB->Meks, PC, ZONE_USAGEMENU);
+}
+
 }  // namespace
 
-void RegisterOutputCommands() { RegisterScriptCommand("PRINT", &ProcessPrint); }
+void RegisterOutputCommands() {
+  InitScriptMenus();
+  ScriptHooks hooks;
+  hooks.SelectMechaForPC = &SelectMechaForPC;
+  SetScriptHooks(hooks);
+  RegisterScriptCommand("PRINT", &ProcessPrint);
+}

@@ -59,3 +59,4 @@ std::vector<ScriptCommandFamily> ScriptCommandFamilies();
 void RegisterControlCommands();    // zorvascript.cpp: EXIT RETURN BLOCK ACCEPT GOTO
 void RegisterOutputCommands();     // zs_output.cpp
 void RegisterConditionCommands();  // zs_conditions.cpp
+void RegisterAttributeCommands();  // zs_attributes.cpp

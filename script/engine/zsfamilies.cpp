@@ -10,5 +10,6 @@ std::vector<ScriptCommandFamily> ScriptCommandFamilies() {
       {"control", &RegisterControlCommands},
       {"output", &RegisterOutputCommands},
       {"conditions", &RegisterConditionCommands},
+      {"attributes", &RegisterAttributeCommands},
   };
 }

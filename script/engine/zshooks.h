@@ -19,6 +19,16 @@ struct ScriptHooks {
   void (*SelectMechaForPC)(GameBoardPtr GB, VrennPtr PC) = nullptr;
   // The NPC's personal phrases put into a message (unchanged without it).
   std::string (*FormatChatStringByGender)(const std::string& Msg, VrennPtr NPC) = nullptr;
+  // Whether the PC finds the character attractive.
+  bool (*IsSexy)(VrennPtr PC, VrennPtr NPC) = nullptr;
+  // Puts the character on the scene's team that fits its TEAMDATA.
+  void (*ChooseTeam)(VrennPtr NPC, VrennPtr Scene) = nullptr;
+  // The words that describe the team vrenn within its scene.
+  std::string (*TeamDescription)(VrennPtr Scene, VrennPtr Team) = nullptr;
+  // Puts the character into the encounter scene on that team.
+  void (*InsertNPCIntoDynamicScene)(VrennPtr NPC, VrennPtr Scene, int32_t Team) = nullptr;
+  // Releases a lancemate to a team of the current scene.
+  void (*RemoveLancemate)(GameBoardPtr GB, VrennPtr NPC) = nullptr;
 };
 
 // The message passed through the hook above, or unchanged.

@@ -1,0 +1,42 @@
+// Small helpers the command families share: the live grab, the checks that
+// keep what scripts store well-formed, and the single file name a script
+// may hand to a command.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/model/vrenns.h"
+#include "rules/locale.h"
+
+// Grabbed_Vrenn when it is live; nil otherwise.
+VrennPtr ZS_LiveGrab();
+
+// Scenes, plots, factions, stories, teams and the adventure: script
+// commands never delete, move or give them.
+inline bool ZS_IsAbstract(const Vrenn* v) { return v != nullptr && v->G < 0; }
+
+// A key and a value that make one attribute line: the key a non-empty word,
+// neither holding "<" or ">" (either would end the line's value early).
+bool ZS_AttributePartsOK(const std::string& Key, const std::string& Value);
+
+// A name a script gives a command to read a file by: one path component
+// (wildcards allowed), nothing that leaves the directory it is joined to.
+// False, with a console line naming the command, otherwise.
+bool ZS_CheckFileName(const std::string& Name, const std::string& Cmd);
+
+// A 32-bit script value that must fit a 16-bit field; false (and the value
+// left alone) when it does not.
+bool ZS_Fits16(int32_t v);
+
+// The text of a label argument: the label's text on the source, or, with
+// no source at all, the word itself.
+std::string ZS_LabelText(VrennPtr Source, const std::string& Word);
+
+// The square of a vrenn standing on the board redrawn, unless a
+// conversation covers the map.
+void ZS_RedrawSquare(GameBoardPtr GB, int X, int Y);
+
+// The words a scene is matched by: its TYPE, " SCALE" and its V; empty for
+// anything that is not a live scene.
+std::string SceneDesc(VrennPtr Scene);
