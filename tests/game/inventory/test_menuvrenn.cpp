@@ -275,6 +275,35 @@ protected:
   bool trace_ = false;
 };
 
+TEST_F(MenuVrennTest, SlotMenuInformationLinesBelongToTheirSlot) {
+  const bool saved = Cheat_EquipItem_ShowSubItem;
+  const bool free_support = Cheat_MechaCustomize_FreeSupport;
+  Cheat_EquipItem_ShowSubItem = true;
+  Cheat_MechaCustomize_FreeSupport = true;  // the test mecha has no engine: its parts still work
+  Sub(gun, VG_WEAPONADDON, "Scope");
+  VrennPtr item = Add(nullptr, false, VG_SHIELD, "Spare Shield");
+  Menu slots;
+  BuildSlotMenu(slots, mek, item);
+  const std::vector<Line> lines = Lines(slots);
+  const int32_t arm_no = FindVrennIndex(mek, arm);
+  bool saw_arm = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].text != "Arm") continue;
+    saw_arm = true;
+    ASSERT_GE(lines.size(), i + 4);
+    EXPECT_EQ(lines[i].value, arm_no);
+    EXPECT_EQ(lines[i + 1].text.substr(0, 5), std::string(1, '\0') + "   +");  // the shield it holds
+    EXPECT_EQ(lines[i + 1].value, arm_no);
+    EXPECT_EQ(lines[i + 2].value, arm_no);                                    // the gun
+    EXPECT_EQ(lines[i + 3].text.substr(0, 8), std::string(1, '\0') + "      >");  // the scope, deeper
+    EXPECT_EQ(lines[i + 3].value, -2);
+  }
+  EXPECT_TRUE(saw_arm) << "the arm takes a shield";
+  DisposeVrenn(item);
+  Cheat_EquipItem_ShowSubItem = saved;
+  Cheat_MechaCustomize_FreeSupport = free_support;
+}
+
 TEST_F(FindNextWeaponTest, StepsWrapsAndFallsBack) {
   bool saved = Cheat_FindNextWeapon;
   boardkit::Mecha m = boardkit::MakeMecha(GS_BATTROID, false);

@@ -383,3 +383,29 @@ TEST_F(MoreCommands, ContinuedItemUseEndsWhenTheItemIsGone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoreCommands, StoredNumbersBelowOneNameTheMekItselfAndEndTheAction) {
+  VrennPtr m = Mek(10, 10, 0);
+  VrennPtr enemy = AddMecha("Tessel Warden", NAV_DEFENEMYTEAM, 14, 10, "Raider");
+  SeeAll(m);
+  for (int32_t n : {0, -5}) {
+    SCOPED_TRACE(n);
+    // A smart attack "with" the mek itself: no weapon, given up silently.
+    SetNAtt(m->NA, NAG_EPISODEDATA, NAS_TARGET, NAttValue(enemy->NA, NAG_EPISODEDATA, NAS_UID));
+    SetNAtt(m->NA, NAG_LOCATION, NAS_SMARTACTION, NAV_SMARTATTACK);
+    SetNAtt(m->NA, NAG_LOCATION, NAS_SMARTCOUNT, 0);
+    SetNAtt(m->NA, NAG_LOCATION, NAS_SMARTWEAPON, n);
+    RLSmartAction(gb, m);
+    EXPECT_EQ(Loc(m, NAS_SMARTACTION), 0);
+    EXPECT_EQ(ATTACK_History.get(), nullptr);
+    // Continued use of the mek itself: not a usable item, ended.
+    SetNAtt(m->NA, NAG_LOCATION, NAS_SMARTACTION, NAV_USEITEM);
+    SetNAtt(m->NA, NAG_LOCATION, NAS_SMARTCOUNT, 3);
+    RLSmartAction(gb, m);
+    EXPECT_EQ(Loc(m, NAS_SMARTACTION), 0);
+  }
+}
+
+}  // namespace
