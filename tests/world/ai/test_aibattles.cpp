@@ -64,7 +64,7 @@ protected:
       if (pc == nullptr) continue;
       VrennPtr hand = attackkit::Hand(pc);
       if (hand == nullptr) continue;
-      VrennPtr gun = attackkit::Weapon(hand, GS_BALLISTIC, 4, 5, 1);
+      VrennPtr gun = attackkit::Weapon(hand, GS_BALLISTIC, 4, 20, 1);  // reaches a few squares on a map of mecha
       gun->Scale = 0;
       attackkit::Ammo(gun, 30)->Scale = 0;
       for (int skill : {6, 7, 8, 9, 10, 11, 12}) attackkit::Skill(pc, skill, 4);
@@ -78,17 +78,30 @@ protected:
     return false;
   }
   // Soldiers can do little against mecha: a side whose mecha are gone
-  // while the other still has some is ordered off the field by its edge,
-  // as a scene's script would order a retreat.
-  static void SoundTheRetreat(GameBoardPtr GB, int32_t team, int32_t other, int32_t edge) {
+  // while the other still has some is ordered off the field by the edge
+  // nearest on foot, as a scene's script would order a retreat, and leaves
+  // the area once it stands by that edge, as the scene player lets it.
+  static void SoundTheRetreat(GameBoardPtr GB, int32_t team, int32_t other) {
     if (HasMecha(GB, team) || !HasMecha(GB, other)) return;
-    const int16_t edgeX = edge == 0 ? XMAX : 1;
     for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
-      if (!VrennActive(m) || NAttValue(m->NA, NAG_LOCATION, NAS_TEAM) != team) continue;
+      if (!VrennActive(m) || !OnTheMap(m) || NAttValue(m->NA, NAG_LOCATION, NAS_TEAM) != team) continue;
+      const int32_t x = NAttValue(m->NA, NAG_LOCATION, NAS_X);
+      const int32_t y = NAttValue(m->NA, NAG_LOCATION, NAS_Y);
+      int32_t edge = 0;
+      int16_t best = HOTMAP_NOPATH;
+      for (int32_t d : {0, 2, 4, 6}) {
+        const int16_t v = HotMap(GetHotMap(GB, d, HotMoveMode(m), ORD_SEEKEDGE), x, y);
+        if (v < best) {
+          best = v;
+          edge = d;
+        }
+      }
       SetNAtt(m->NA, NAG_EPISODEDATA, NAS_ORDERS, NAV_SEEKEDGE);
       SetNAtt(m->NA, NAG_EPISODEDATA, NAS_ATARGET, edge);
-      // On the edge it leaves the area, as the scene player lets it.
-      if (NAttValue(m->NA, NAG_LOCATION, NAS_X) == edgeX) {
+      // The outer squares may be walls: one step from the edge is out.
+      const bool byEdge = (edge == 0 && x >= XMAX - 1) || (edge == 2 && y >= YMAX - 1) || (edge == 4 && x <= 2) ||
+                          (edge == 6 && y <= 2);
+      if (byEdge) {
         SetNAtt(m->NA, NAG_LOCATION, NAS_X, 0);
         SetNAtt(m->NA, NAG_LOCATION, NAS_Y, 0);
       }
@@ -130,8 +143,8 @@ TEST_F(AIBattleTest, SeededBattlesEachEndWithinTheBound) {
       DisposeSAtt(gb->Trig);
       ++t;
       if (t % 10 == 0) {
-        SoundTheRetreat(gb, NAV_DEFPLAYERTEAM, NAV_DEFENEMYTEAM, 4);  // west
-        SoundTheRetreat(gb, NAV_DEFENEMYTEAM, NAV_DEFPLAYERTEAM, 0);  // east
+        SoundTheRetreat(gb, NAV_DEFPLAYERTEAM, NAV_DEFENEMYTEAM);
+        SoundTheRetreat(gb, NAV_DEFENEMYTEAM, NAV_DEFPLAYERTEAM);
       }
     }
     game_seconds += t;
