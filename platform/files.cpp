@@ -1,11 +1,15 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace plat {
@@ -67,23 +71,113 @@ void SplitLeaf(const std::string& path, std::string& dir, std::string& leaf) {
   }
 }
 
-bool MatchAt(const std::string& pat, size_t pi, const std::string& name, size_t ni) {
-  while (pi < pat.size()) {
-    char pc = pat[pi];
-    if (pc == '*') {
-      while (pi < pat.size() && pat[pi] == '*') ++pi;
-      if (pi == pat.size()) return true;
-      for (size_t k = ni; k <= name.size(); ++k)
-        if (MatchAt(pat, pi, name, k)) return true;
-      return false;
+// The usual one-star backtracking: on a mismatch only the last '*' seen
+// takes one more character, as every earlier star can only have taken
+// fewer. The results are those of trying every split, without the
+// exponential cost of trying them.
+bool MatchFrom(const std::string& pat, std::size_t pat_len, const std::string& name,
+               unsigned long long& steps) {
+  std::size_t p = 0, n = 0;
+  std::size_t star = std::string::npos, mark = 0;
+  while (n < name.size()) {
+    ++steps;
+    if (p < pat_len && pat[p] == '*') {
+      star = p++;
+      mark = n;
+      continue;
     }
-    if (ni >= name.size()) return false;
-    if (pc != '?' && UpAscii(static_cast<unsigned char>(pc)) != UpAscii(static_cast<unsigned char>(name[ni])))
-      return false;
-    ++pi;
-    ++ni;
+    if (p < pat_len && (pat[p] == '?' || UpAscii(static_cast<unsigned char>(pat[p])) ==
+                                             UpAscii(static_cast<unsigned char>(name[n])))) {
+      ++p;
+      ++n;
+      continue;
+    }
+    if (star == std::string::npos) return false;
+    p = star + 1;
+    n = ++mark;
   }
-  return ni == name.size();
+  while (p < pat_len && pat[p] == '*') ++p;
+  return p == pat_len;
+}
+
+int OpenNoBlock(const std::string& native) {
+  return ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// The directory part of a native path ("." for a bare name).
+std::string DirOf(const std::string& native) {
+  std::size_t p = native.rfind('/');
+  if (p == std::string::npos) return ".";
+  return p == 0 ? "/" : native.substr(0, p);
+}
+
+std::string LeafOf(const std::string& native) {
+  std::size_t p = native.rfind('/');
+  return p == std::string::npos ? native : native.substr(p + 1);
+}
+
+// The process that wrote a temporary file of the target, read from its name
+// ("<leaf>.tmp-<pid>-<n>", or "<leaf>.tmp<pid>" of older builds); 0 when
+// the name is not one of ours.
+long TempOwner(const std::string& entry, const std::string& leaf) {
+  const std::string head = leaf + ".tmp";
+  if (entry.size() <= head.size() || entry.compare(0, head.size(), head) != 0) return 0;
+  std::size_t i = head.size();
+  if (entry[i] == '-') ++i;
+  long pid = 0;
+  std::size_t digits = 0;
+  while (i < entry.size() && entry[i] >= '0' && entry[i] <= '9' && digits < 10) {
+    pid = pid * 10 + (entry[i] - '0');
+    ++i;
+    ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < entry.size()) {
+    if (entry[i] != '-') return 0;
+    for (++i; i < entry.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(entry[i]);
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+    }
+  }
+  return pid;
+}
+
+// A temporary file whose writer is gone can only be the remains of a
+// write that never finished; one of a live process may still be in use.
+void RemoveStaleTemps(const std::string& native_target) {
+  const std::string dir = DirOf(native_target);
+  const std::string leaf = LeafOf(native_target);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (struct dirent* e = ::readdir(d)) {
+    const long pid = TempOwner(e->d_name, leaf);
+    if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH) stale.push_back(e->d_name);
+  }
+  ::closedir(d);
+  for (const std::string& n : stale) {
+    struct stat st;
+    const std::string path = dir + "/" + n;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+}
+
+unsigned long long TempNonce() {
+  static unsigned long long counter = 0;
+  struct timespec ts;
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  ++counter;
+  return (static_cast<unsigned long long>(ts.tv_nsec) * 2654435761ull) ^
+         (static_cast<unsigned long long>(ts.tv_sec) << 20) ^ (counter * 0x9E3779B97F4A7C15ull);
+}
+
+bool SyncDirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -145,17 +239,63 @@ bool MakeDirectory(const std::string& name) {
 
 bool RemoveFile(const std::string& name) { return ::unlink(NativePath(name).c_str()) == 0; }
 
-std::FILE* OpenFile(const std::string& name, const char* mode) {
-  return std::fopen(NativePath(name).c_str(), mode);
+std::FILE* OpenFile(const std::string& name, const char* mode, OpenError* why) {
+  OpenError dummy;
+  OpenError& err = why ? *why : dummy;
+  err = OpenError::None;
+  const std::string native = NativePath(name);
+  const std::string m = mode ? mode : "";
+  const bool reading = !m.empty() && m[0] == 'r' && m.find('+') == std::string::npos;
+  if (!reading) {
+    std::FILE* f = std::fopen(native.c_str(), mode);
+    if (!f) err = (errno == ENOENT || errno == ENOTDIR) ? OpenError::Missing : OpenError::Unreadable;
+    return f;
+  }
+  // Opened without blocking (a FIFO would wait for a writer), then checked
+  // on the open file itself, so nothing can be swapped in between.
+  int fd = OpenNoBlock(native);
+  if (fd < 0) {
+    err = (errno == ENOENT || errno == ENOTDIR) ? OpenError::Missing : OpenError::Unreadable;
+    return nullptr;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    err = OpenError::NotRegular;
+    return nullptr;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) {
+    ::close(fd);
+    err = OpenError::Unreadable;
+  }
+  return f;
 }
 
-bool WildcardMatch(const std::string& pattern, const std::string& name) {
-  if (MatchAt(pattern, 0, name, 0)) return true;
+std::string DescribeOpenError(OpenError why) {
+  switch (why) {
+    case OpenError::None: return "is open";
+    case OpenError::Missing: return "is not found";
+    case OpenError::NotRegular: return "is not a regular file";
+    case OpenError::Unreadable: return "can not be read";
+  }
+  return "can not be read";
+}
+
+bool WildcardMatchCounted(const std::string& pattern, const std::string& name, unsigned long long& steps) {
+  if (MatchFrom(pattern, pattern.size(), name, steps)) return true;
   // "NAME.*" also matches "NAME" with no extension at all.
   if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
       name.find('.') == std::string::npos)
-    return MatchAt(pattern.substr(0, pattern.size() - 2), 0, name, 0);
+    return MatchFrom(pattern, pattern.size() - 2, name, steps);
   return false;
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  unsigned long long steps = 0;
+  return WildcardMatchCounted(pattern, name, steps);
 }
 
 std::vector<std::string> ListFiles(const std::string& pattern) {
@@ -181,6 +321,21 @@ bool IsPlainFileName(const std::string& name) {
   return true;
 }
 
+bool IsConfinedPath(const std::string& name) {
+  if (name.empty()) return false;
+  std::string p = name;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  if (p[0] == '/') return false;
+  std::size_t pos = 0;
+  for (;;) {
+    std::size_t slash = p.find('/', pos);
+    std::string comp = p.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    if (!IsPlainFileName(comp)) return false;
+    if (slash == std::string::npos) return true;
+    pos = slash + 1;
+  }
+}
+
 std::string GetEnv(const std::string& name) {
   const char* v = std::getenv(name.c_str());
   return v ? std::string(v) : std::string();
@@ -191,10 +346,33 @@ SafeFile::~SafeFile() { Abort(); }
 bool SafeFile::Open(const std::string& target) {
   Abort();
   target_ = NativePath(target);
-  temp_ = target_ + ".tmp" + std::to_string(static_cast<long>(::getpid()));
   failed_ = false;
-  fp_ = std::fopen(temp_.c_str(), "wb");
+  dir_synced_ = false;
+  RemoveStaleTemps(target_);
+  // The new file keeps the old one's permissions; a new target gets the
+  // usual mode for a new file.
+  struct stat old;
+  const bool keep_mode = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  int fd = -1;
+  for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+    char nonce[32];
+    std::snprintf(nonce, sizeof nonce, "%llx", TempNonce() & 0xFFFFFFFFFFull);
+    temp_ = target_ + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-" + nonce;
+    fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    temp_.clear();
+    failed_ = true;
+    return false;
+  }
+  // A failure here is not fatal: the file is written, with the default mode.
+  if (keep_mode) ::fchmod(fd, old.st_mode & 07777);
+  fp_ = ::fdopen(fd, "wb");
   if (!fp_) {
+    ::close(fd);
+    ::unlink(temp_.c_str());
+    temp_.clear();
     failed_ = true;
     return false;
   }
@@ -217,12 +395,18 @@ bool SafeFile::Commit() {
   if (std::fclose(fp_) != 0) ok = false;
   fp_ = nullptr;
   if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
-  if (!ok) {
-    ::unlink(temp_.c_str());
-    failed_ = true;
+  if (ok) {
+    temp_.clear();
+    // Without this a crash soon after could lose the rename, and with it
+    // the new file.
+    dir_synced_ = SyncDirectory(DirOf(target_));
+    if (!dir_synced_) failed_ = true;
+    return dir_synced_;
   }
+  ::unlink(temp_.c_str());
+  failed_ = true;
   temp_.clear();
-  return ok;
+  return false;
 }
 
 void SafeFile::Abort() {

@@ -21,14 +21,34 @@ bool DirectoryExists(const std::string& name);
 bool MakeDirectory(const std::string& name);
 bool RemoveFile(const std::string& name);
 
-// Opens a file named in the game's form. Returns nullptr on failure.
-std::FILE* OpenFile(const std::string& name, const char* mode);
+// Why a file could not be opened for reading.
+enum class OpenError {
+  None,
+  Missing,     // no such file (or a directory on its path is missing)
+  NotRegular,  // a directory, FIFO, device or socket
+  Unreadable,  // there, but opening it failed (permissions, a link loop)
+};
+
+// Opens a file named in the game's form. Returns nullptr on failure. For
+// reading ("r" and "rb") only a regular file is opened: a FIFO would block
+// the program for ever and a device such as /dev/zero never ends, so
+// anything else fails as a missing file does; why, when given, says which.
+std::FILE* OpenFile(const std::string& name, const char* mode, OpenError* why = nullptr);
+
+// A short text for a failed open: "is not found", "is not a regular file",
+// "can not be read".
+std::string DescribeOpenError(OpenError why);
 
 // True when a name matches a wildcard pattern by the rules the game's data
 // expects: '*' and '?' as usual, letters compared without regard to case,
 // and a pattern ending in ".*" also matching names without an extension
-// (so "*.*" matches every name).
+// (so "*.*" matches every name). The time taken grows with the product of
+// the two lengths at worst, never exponentially, whatever the pattern.
 bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// WildcardMatch that also counts the comparison steps it took (added to
+// steps), for checking that no pattern makes it slow.
+bool WildcardMatchCounted(const std::string& pattern, const std::string& name, unsigned long long& steps);
 
 // The regular files in the pattern's directory whose names match its last
 // component, sorted; names only, without the directory.
@@ -43,9 +63,20 @@ bool IsPlainFileName(const std::string& name);
 // Environment variable, empty when unset.
 std::string GetEnv(const std::string& name);
 
+// True for a relative name in the game's form whose every component is a
+// plain file name: it cannot reach outside the working directory.
+bool IsConfinedPath(const std::string& name);
+
 // Writes a file safely: everything goes to a temporary file beside the
 // target, and only Commit() puts it in the target's place. Until then the
 // old file is untouched; a failed write leaves it as it was.
+//
+// The temporary file gets a fresh name ("<target>.tmp-<pid>-<n>") created
+// exclusively and never through a symbolic link, so nothing planted beside
+// the target can redirect the write. The new file keeps the mode of the
+// one it replaces, and the directory is synced after the rename so the
+// new name survives a crash. Temporaries of the same target left by a
+// process that died mid-write are removed when the target is next saved.
 class SafeFile {
 public:
   SafeFile() = default;
@@ -60,9 +91,14 @@ public:
   bool Commit();  // flush, close, rename over the target; false on any failure
   void Abort();   // drop the temporary file
   bool Failed() const { return failed_; }
+  // The temporary file's native path while open (tests).
+  const std::string& TempPath() const { return temp_; }
+  // True after a Commit() that also synced the target's directory.
+  bool DirectorySynced() const { return dir_synced_; }
 
 private:
   std::FILE* fp_ = nullptr;
+  bool dir_synced_ = false;
   std::string target_;
   std::string temp_;
   bool failed_ = false;

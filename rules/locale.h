@@ -403,8 +403,9 @@ bool WriteMap(const Location& Map, std::FILE* F);
 // runs past the last square or names a terrain outside the table is
 // refused: the result is false, Error says why (and is logged), and Map
 // holds what was read so far over a fresh map. Reading stops at the first
-// fault, so it always ends.
-bool ReadMap(std::FILE* F, Location& Map, std::string* Error = nullptr);
+// fault, so it always ends. With Log false nothing is logged and Error gets
+// the reason alone, for a caller that reports it in its own words.
+bool ReadMap(std::FILE* F, Location& Map, std::string* Error = nullptr, bool Log = true);
 
 // ---------------------------------------------------------------------------
 // Deployment.

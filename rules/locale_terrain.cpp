@@ -172,13 +172,12 @@ bool WriteMap(const Location& Map, std::FILE* F) {
   return ok;
 }
 
-bool ReadMap(std::FILE* F, Location& Map, std::string* Error) {
+bool ReadMap(std::FILE* F, Location& Map, std::string* Error, bool Log) {
   Map = Location{};
-  std::string err;
   auto fail = [&](const std::string& why) {
-    err = "ERROR: ReadMap: " + why;
-    ErrorMessage_Fork(err);
-    if (Error) *Error = err;
+    const std::string err = "ERROR: ReadMap: " + why;
+    if (Log) ErrorMessage_Fork(err);
+    if (Error) *Error = Log ? err : why;
     return false;
   };
   if (F == nullptr) return fail("no file");

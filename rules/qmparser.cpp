@@ -39,7 +39,7 @@ bool ParserProblemLog::Repaired(const Vrenn* top) const {
 void ReportParserProblem(const std::string& file, int64_t line, const std::string& text, bool repair,
                          const Vrenn* top) {
   std::string msg = std::string(repair ? "WARNING: " : "ERROR: ") + file + ":" + std::to_string(line) + ": " + text;
-  ErrorMessage_Fork(msg);
+  FileProblemMessage(file, msg);
   if (g_problem_log) g_problem_log->problems_.push_back(ParserProblem{file, line, msg, repair, top});
 }
 
@@ -235,7 +235,7 @@ void Reader::ReadLine(std::string line, bool too_long, bool long_line) {
     return;
   }
   if (long_line && Build_Debug && Program_Kind == ProgramKind::Graphical)
-    ErrorMessage_Fork("NOTICE: Line is too long in " + fname + ":" + std::to_string(line_no));
+    FileProblemMessage(fname, "NOTICE: Line is too long in " + fname + ":" + std::to_string(line_no));
   if (line.find('<') != std::string::npos) AttributeLine(line);
   else CommandLine(line);
 }
@@ -657,6 +657,8 @@ void CheckValidity(VrennPtr& forest) {
 }
 
 VrennPtr ReadVrenn(TextIn& in, const std::string& fname) {
+  // Ends after the scan below, whose repairs are problems of this file too.
+  FileProblemCap cap(fname);
   Reader r;
   r.fname = fname;
   g_reading.push_back(parser_detail::FileKey(fname));
@@ -690,10 +692,11 @@ VrennPtr ReadVrenn(std::FILE* f, const std::string& fname) {
 }
 
 VrennPtr ReadVrennFile(const std::string& fname) {
-  if (!plat::FileExists(fname)) return nullptr;
-  std::FILE* f = plat::OpenFile(fname, "rb");
+  plat::OpenError why = plat::OpenError::None;
+  std::FILE* f = plat::OpenFile(fname, "rb", &why);
   if (f == nullptr) {
-    ErrorMessage_Fork("ERROR: can not open " + fname + ".");
+    if (why != plat::OpenError::Missing)
+      ErrorMessage_Fork("ERROR: can not open " + fname + ": it " + plat::DescribeOpenError(why) + ".");
     return nullptr;
   }
   VrennPtr it = ReadVrenn(f, fname);

@@ -1,5 +1,7 @@
 #include "core/base/errmsg.h"
 
+#include <utility>
+
 #include "core/base/program.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -51,14 +53,58 @@ bool WriteLogLine(const std::string& msg) {
 
 void SetLogLineProc(LogLineProc proc) { g_line_proc = proc; }
 
-void ErrorMessage_Fork(const std::string& msg) { WriteLogLine(msg); }
+std::string EscapeLogText(const std::string& msg) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(msg.size());
+  for (char ch : msg) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
 
-void ErrorMessage(const std::string& msg) {
+void ErrorMessage_Fork(const std::string& msg) { WriteLogLine(EscapeLogText(msg)); }
+
+void ErrorMessage(const std::string& raw) {
+  const std::string msg = EscapeLogText(raw);
   bool on_stderr = WriteLogLine(msg);
   if (!IsWindowedProgram()) return;
   // Until a front-end can draw the box, standard error stands in for it.
   if (on_stderr && !plat::GetErrorBoxProc()) return;
   plat::ShowErrorBox("ERROR", msg);
+}
+
+namespace {
+FileProblemCap* g_caps = nullptr;
+}
+
+FileProblemCap::FileProblemCap(std::string file) : file_(std::move(file)), outer_(g_caps) { g_caps = this; }
+
+FileProblemCap::~FileProblemCap() {
+  // Caps end in the reverse order they began; this one is the innermost.
+  g_caps = outer_;
+  if (skipped_ > 0)
+    ErrorMessage_Fork("NOTICE: " + file_ + ": " + std::to_string(skipped_) + " more problems skipped.");
+}
+
+void FileProblemMessage(const std::string& file, const std::string& line) {
+  for (FileProblemCap* c = g_caps; c; c = c->outer_) {
+    if (c->file_ != file) continue;
+    if (c->reported_ >= FILE_PROBLEM_LIMIT) {
+      ++c->skipped_;
+      return;
+    }
+    ++c->reported_;
+    break;
+  }
+  ErrorMessage_Fork(line);
 }
 
 void InitErrmsg() {

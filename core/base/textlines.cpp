@@ -1,5 +1,7 @@
 #include "core/base/textlines.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 
 bool TextIn::ReadLine(std::string& line) {
@@ -20,7 +22,7 @@ bool FileTextIn::RawLine(std::string& line) {
     return false;
   }
   while (c != EOF && c != '\n') {
-    line.push_back(static_cast<char>(c));
+    if (line.size() < TEXT_LINE_LIMIT) line.push_back(static_cast<char>(c));
     c = std::getc(f_);
   }
   if (c == EOF && std::ferror(f_)) failed_ = true;
@@ -32,7 +34,7 @@ bool StringTextIn::RawLine(std::string& line) {
   if (pos_ >= text_.size()) return false;
   std::size_t end = text_.find('\n', pos_);
   if (end == std::string_view::npos) end = text_.size();
-  line.assign(text_.substr(pos_, end - pos_));
+  line.assign(text_.substr(pos_, std::min(end - pos_, TEXT_LINE_LIMIT)));
   pos_ = end + 1;
   return true;
 }

@@ -14,6 +14,12 @@ namespace plat {
 class SafeFile;
 }
 
+// The most a reader keeps of one line. Every line of the game's formats is
+// far shorter (most are cut to 255 bytes after reading); the rest of a
+// longer line is read in pieces and dropped, so a file without line ends
+// (or a huge one) costs time in proportion to its size, never memory.
+inline constexpr std::size_t TEXT_LINE_LIMIT = 65536;
+
 class TextIn {
 public:
   virtual ~TextIn() = default;
@@ -24,7 +30,8 @@ public:
   bool Failed() const { return failed_; }          // a read error, not the end
 
 protected:
-  // Reads the raw next line (without "\n"); false at the end.
+  // Reads the raw next line (without "\n"), at most TEXT_LINE_LIMIT bytes
+  // of it; false at the end.
   virtual bool RawLine(std::string& line) = 0;
   bool failed_ = false;
 

@@ -691,7 +691,7 @@ void ReadConfigLine(const std::string& line) {
   }
 
   if (ApplyOption(keyword, rest)) return;
-  if (keyword != "%" && !binding) ErrorMessage_Fork("Unknown option : " + keyword);
+  if (keyword != "%" && !binding) FileProblemMessage(CONFIG_FILE, "Unknown option : " + keyword);
 }
 
 }  // namespace
@@ -700,11 +700,26 @@ void LoadConfig() {
   const std::string font_dir = SystemFontDirectory();
   if (!font_dir.empty()) FontSearchDir[4] = font_dir;
 
-  std::FILE* fp = plat::OpenFile(CONFIG_FILE, "r");
-  if (!fp) return;
+  FileProblemCap cap(CONFIG_FILE);
+  ReadSettingsFile(CONFIG_FILE, "the default settings are used",
+                   [](const std::string& line, void*) { ReadConfigLine(CutShortString(line)); }, nullptr);
+}
+
+void ReadSettingsFile(const std::string& name, const std::string& defaults_used,
+                      void (*line_proc)(const std::string& line, void* data), void* data) {
+  plat::OpenError why = plat::OpenError::None;
+  std::FILE* fp = plat::OpenFile(name, "r", &why);
+  if (!fp) {
+    if (why != plat::OpenError::Missing)
+      ErrorMessage_Fork("WARNING: \"" + name + "\" " + plat::DescribeOpenError(why) + "; " + defaults_used + ".");
+    return;
+  }
   FileTextIn in(fp);
   std::string line;
-  while (in.ReadLine(line)) ReadConfigLine(CutShortString(line));
+  while (in.ReadLine(line)) line_proc(line, data);
+  if (in.Failed())
+    ErrorMessage_Fork("WARNING: \"" + name + "\" can not be read after line " + std::to_string(in.LineNumber()) +
+                      ".");
   std::fclose(fp);
 }
 

@@ -442,6 +442,14 @@ void Load_I18N_Default();
 // Reads "zorva.cfg" from the working directory, when there is one.
 void LoadConfig();
 
+// Reads a settings file ("zorva.cfg", "win.cfg") line by line, each line
+// given to the routine. No file means the defaults, silently; anything
+// else in its place (a directory, a FIFO, a device, a file that cannot be
+// opened or read) gets one "WARNING: " line ending in the text given, as
+// the player would otherwise wonder why the settings do nothing.
+void ReadSettingsFile(const std::string& name, const std::string& defaults_used,
+                      void (*line_proc)(const std::string& line, void* data), void* data);
+
 // Puts every option, table and key binding back to its compiled-in default
 // (start-up state; tests use it between cases).
 void ResetUI4QMDefaults();

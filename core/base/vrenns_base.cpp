@@ -9,6 +9,7 @@
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
 #include "core/base/startup.h"
+#include "core/base/textlines.h"
 #include "core/base/texutil.h"
 #include "platform/files.h"
 
@@ -295,7 +296,32 @@ SAttPtr FindHeadMatch(std::string_view head, SAttPtr list, int32_t n) {
 // ---------------------------------------------------------------------------
 // String-list files.
 
+std::string PlayerFileName(std::string_view dir, std::string_view name) {
+  const std::string leaf(name);
+  if (!plat::IsPlainFileName(leaf)) return std::string();
+  std::string out(dir);
+  if (!out.empty() && out.back() != '\\' && out.back() != '/') out += OS_DIR_SEPARATOR;
+  return out + leaf;
+}
+
 bool SaveStringList(const std::string& name, SAttPtr list) {
+  // The lists written here are the player's (address book, histories):
+  // their names stay below the game directory.
+  if (!plat::IsConfinedPath(name)) {
+    ErrorMessage("ERROR: SaveStringList(): the file name \"" + name + "\" is refused; nothing is written.");
+    return false;
+  }
+  // One entry a line: an entry holding a line end would come back as two
+  // (or lose its "\r"), so the list is refused before anything is written.
+  int32_t index = 0;
+  for (SAttPtr n = list; n; n = n->Next) {
+    ++index;
+    if (n->Info.find_first_of("\r\n") != std::string::npos) {
+      ErrorMessage("ERROR: SaveStringList(): entry " + std::to_string(index) + " of \"" + name +
+                   "\" holds a line break; the old file is kept.");
+      return false;
+    }
+  }
   plat::SafeFile f;
   bool ok = f.Open(name);
   if (ok) ok = f.WriteLine(STRING_LIST_HEADER);
@@ -309,31 +335,27 @@ bool SaveStringList(const std::string& name, SAttPtr list) {
 }
 
 SAttPtr LoadStringList(const std::string& name) {
-  if (!plat::FileExists(name)) return nullptr;
-  std::FILE* f = plat::OpenFile(name, "rb");
+  plat::OpenError why = plat::OpenError::None;
+  std::FILE* f = plat::OpenFile(name, "rb", &why);
   if (!f) {
-    ErrorMessage_Fork("ERROR: LoadStringList(): can not open \"" + name + "\".");
+    // A missing file is the callers' business; anything else in its place
+    // (a directory, a FIFO, a device) is refused and said once.
+    if (why != plat::OpenError::Missing)
+      ErrorMessage_Fork("ERROR: LoadStringList(): \"" + name + "\" " + plat::DescribeOpenError(why) + ".");
     return nullptr;
   }
   SAttPtr head = nullptr, tail = nullptr;
+  FileTextIn in(f);
   std::string line;
   bool first = true;
-  for (;;) {
-    line.clear();
-    int c = std::getc(f);
-    if (c == EOF) break;
-    while (c != EOF && c != '\n') {
-      line.push_back(static_cast<char>(c));
-      c = std::getc(f);
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (in.ReadLine(line)) {
     if (first) {
       first = false;
       continue;
     }
     if (!line.empty()) AppendLine(head, tail, line);
   }
-  bool failed = std::ferror(f) != 0;
+  bool failed = in.Failed();
   std::fclose(f);
   if (failed) {
     ErrorMessage_Fork("ERROR: LoadStringList(): can not read \"" + name + "\".");

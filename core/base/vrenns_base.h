@@ -82,6 +82,14 @@ inline constexpr const char* CONFIG_FILE = "zorva.cfg";
 inline constexpr const char* GRAPHICS_DIRNAME = "Image";
 inline constexpr const char* GRAPHICS_DIRECTORY = "Image\\";
 
+// The name of a player file (character, unit, campaign, map, address book,
+// report): the directory, in the game's form with or without its final "\",
+// joined to a name that must be one plain component (plat::IsPlainFileName:
+// no separators, no "..", no control bytes, no "<" or ">"). Empty when the
+// name is refused, so a typed or stored name can never leave its directory.
+// Every writer of player files builds its file name here.
+std::string PlayerFileName(std::string_view dir, std::string_view name);
+
 // ---------------------------------------------------------------------------
 // String attributes.
 
@@ -175,7 +183,9 @@ inline constexpr const char* STRING_LIST_HEADER = "%%% File saved by SaveStringL
 // Writes the header and every node of the list (empty and removed ones
 // too) to a temporary file and renames it over the target. On failure an
 // "ERROR: " line is logged, the old file is left as it was and the result
-// is false.
+// is false. A name that could reach outside the working directory
+// (plat::IsConfinedPath) and a list with an entry holding a line break are
+// refused that way before anything is written.
 bool SaveStringList(const std::string& name, SAttPtr list);
 
 // Reads a string-list file found in the current directory: nil when it is

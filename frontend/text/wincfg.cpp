@@ -73,12 +73,9 @@ void ApplyWinCfgLine(WinConfig& cfg, const std::string& raw) {
 
 WinConfig LoadWinCfg() {
   WinConfig cfg = DefaultWinConfig();
-  std::FILE* f = plat::OpenFile(WIN_CONFIG_FILE, "r");
-  if (!f) return cfg;
-  FileTextIn in(f);
-  std::string line;
-  while (in.ReadLine(line)) ApplyWinCfgLine(cfg, line);
-  std::fclose(f);
+  ReadSettingsFile(WIN_CONFIG_FILE, "the default window settings are used",
+                   [](const std::string& line, void* data) { ApplyWinCfgLine(*static_cast<WinConfig*>(data), line); },
+                   &cfg);
   return cfg;
 }
 

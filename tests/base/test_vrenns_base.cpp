@@ -271,12 +271,14 @@ TEST_F(SAttTest, FailedSaveKeepsTheOldFile) {
   TempDir tmp;
   tmp.ChangeInto();
   WriteFile("list.txt", "old\n");
-  // A directory where the temporary file must go makes the write fail
-  // however the tests are run (as root, permissions would not).
-  ASSERT_TRUE(plat::MakeDirectory("list.txt.tmp" + std::to_string(static_cast<long>(::getpid()))));
   List l{"new"};
-  EXPECT_FALSE(SaveStringList("list.txt", l.head));
+  {
+    // The disk fills up while the list is written.
+    testsupport::FullDisk full;
+    EXPECT_FALSE(SaveStringList("list.txt", l.head));
+  }
   EXPECT_EQ(ReadFile("list.txt"), "old\n");
+  EXPECT_TRUE(plat::ListFiles("list.txt.*").empty()) << "the temporary file is gone";
   EXPECT_FALSE(SaveStringList("no_such_dir\\list.txt", l.head));
 }
 

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/base/errmsg.h"
 #include "core/base/ui4qm.h"
 #include "frontend/text/wincfg.h"
 #include "tests/support/testsupport.h"
@@ -82,6 +89,49 @@ TEST(WinCfg, ShippedFileKeepsTheDefaultPalette) {
   EXPECT_EQ(c.FontH, 16);
   EXPECT_EQ(c.FontW, 8);
   EXPECT_EQ(c.Win_X, -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_log;
+void KeepLine(const std::string& line) { g_log.push_back(line); }
+
+// A directory, FIFO or device as win.cfg: the defaults, without blocking or
+// reading for ever, and one line that says why.
+TEST(WinCfg, NoFileInItsPlaceGivesOneLineAndTheDefaults) {
+  ResetUI4QMDefaults();
+  testsupport::TempDir dir;
+  dir.ChangeInto();
+  struct Case {
+    const char* what;
+    int (*make)();
+    const char* line;
+  } cases[] = {
+      {"directory", [] { return ::mkdir("win.cfg", 0777); },
+       "WARNING: \"win.cfg\" is not a regular file; the default window settings are used."},
+      {"FIFO", [] { return ::mkfifo("win.cfg", 0666); },
+       "WARNING: \"win.cfg\" is not a regular file; the default window settings are used."},
+      {"/dev/zero", [] { return ::symlink("/dev/zero", "win.cfg"); },
+       "WARNING: \"win.cfg\" is not a regular file; the default window settings are used."},
+      {"link loop", [] { return ::symlink("win.cfg", "win.cfg"); },
+       "WARNING: \"win.cfg\" can not be read; the default window settings are used."},
+  };
+  for (const Case& c : cases) {
+    ::unlink("win.cfg");
+    ::rmdir("win.cfg");
+    ASSERT_EQ(c.make(), 0) << c.what;
+    g_log.clear();
+    SetLogLineProc(&KeepLine);
+    WinConfig cfg = LoadWinCfg();
+    SetLogLineProc(nullptr);
+    EXPECT_EQ(cfg.FontH, 15) << c.what;
+    std::vector<std::string> lines;
+    for (const std::string& l : g_log)
+      if (l.rfind("DEBUG: ", 0) != 0) lines.push_back(l);
+    EXPECT_EQ(lines, std::vector<std::string>{c.line}) << c.what;
+  }
 }
 
 }  // namespace

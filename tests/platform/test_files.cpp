@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "tests/support/testsupport.h"
@@ -74,4 +80,169 @@ TEST(PlatformFiles, SafeFileKeepsOldContentUntilCommit) {
   plat::SafeFile bad;
   EXPECT_FALSE(bad.Open(tmp.File("no/such/dir/file.txt")));
   EXPECT_FALSE(bad.Commit());
+}
+
+// ---------------------------------------------------------------------------
+// Hostile and broken files.
+
+namespace {
+// The matching rules tried the slow way: every split of every star. Small
+// cases only; it is the yardstick for the fast matcher.
+bool SlowMatch(const std::string& pat, size_t pi, const std::string& name, size_t ni) {
+  if (pi == pat.size()) return ni == name.size();
+  if (pat[pi] == '*') {
+    for (size_t k = ni; k <= name.size(); ++k)
+      if (SlowMatch(pat, pi + 1, name, k)) return true;
+    return false;
+  }
+  if (ni == name.size()) return false;
+  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  if (pat[pi] != '?' && up(pat[pi]) != up(name[ni])) return false;
+  return SlowMatch(pat, pi + 1, name, ni + 1);
+}
+
+bool SlowWildcard(const std::string& pat, const std::string& name) {
+  if (SlowMatch(pat, 0, name, 0)) return true;
+  return pat.size() >= 2 && pat.compare(pat.size() - 2, 2, ".*") == 0 && name.find('.') == std::string::npos &&
+         SlowMatch(pat.substr(0, pat.size() - 2), 0, name, 0);
+}
+
+void AllStrings(const std::string& alphabet, size_t max_len, std::vector<std::string>& out) {
+  out.push_back("");
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i].size() == max_len) continue;
+    for (char c : alphabet) out.push_back(out[i] + c);
+  }
+}
+}  // namespace
+
+TEST(PlatformFiles, WildcardMatchingGivesTheResultsOfTryingEverySplit) {
+  std::vector<std::string> patterns, names;
+  AllStrings("a*?.B", 4, patterns);
+  AllStrings("aAb.", 5, names);
+  long checked = 0;
+  for (const std::string& p : patterns)
+    for (const std::string& n : names) {
+      ASSERT_EQ(plat::WildcardMatch(p, n), SlowWildcard(p, n)) << "\"" << p << "\" / \"" << n << "\"";
+      ++checked;
+    }
+  EXPECT_GT(checked, 500000);
+}
+
+TEST(PlatformFiles, PathologicalWildcardTakesFewSteps) {
+  // Trying every split of these stars took over a minute on a 60-character
+  // name; one-star backtracking needs at most (pattern x name) steps.
+  const std::string pattern = "*a*a*a*a*a*a*a*a*b";
+  const std::string name(60, 'a');
+  unsigned long long steps = 0;
+  EXPECT_FALSE(plat::WildcardMatchCounted(pattern, name, steps));
+  EXPECT_LE(steps, (pattern.size() + 1) * (name.size() + 1));
+  steps = 0;
+  const std::string long_name(4000, 'a');
+  EXPECT_TRUE(plat::WildcardMatchCounted("*a*a*a*a*a*a*a*a*", long_name, steps));
+  EXPECT_LE(steps, 2 * (long_name.size() + 1));
+}
+
+TEST(PlatformFiles, ReadersOpenRegularFilesOnly) {
+  TempDir tmp;
+  tmp.ChangeInto();
+  testsupport::WriteFile("plain.txt", "x\n");
+  ASSERT_EQ(::mkfifo("fifo.txt", 0666), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "zero.txt"), 0);
+  ASSERT_EQ(::mkdir("dir.txt", 0777), 0);
+  ASSERT_EQ(::symlink("loop.txt", "loop.txt"), 0);
+  struct Case { const char* name; plat::OpenError why; };
+  const Case cases[] = {
+      {"PLAIN.TXT", plat::OpenError::None},          {"missing.txt", plat::OpenError::Missing},
+      {"nodir\\x.txt", plat::OpenError::Missing},    {"fifo.txt", plat::OpenError::NotRegular},
+      {"zero.txt", plat::OpenError::NotRegular},     {"dir.txt", plat::OpenError::NotRegular},
+      {"loop.txt", plat::OpenError::Unreadable},
+  };
+  for (const Case& c : cases) {
+    for (const char* mode : {"r", "rb"}) {
+      plat::OpenError why = plat::OpenError::Unreadable;
+      std::FILE* f = plat::OpenFile(c.name, mode, &why);  // a FIFO would block here
+      EXPECT_EQ(why, c.why) << c.name << " " << mode;
+      EXPECT_EQ(f != nullptr, c.why == plat::OpenError::None) << c.name;
+      if (f) {
+        EXPECT_EQ(std::fgetc(f), 'x');
+        std::fclose(f);
+      }
+    }
+  }
+  EXPECT_EQ(plat::DescribeOpenError(plat::OpenError::NotRegular), "is not a regular file");
+}
+
+TEST(PlatformFiles, ConfinedPaths) {
+  struct Case { const char* name; bool ok; };
+  const Case cases[] = {
+      {"list.txt", true},           {"SaveGame\\PHONE.txt", true}, {"Series/MAP_a.txt", true},
+      {"", false},                  {"/etc/passwd", false},        {"\\abs.txt", false},
+      {"SaveGame\\..\\..\\x", false}, {"..", false},               {"a\\\\b", false},
+      {"SaveGame\\a\x1b.txt", false}, {"SaveGame\\<x>", false},    {"C:\\x.txt", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::IsConfinedPath(c.name), c.ok) << c.name;
+}
+
+TEST(PlatformFiles, SafeFileCannotBeRedirectedByAPlantedLink) {
+  TempDir tmp;
+  tmp.ChangeInto();
+  testsupport::WriteFile("victim.txt", "precious\n");
+  testsupport::WriteFile("save.txt", "old\n");
+  // The names a temporary file had before, and what a guess would plant.
+  const std::string pid = std::to_string(static_cast<long>(::getpid()));
+  for (const std::string& n : {"save.txt.tmp" + pid, "save.txt.tmp-" + pid + "-0", "save.txt.tmp-" + pid})
+    ASSERT_EQ(::symlink("victim.txt", n.c_str()), 0);
+
+  plat::SafeFile a, b;
+  ASSERT_TRUE(a.Open("save.txt"));
+  ASSERT_TRUE(b.Open("save.txt"));
+  EXPECT_NE(a.TempPath(), b.TempPath()) << "each temporary file has a name of its own";
+  struct stat st;
+  ASSERT_EQ(::lstat(a.TempPath().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  b.Abort();
+  a.WriteLine("new");
+  ASSERT_TRUE(a.Commit());
+  EXPECT_TRUE(a.DirectorySynced());
+  EXPECT_EQ(testsupport::ReadFile("save.txt"), "new\n");
+  EXPECT_EQ(testsupport::ReadFile("victim.txt"), "precious\n");
+}
+
+TEST(PlatformFiles, SafeFileKeepsTheModeOfTheFileItReplaces) {
+  TempDir tmp;
+  tmp.ChangeInto();
+  testsupport::WriteFile("save.txt", "old\n");
+  ASSERT_EQ(::chmod("save.txt", 0640), 0);
+  plat::SafeFile f;
+  ASSERT_TRUE(f.Open("save.txt"));
+  f.WriteLine("new");
+  ASSERT_TRUE(f.Commit());
+  struct stat st;
+  ASSERT_EQ(::stat("save.txt", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(PlatformFiles, StaleTemporariesOfTheTargetGoOnTheNextSave) {
+  TempDir tmp;
+  tmp.ChangeInto();
+  // A process that has ended: its temporary files can only be leftovers.
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(static_cast<long>(child));
+  const std::string alive = std::to_string(static_cast<long>(::getppid()));
+  const std::vector<std::string> stale = {"save.txt.tmp-" + dead + "-1f3a", "save.txt.tmp" + dead};
+  const std::vector<std::string> kept = {"save.txt.tmp-" + alive + "-2b",  // still being written
+                                         "other.txt.tmp-" + dead + "-1",  // another target's
+                                         "save.txt.tmp-" + dead + "-notours", "save.txt"};
+  for (const std::string& n : stale) testsupport::WriteFile(n, "half");
+  for (const std::string& n : kept) testsupport::WriteFile(n, "x");
+  plat::SafeFile f;
+  ASSERT_TRUE(f.Open("save.txt"));
+  f.WriteLine("new");
+  ASSERT_TRUE(f.Commit());
+  for (const std::string& n : stale) EXPECT_FALSE(plat::FileExists(n)) << n;
+  for (const std::string& n : kept) EXPECT_TRUE(plat::FileExists(n)) << n;
 }

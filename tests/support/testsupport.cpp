@@ -1,5 +1,7 @@
 #include "tests/support/testsupport.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -54,6 +56,25 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
   auto& dirs = StandingDirs();
   std::erase_if(dirs, [&](const Standing& d) { return d.path == path_; });
+}
+
+FullDisk::FullDisk() {
+  struct rlimit rl;
+  ::getrlimit(RLIMIT_FSIZE, &rl);
+  old_cur_ = rl.rlim_cur;
+  old_max_ = rl.rlim_max;
+  // Without this the first refused write would end the test program.
+  old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+  rl.rlim_cur = 4;
+  if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+FullDisk::~FullDisk() {
+  struct rlimit rl;
+  rl.rlim_cur = static_cast<rlim_t>(old_cur_);
+  rl.rlim_max = static_cast<rlim_t>(old_max_);
+  ::setrlimit(RLIMIT_FSIZE, &rl);
+  ::signal(SIGXFSZ, old_handler_);
 }
 
 void TempDir::ChangeInto() {

@@ -24,6 +24,22 @@ private:
   std::string old_cwd_;
 };
 
+// While it lives, a write that would make a file longer than a few bytes
+// fails (EFBIG), as on a full disk; unlike a read-only directory this
+// works when the tests run as root.
+class FullDisk {
+public:
+  FullDisk();
+  ~FullDisk();
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+  unsigned long long old_cur_ = 0;
+  unsigned long long old_max_ = 0;
+  void (*old_handler_)(int) = nullptr;
+};
+
 std::string FixturePath(const std::string& name);
 std::string DataPath(const std::string& name);
 

@@ -51,17 +51,19 @@ void LoadFixedMap(GameBoardPtr GB, const std::string& name) {
     return;
   }
   const std::string path = std::string(SERIES_DIRECTORY) + name;
-  std::FILE* f = plat::OpenFile(path, "rb");
+  plat::OpenError open_error = plat::OpenError::None;
+  std::FILE* f = plat::OpenFile(path, "rb", &open_error);
   if (f == nullptr) {
-    ErrorMessage_Fork("ERROR: RandomMap: map file not found: " + path);
+    ErrorMessage_Fork("ERROR: RandomMap: map file " + path + " " + plat::DescribeOpenError(open_error) + ".");
     return;
   }
   Location map;
   std::string why;
-  const bool ok = ReadMap(f, map, &why);
+  // One line for a bad map, naming the file and the fault.
+  const bool ok = ReadMap(f, map, &why, false);
   std::fclose(f);
   if (!ok) {
-    ErrorMessage_Fork("ERROR: RandomMap: bad map file " + path + ": " + why);
+    ErrorMessage_Fork("ERROR: RandomMap: bad map file " + path + ": " + why + ".");
     return;
   }
   // The reader refuses terrain outside the table; checked once more here

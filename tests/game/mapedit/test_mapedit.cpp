@@ -284,9 +284,11 @@ TEST_F(MapEditTest, ReplacingAFileIsAskedFirst) {
 
 TEST_F(MapEditTest, FailedSaveIsReportedAndKeepsTheOldFile) {
   WriteFile(Series("MAP_old.txt"), "the old map\n");
-  // The temporary file cannot be made where the writer puts it.
-  std::filesystem::create_directory(Series("MAP_old.txt.tmp" + std::to_string(::getpid())));
-  Run("Sold\r Q");
+  {
+    // The disk fills up while the map is written.
+    testsupport::FullDisk full;
+    Run("Sold\r Q");
+  }
   EXPECT_EQ(LastMessage(), "The map could not be saved as MAP_old.txt; the old file is as it was.");
   EXPECT_EQ(TakeLogLines("ERROR: SaveMap: "), 1);
   EXPECT_EQ(ReadFile(Series("MAP_old.txt")), "the old map\n");

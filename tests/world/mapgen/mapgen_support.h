@@ -142,6 +142,15 @@ protected:
     return n;
   }
 
+  // The log lines since SetUp but the debug trace; clears them.
+  std::vector<std::string> TakeMessages() {
+    std::vector<std::string> out;
+    for (const std::string& l : log_)
+      if (l.rfind("DEBUG: ", 0) != 0 && l.rfind("MEMORY_TRACE: ", 0) != 0) out.push_back(l);
+    log_.clear();
+    return out;
+  }
+
 private:
   bool trace_ = false;
   int64_t vrenns_ = 0, natts_ = 0, satts_ = 0;

@@ -3,6 +3,8 @@
 // must all end quickly with legal terrain.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -195,6 +197,30 @@ TEST_F(FixedMapTest, BadFilesAndNamesGiveOpenGround) {
     GameBoardPtr GB = Board(name);
     EXPECT_EQ(CountTerrain(GB, 1), XMAX * YMAX);
     EXPECT_EQ(TakeLogLines("ERROR: RandomMap: "), 1) << "the fault is reported once";
+    DisposeMap(GB);
+  }
+}
+
+TEST_F(FixedMapTest, EachBadMapGivesOneLineNamingFileAndFault) {
+  ParamList params({"PARAM0 <FILL 2 0>"});
+  Write("MAP_Truncated.txt", "*** Quellmark Location Record ***\n50\n50\n1200\n17\n");
+  Write("MAP_Words.txt", "*** Quellmark Location Record ***\n50\n50\nmany\n17\n***\n2500\n");
+  ASSERT_EQ(::mkfifo(dir_.File("Series/MAP_Fifo.txt").c_str(), 0666), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.File("Series/MAP_Dir.txt")));
+  struct Case { const char* name; const char* line; } cases[] = {
+      {"MAP_Missing.txt", "ERROR: RandomMap: map file Series\\MAP_Missing.txt is not found."},
+      {"MAP_Fifo.txt", "ERROR: RandomMap: map file Series\\MAP_Fifo.txt is not a regular file."},
+      {"MAP_Dir.txt", "ERROR: RandomMap: map file Series\\MAP_Dir.txt is not a regular file."},
+      {"MAP_Truncated.txt",
+       "ERROR: RandomMap: bad map file Series\\MAP_Truncated.txt: the record ends inside its terrain runs."},
+      {"MAP_Words.txt",
+       "ERROR: RandomMap: bad map file Series\\MAP_Words.txt: a terrain count is not a number: \"many\"."},
+  };
+  for (const Case& c : cases) {
+    TakeMessages();
+    GameBoardPtr GB = Board(c.name);  // a FIFO would block here
+    EXPECT_EQ(CountTerrain(GB, 1), XMAX * YMAX) << c.name;
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.line});
     DisposeMap(GB);
   }
 }
