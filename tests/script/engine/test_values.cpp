@@ -163,6 +163,14 @@ TEST_F(Values, ArgumentsConsumedOnlyWhereTheyCount) {
   gb->Scene = scene;
 }
 
+TEST_F(Values, RewardWithBusinessSense) {
+  VrennPtr pc = OnBoard("Trader", NAV_DEFPLAYERTEAM);
+  EXPECT_EQ(Value("REWARD 1000 400", nullptr, gb), 40);
+  SetNAtt(pc->NA, NAG_TALENT, NAS_BUSINESSSENSE, 1);
+  EXPECT_EQ(Value("REWARD 1000 400", nullptr, gb), 50);
+  EXPECT_EQ(Value("REWARD 250 50", nullptr, gb), 1);  // 1 * 5 div 4
+}
+
 TEST_F(Values, TeamsAndPicks) {
   VrennPtr a = OnBoard("A", 2, 3, 3);
   VrennPtr b = OnBoard("B", 2, 4, 4);
