@@ -69,6 +69,28 @@ int RoundTrip(const Args& args) {
   return kOk;
 }
 
+// The first vrenn of the definition FILE, read with the parser's macro
+// words of the data directory, alone (the rest of the file is freed); nil
+// when the file holds none. Opened tells whether the file could be read at
+// all; when not, the reason is on standard error.
+VrennPtr ReadFirstDefinition(const std::string& path, bool& opened) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  opened = f != nullptr;
+  if (!f) {
+    std::fprintf(stderr, "zorva-tool: can not open %s: %s\n", path.c_str(), std::strerror(errno));
+    return nullptr;
+  }
+  Parser_Macros = LoadStringList(PARSER_MACRO_FILE);
+  VrennPtr list = ReadVrenn(f, path);
+  std::fclose(f);
+  DisposeSAtt(Parser_Macros);
+  if (list == nullptr) return nullptr;
+  VrennPtr rest = list->Next;
+  list->Next = nullptr;
+  DisposeVrenn(rest);
+  return list;
+}
+
 // Builds the board of the scene that is the first vrenn of the definition
 // FILE with the random map generator and prints its terrain: 50 lines of
 // 50 two-digit codes. Run in the data directory, which holds the macro
@@ -92,24 +114,15 @@ int Map(const Args& args) {
     }
     seed = static_cast<uint32_t>(v);
   }
-  std::FILE* f = std::fopen(args[0].c_str(), "rb");
-  if (!f) {
-    std::fprintf(stderr, "zorva-tool: can not open %s: %s\n", args[0].c_str(), std::strerror(errno));
-    return kBadInput;
-  }
-  Parser_Macros = LoadStringList(PARSER_MACRO_FILE);
-  VrennPtr list = ReadVrenn(f, args[0]);
-  std::fclose(f);
-  DisposeSAtt(Parser_Macros);
+  bool opened = false;
+  VrennPtr list = ReadFirstDefinition(args[0], opened);
+  if (!opened) return kBadInput;
   if (list == nullptr || list->G != VG_SCENE) {
     std::fprintf(stderr, "zorva-tool: the first vrenn of %s is not a scene\n", args[0].c_str());
     DisposeVrenn(list);
     return kBadInput;
   }
-  // The board owns the scene; the rest of the file is not needed.
-  VrennPtr rest = list->Next;
-  list->Next = nullptr;
-  DisposeVrenn(rest);
+  // The board owns the scene.
   InitRandMaps();
   if (seeded) SeedRandomGenerator(seed);
   GameBoardPtr GB = RandomMap(list);
@@ -143,22 +156,13 @@ int Script(const Args& args) {
     std::fprintf(stderr, "zorva-tool: script takes FILE and LABEL\n");
     return kUsage;
   }
-  std::FILE* f = std::fopen(args[0].c_str(), "rb");
-  if (!f) {
-    std::fprintf(stderr, "zorva-tool: can not open %s: %s\n", args[0].c_str(), std::strerror(errno));
-    return kBadInput;
-  }
-  Parser_Macros = LoadStringList(PARSER_MACRO_FILE);
-  VrennPtr list = ReadVrenn(f, args[0]);
-  std::fclose(f);
-  DisposeSAtt(Parser_Macros);
+  bool opened = false;
+  VrennPtr list = ReadFirstDefinition(args[0], opened);
+  if (!opened) return kBadInput;
   if (list == nullptr) {
     std::fprintf(stderr, "zorva-tool: %s holds no vrenn\n", args[0].c_str());
     return kBadInput;
   }
-  VrennPtr rest = list->Next;
-  list->Next = nullptr;
-  DisposeVrenn(rest);
   Debug_TraceMacro = false;  // the word-by-word trace is for the game's own log
   InitZorvaScript();
   std::string script = ZS_GetString(list, args[1]);
