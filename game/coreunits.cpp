@@ -36,6 +36,7 @@
 #include "rules/qmparser.h"
 #include "rules/skilluse.h"
 #include "script/engine/zorvascript.h"
+#include "game/chargen/randchar.h"
 #include "world/ai/aiplayer.h"
 #include "world/ai/hotmaps.h"
 #include "world/mapgen/randmaps.h"
@@ -88,6 +89,7 @@ const UnitEntry kRules[] = {
     {"aibrain", InitHotMaps, DoneHotMaps},
     {"aiplayer", InitAIPlayer, DoneAIPlayer},
     {"pcaction", InitPCAction, DonePCAction},
+    {"randchar", InitRandChar, DoneRandChar},
     {"gflooker", InitGFLooker, DoneGFLooker},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},

@@ -8,6 +8,7 @@
 #include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
 #include "frontend/frontend.h"
+#include "game/askuser.h"
 #include "platform/files.h"
 
 namespace {
@@ -27,12 +28,6 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && UpCase(s.substr(s.size() - tail.size())) == UpCase(tail);
 }
 
-std::string Trimmed(std::string s) {
-  DeleteWhiteSpace(s);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  return s;
-}
-
 // Why a typed name cannot be a map file name; empty when it can.
 std::string NameFault(const std::string& s) {
   if (s.find("..") != std::string::npos) return I18N_MsgString("MapFileName", "Parent");
@@ -49,14 +44,8 @@ std::string NameFault(const std::string& s) {
 
 // The yes/no question before a file is replaced; true for yes.
 bool AskToReplace(const std::string& file) {
-  SetupYesNoDisplay();
-  GameMsg(ReplaceHash(I18N_MsgString("SaveMap", "Exists"), file), ZONE_YESNOPROMPT, InfoGreen);
-  RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_YESNOMENU);
-  AddRPGMenuItem(menu, I18N_MsgString("SaveMap", "Replace"), 1);
-  AddRPGMenuItem(menu, I18N_MsgString("SaveMap", "Keep"), -1);
-  const std::int32_t choice = SelectMenu(menu);
-  DisposeRPGMenu(menu);
-  return choice == 1;
+  return AskYesNo(ReplaceHash(I18N_MsgString("SaveMap", "Exists"), file), I18N_MsgString("SaveMap", "Replace"),
+                  I18N_MsgString("SaveMap", "Keep"));
 }
 
 
@@ -74,7 +63,7 @@ void RepositionCursor(MapEditor& E, int D) {
 
 std::string MapFileName(const std::string& Typed, std::string* Why) {
   if (Why) Why->clear();
-  std::string s = Trimmed(Typed);
+  std::string s = TrimmedName(Typed);
   if (s.empty()) return s;
   if (std::string why = NameFault(s); !why.empty()) {
     if (Why) *Why = why;

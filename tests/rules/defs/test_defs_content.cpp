@@ -11,6 +11,7 @@
 #include "core/model/qmmecha.h"
 #include "core/model/qmprop.h"
 #include "core/model/vrennutil.h"
+#include "core/base/texutil.h"
 #include "platform/files.h"
 #include "rules/qmparser.h"
 #include "tests/model/modeltest.h"
@@ -50,8 +51,9 @@ std::vector<std::string> DefinitionFiles() {
   std::vector<std::string> out;
   for (const char* dir : {"Design\\", "Series\\"})
     for (const std::string& f : plat::ListFiles(std::string(dir) + "*.txt"))
-      // Map records are not definitions.
-      if (f.find("MAP_") == std::string::npos) out.push_back(dir + f);
+      // Map records are not definitions, nor is the creator's job list (a
+      // string list).
+      if (f.find("MAP_") == std::string::npos && UpCase(f) != "RCJOBS.TXT") out.push_back(dir + f);
   return out;
 }
 
