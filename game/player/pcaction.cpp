@@ -34,6 +34,13 @@ void PCActionRedraw() {
   if (VrennIsLive(show)) DisplayVrennInfo(show, gb);
 }
 
+void PCSRedraw() {
+  GameBoardPtr gb = PCACTIONRD_GB;
+  if (gb != nullptr) QuickCombatDisplay(gb);
+  if (VrennIsLive(PCACTIONRD_PC)) DisplayVrennInfo(PCACTIONRD_PC, gb);
+  SetupMemoDisplay();
+}
+
 void InitPCAction() {
   PCACTIONRD_PC = nullptr;
   PCACTIONRD_GB = nullptr;

@@ -22,6 +22,9 @@ extern SmartPointer<Vrenn> PCACTIONRD_MENUMEK;
 // The redraw procedure of the player's menus and prompts: the map (with the
 // mouse marker in the graphical program), the clock and the panel.
 void PCActionRedraw();
+// The redraw procedure of the memo browser: the map, the panel and the
+// memo frame.
+void PCSRedraw();
 // The mouse marker follows the pointer while it is over the map and no
 // menu holds it (graphical program; nothing in the text programs).
 void ShowMouseMarker(GameBoardPtr GB);
