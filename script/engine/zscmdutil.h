@@ -12,6 +12,9 @@
 // Grabbed_Vrenn when it is live; nil otherwise.
 VrennPtr ZS_LiveGrab();
 
+// The team a vrenn stands on (its team NAtt).
+inline int32_t ZS_TeamOf(const Vrenn* v) { return NAttValue(v->NA, NAG_LOCATION, NAS_TEAM); }
+
 // Scenes, plots, factions, stories, teams and the adventure: script
 // commands never delete, move or give them.
 inline bool ZS_IsAbstract(const Vrenn* v) { return v != nullptr && v->G < 0; }
@@ -40,3 +43,14 @@ void ZS_RedrawSquare(GameBoardPtr GB, int X, int Y);
 // The words a scene is matched by: its TYPE, " SCALE" and its V; empty for
 // anything that is not a live scene.
 std::string SceneDesc(VrennPtr Scene);
+
+// The longest run of the clock one TIME command makes: a game day. The
+// clock goes second by second with all its events, so a script asking for
+// months would hold the game for hours of real time.
+inline constexpr int32_t ZS_MAX_TIME = 86400;
+
+// The experience each member of the player's side gets of XP shared among
+// Count active members, the best leadership rank among them being
+// Leadership: each two ranks (rounded up) take one member out of the
+// divisor, and nobody gets less than 1.
+int32_t ZS_SharedExperience(int32_t XP, int32_t Count, int32_t Leadership);

@@ -60,3 +60,5 @@ void RegisterControlCommands();    // zorvascript.cpp: EXIT RETURN BLOCK ACCEPT 
 void RegisterOutputCommands();     // zs_output.cpp
 void RegisterConditionCommands();  // zs_conditions.cpp
 void RegisterAttributeCommands();  // zs_attributes.cpp
+void RegisterExperienceCommands(); // zs_experience.cpp
+void RegisterBoardCommands();      // zs_board.cpp

@@ -11,5 +11,7 @@ std::vector<ScriptCommandFamily> ScriptCommandFamilies() {
       {"output", &RegisterOutputCommands},
       {"conditions", &RegisterConditionCommands},
       {"attributes", &RegisterAttributeCommands},
+      {"experience", &RegisterExperienceCommands},
+      {"board", &RegisterBoardCommands},
   };
 }
