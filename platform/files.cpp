@@ -390,7 +390,8 @@ bool SafeFile::WriteLine(const std::string& line) { return Write(line) && Write(
 bool SafeFile::Commit() {
   if (!fp_) return false;
   bool ok = !failed_;
-  if (std::fflush(fp_) != 0) ok = false;
+  // Writes made straight on Stream() leave their failure in the stream.
+  if (std::fflush(fp_) != 0 || std::ferror(fp_)) ok = false;
   if (ok && ::fsync(::fileno(fp_)) != 0) ok = false;
   if (std::fclose(fp_) != 0) ok = false;
   fp_ = nullptr;

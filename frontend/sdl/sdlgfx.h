@@ -179,6 +179,12 @@ void NFGameMsg(const std::string& text, const TSDL_Rect& zone, FrontColor c);
 void InsertDialogLine(const std::string& line);
 void RedrawConsole();
 void DialogMsg(const std::string& text);
+
+// The screenshot key (F1): the screen as "Demo.bmp", written through a
+// temporary file; a failure keeps the old picture and says so in the
+// console. True when the picture was written.
+extern const char* const SCREENSHOT_FILE;
+bool SaveScreenshot();
 // EndOfGameMoreKey, GetStringFromUser, MsgString, MoreText and
 // MoreHighFirstLine: frontend.h.
 

@@ -1,8 +1,12 @@
 // The key and mouse reader and the frame clock that drives animation.
 #include <SDL/SDL.h>
 
+#include "core/base/errmsg.h"
+#include "core/base/i18nmsg.h"
+#include "core/base/texutil.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlgfx_internal.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -11,9 +15,30 @@ void SdlDelay(uint32_t ms) { SDL_Delay(ms); }
 const RPGKeyClock kSdlClock = {SdlTicks, SdlDelay};
 const RPGKeyClock* g_clock = &kSdlClock;
 
-void SaveScreenshot() {
-  if (Game_Screen) SDL_SaveBMP(Game_Screen, "Demo.bmp");  // a failed write is ignored
+}  // namespace
+
+const char* const SCREENSHOT_FILE = "Demo.bmp";
+
+bool SaveScreenshot() {
+  if (!Game_Screen) return false;
+  // Written like a save: a full disk leaves the last screenshot whole
+  // instead of a truncated picture, and the player is told.
+  plat::SafeFile out;
+  bool ok = out.Open(SCREENSHOT_FILE);
+  if (ok) {
+    SDL_RWops* rw = SDL_RWFromFP(out.Stream(), 0);
+    ok = rw != nullptr && SDL_SaveBMP_RW(Game_Screen, rw, 0) == 0;
+    if (rw) SDL_FreeRW(rw);
+  }
+  ok = ok ? out.Commit() : (out.Abort(), false);
+  if (!ok) {
+    ErrorMessage_Fork(std::string("ERROR: the screenshot could not be written to ") + SCREENSHOT_FILE + ".");
+    DialogMsg(ReplaceHash(I18N_MsgString("Screenshot", "Failed"), SCREENSHOT_FILE));
+  }
+  return ok;
 }
+
+namespace {
 
 void CycleDrawWallMode() {
   int m = DrawWallMode + 1;

@@ -2,6 +2,12 @@
 // frame clock.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/base/i18nmsg.h"
+#include "core/base/vrenns_base.h"
+#include "platform/files.h"
 #include "tests/frontend_sdl/sdlsupport.h"
 
 namespace {
@@ -140,6 +146,30 @@ TEST_F(KeyTest, ScreenshotAndSwitchKeys) {
   PushKey(SDLK_z, 'z');
   EXPECT_EQ(RPGKey(), 'z');
   EXPECT_TRUE(Cheat_Display_SW);
+}
+
+// A screenshot that cannot be written (a full disk) keeps the old picture
+// whole, leaves no temporary file and says so in the console.
+TEST_F(KeyTest, FailedScreenshotKeepsTheOldOneAndSaysSo) {
+  I18N_Messages_SAtt = LoadStringList(testsupport::DataPath("GameData/I18N_messages.txt"));
+  testsupport::WriteFile("Demo.bmp", "old");
+  {
+    testsupport::FullDisk full;
+    PushKey(SDLK_F1);
+    PushKey(SDLK_z, 'z');
+    EXPECT_EQ(RPGKey(), 'z');
+  }
+  EXPECT_EQ(testsupport::ReadFile("Demo.bmp"), "old");
+  EXPECT_EQ(plat::ListFiles("Demo.bmp.*"), std::vector<std::string>{});
+  ASSERT_NE(LastSAtt(Console_History), nullptr);
+  EXPECT_EQ(LastSAtt(Console_History)->Info, "> The screenshot could not be saved as Demo.bmp; the old one is as it was.");
+  // With room again the picture replaces the old file.
+  EXPECT_TRUE(SaveScreenshot());
+  SDL_Surface* shot = SDL_LoadBMP("Demo.bmp");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 800);
+  SDL_FreeSurface(shot);
+  DisposeSAtt(I18N_Messages_SAtt);
 }
 
 // The wall key cycles the drawing mode 1, 2, 3, 4, 0, 1 and still reaches
