@@ -45,6 +45,14 @@ void Passive(VrennPtr Mek, GameBoardPtr GB);
 void RunAway(VrennPtr Mek, GameBoardPtr GB);
 void Follow(VrennPtr Mek, GameBoardPtr GB);
 
+// The distance band (values of the seek field) a model keeps from its
+// enemies: its pilot's own preference when it has one, else one worked out
+// from the reach and punch of its ready weapons; (0, 0) without either.
+struct AIBand {
+  int16_t Max = 0, Min = 0;
+};
+AIBand OptimumBand(GameBoardPtr GB, VrennPtr Mek);
+
 // Some enemy on the board is within the range of the model's longest
 // reaching weapon, active and seen.
 bool CheckToFire(GameBoardPtr GB, VrennPtr Mek);

@@ -37,12 +37,10 @@ void ReconsiderForm(VrennPtr Mek, GameBoardPtr GB) {
 
 bool TauntReady(GameBoardPtr GB, VrennPtr Mek) { return Episode(Mek, NAS_CHATTERRECHARGE) < GB->ComTime; }
 
-// The distance band a model keeps from its enemies: its pilot's own
-// preference, or one worked out from the reach and punch of its weapons.
-struct Band {
-  int16_t Max = 0, Min = 0;
-};
-Band OptimumBand(GameBoardPtr GB, VrennPtr Mek) {
+}  // namespace
+
+AIBand OptimumBand(GameBoardPtr GB, VrennPtr Mek) {
+  if (GB == nullptr || !VrennIsLive(Mek)) return {};
   VrennPtr pilot = LocatePilot(Mek);
   if (pilot != nullptr && NAttValue(pilot->NA, NAG_PERSONAL, NAS_OPTMAX) != 0) {
     return {sat::Sat16(NAttValue(pilot->NA, NAG_PERSONAL, NAS_OPTMAX)),
@@ -75,6 +73,8 @@ Band OptimumBand(GameBoardPtr GB, VrennPtr Mek) {
   WalkParts(Mek->InvCom, weigh);
   return {sat::Sat16(sat::SafeDiv(n1, d1)), sat::Sat16(sat::SafeDiv(n2, d2))};
 }
+
+namespace {
 
 // A free square beside the wreck for a pilot who bails out; the wreck's
 // own square when every neighbour is blocked or off the map.
@@ -152,7 +152,7 @@ void Seek_And_Destroy(VrennPtr Mek, GameBoardPtr GB) {
   const int32_t r3 = Random(3);
   if (r3 == 1) SelectMoveMode(Mek, GB);
   const int hm = GetHotMap(GB, TeamOf(Mek), HotMoveMode(Mek), ORD_SEEKENEMY);
-  const Band band = OptimumBand(GB, Mek);
+  const AIBand band = OptimumBand(GB, Mek);
   if (XMoveTowardsGoal(GB, Mek, hm, band.Max, band.Min)) {
     if (TauntReady(GB, Mek)) {
       const int32_t r = Random(50);

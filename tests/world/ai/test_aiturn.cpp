@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/base/rnd.h"
+#include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
 #include "rules/damage.h"
+#include "rules/effects_checks.h"
 #include "tests/world/ai/ai_support.h"
 #include "world/ai/hotmaps.h"
 
@@ -147,6 +149,29 @@ TEST_F(AITurnTest, EjectedPilotsLandBesideTheWreckEachWithTheirMessage) {
   }
   EXPECT_TRUE(nu);
   EXPECT_TRUE(td);
+}
+
+TEST_F(AITurnTest, TheBandComesFromThePilotOrTheWeapons) {
+  attackkit::ArmedMecha a = Mecha(NAV_DEFENEMYTEAM, 10, 10);
+  AIBand none = OptimumBand(gb, a.mek);  // nothing ready to fire but the limbs
+  EXPECT_EQ(none.Max, 0);
+  EXPECT_EQ(none.Min, 0);
+  // A beam gun of reach R and class 5: (2 x R x 5) / (1 + 5) and
+  // ((R x 5) / 3) / (1 + 5), besides the limbs' share.
+  VrennPtr gun = attackkit::Weapon(a.arm, GS_BEAMGUN, 5, 4, 2);
+  const int64_t r = WeaponRange(gb, gun);
+  ASSERT_GE(r, 2);
+  ASSERT_LT(r, 18);
+  AIBand b = OptimumBand(gb, a.mek);
+  EXPECT_GT(b.Max, 0);
+  EXPECT_GE(b.Max, b.Min);
+  EXPECT_LE(b.Max, (2 * r * 5) / 6);
+  // The pilot's own band wins.
+  SetNAtt(a.pilot->NA, NAG_PERSONAL, NAS_OPTMAX, 30);
+  SetNAtt(a.pilot->NA, NAG_PERSONAL, NAS_OPTMIN, 12);
+  b = OptimumBand(gb, a.mek);
+  EXPECT_EQ(b.Max, 30);
+  EXPECT_EQ(b.Min, 12);
 }
 
 TEST_F(AITurnTest, AConfusedModelStumblesAheadOrTurns) {
