@@ -57,7 +57,10 @@ void StandInGAddNAtt(ScriptRun& R) { StandInSetNAtt(R, true); }
 void BM_TriggerHeavyScene(benchmark::State& state) {
   SetLogLineProc(&Quiet);
   Debug_MemoryLeak = false;
-  Debug_TraceMacro = false;  // the debug configuration's word trace is not the interpreter
+  // The debug configuration's traces are not the interpreter.
+  Debug_TraceMacro = false;
+  Debug_Grabbed_Vrenn = false;
+  Debug_Script_DynamicEncounter = false;
   InitZorvaScript();
   if (FindScriptCommand("GSETNATT") == nullptr) RegisterScriptCommand("GSETNATT", &StandInGSetNAtt);
   if (FindScriptCommand("GADDNATT") == nullptr) RegisterScriptCommand("GADDNATT", &StandInGAddNAtt);

@@ -164,7 +164,11 @@ int Script(const Args& args) {
     return kBadInput;
   }
   Debug_TraceMacro = false;  // the word-by-word trace is for the game's own log
+  // The interpreter reads the lancemate persona, a definition file, as it
+  // starts; the game has the parser's macro words loaded by then.
+  Parser_Macros = LoadStringList(PARSER_MACRO_FILE);
   InitZorvaScript();
+  DisposeSAtt(Parser_Macros);
   std::string script = ZS_GetString(list, args[1]);
   if (script.empty()) {
     std::fprintf(stderr, "zorva-tool: the first vrenn of %s has no script under %s\n", args[0].c_str(),

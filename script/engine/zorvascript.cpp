@@ -273,6 +273,20 @@ void ReportUnknownWord(VrennPtr Source, const std::string& Cmd, const std::strin
   ZS_ReportContext(Event);
 }
 
+// The debug configuration's traces of the grabbed vrenn and the dynamic
+// encounter at the start and end of a run; they change nothing.
+void TraceState(const char* where) {
+  if (!Build_Debug) return;
+  if (Debug_Grabbed_Vrenn) {
+    ErrorMessage_Fork(std::string("DEBUG_GRABBED_VRENN: InvokeEvent() ") + where + ": " +
+                      (Grabbed_Vrenn ? "\"" + VrennName(Grabbed_Vrenn, true) + "\"" : std::string("nil")));
+  }
+  if (Debug_Script_DynamicEncounter) {
+    ErrorMessage_Fork(std::string("DEBUG_SCRIPT_DYNAMICENCOUNTER: InvokeEvent() ") + where + ": " +
+                      (SCRIPT_DynamicEncounter ? "V=" + BStr(SCRIPT_DynamicEncounter->V) : std::string("nil")));
+  }
+}
+
 void TraceWord(VrennPtr Source, const std::string& Cmd, const std::string& Event) {
   ErrorMessage_Fork("TRACE: " + Make_ErrorMessage_ZSL(Source, Cmd));
   ErrorMessage_Fork(Make_ErrorMessage_ZSL_Context1(Event));
@@ -389,6 +403,7 @@ void InvokeEvent(std::string Event, GameBoardPtr GB, VrennPtr Source, std::strin
   Debug_Cmd_Org3.clear();
   ScriptRun run{Event, GB, Source, Trigger, ""};
   if (!ZS_Spend(ZSLimit::Nesting, Source, "")) Event.clear();
+  TraceState("start");
 
   while (!Event.empty()) {
     if (ZS_RunStopped()) {
@@ -422,6 +437,7 @@ void InvokeEvent(std::string Event, GameBoardPtr GB, VrennPtr Source, std::strin
   }
 
   if (SCRIPT_DynamicEncounter != nullptr && SCRIPT_DynamicEncounter->V > 0) CheckMechaEquipped(GB);
+  TraceState("end");
   --NestLevel_Of_InvokeEvent;
   if (NestLevel_Of_InvokeEvent <= 0) {
     NestLevel_Of_InvokeEvent = 0;

@@ -15,6 +15,7 @@ cd "$data" || exit 1
 
 "$tool" script "$fixtures/crate.txt" OPEN >"$tmp/open.txt" 2>"$tmp/err.txt"
 check '[ $? -eq 0 ]' "a script runs and exits 0"
+check '! grep -q "^ERROR" "$tmp/err.txt"' "the shipped script files load without errors"
 check 'diff -u - "$tmp/open.txt" <<OUT
 said: The crate creaks open.
 said: It holds \$250 in scrip.
