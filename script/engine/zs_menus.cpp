@@ -147,6 +147,10 @@ void MechaSelectionMenu(GameBoardPtr GB, VrennPtr LList, VrennPtr PC, ZoneId Z) 
   if (choice == -1) return;
   VrennPtr mek = RetrieveVrennSib(LList, choice);
   if (mek == nullptr || PC == nullptr) return;
-  AssociatePilotMek(LList, PC, mek);
+  // The association walks the list from its head and does nothing for a
+  // marked one; the marked vrenns in front hold no claims to clear.
+  VrennPtr head = LList;
+  while (head != nullptr && !VrennIsLive(head)) head = head->Next;
+  AssociatePilotMek(head, PC, mek);
   ZS_Say(MsgString("SELECTMECHA_RESULT1") + VrennName(mek) + MsgString("SELECTMECHA_RESULT2"));
 }

@@ -54,3 +54,7 @@ inline constexpr int32_t ZS_MAX_TIME = 86400;
 // Leadership: each two ranks (rounded up) take one member out of the
 // divisor, and nobody gets less than 1.
 int32_t ZS_SharedExperience(int32_t XP, int32_t Count, int32_t Leadership);
+
+// Where VICTORY writes its report: in SaveGame, under the PC's name made
+// file-safe, with a prefix no game file uses.
+std::string ZS_VictoryFileName(const std::string& PCName);
