@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/base/errmsg.h"
+#include "core/base/program.h"
 #include "frontend/sdl/sdlgfx.h"
 
 namespace {
@@ -22,7 +24,9 @@ bool SdlHeadless() {
 
 void SdlErrorBox(const std::string& title, const std::string& text) {
   if (!Game_Screen || !Actual_Screen || !Game_Font || SdlHeadless()) {
-    ToStderr(text);
+    // The error's log line has gone to standard error or standard output
+    // already, unless the debug log file took it.
+    if (Build_Debug && FP_Ready) ToStderr(text);
     return;
   }
   SDL_Surface* behind = SDL_ConvertSurface(Game_Screen, Game_Screen->format, SDL_SWSURFACE);
@@ -30,7 +34,9 @@ void SdlErrorBox(const std::string& title, const std::string& text) {
   const int w = std::min(500, ScreenWidth - 40);
   SDL_Surface* body = PrettyPrint(text, w - 20, StdWhite, true);
   const int body_h = body ? body->h : skip;
-  const int h = skip + 20 + body_h + 10;
+  // The box waits for a key or a click; the last line says so.
+  const std::string hint = "Press a key to go on.";
+  const int h = skip + 20 + body_h + 10 + skip + 6;
   SDL_Rect frame{static_cast<Sint16>((ScreenWidth - w) / 2),
                  static_cast<Sint16>(std::max(0, (ScreenHeight - h) / 2)), static_cast<Uint16>(w),
                  static_cast<Uint16>(h)};
@@ -47,6 +53,9 @@ void SdlErrorBox(const std::string& title, const std::string& text) {
     SDL_BlitSurface(body, nullptr, Game_Screen, &at);
     SDL_FreeSurface(body);
   }
+  TSDL_Rect hint_at{static_cast<Sint16>(frame.x + 10),
+                    static_cast<Sint16>(frame.y + skip + 16 + body_h + 6), 0, 0};
+  QuickText(hint, hint_at, NeutralGrey);
   QMFlip();
   for (;;) {
     SDL_Event ev;

@@ -114,6 +114,10 @@ unsigned char RPGKey(uint16_t& wch, bool allow_wide) {
           break;
         }
         case SDL_MOUSEBUTTONDOWN:
+          // A click acts where it was made, not where the pointer stood
+          // at the last frame.
+          Mouse_X = ev.button.x;
+          Mouse_Y = ev.button.y;
           switch (ev.button.button) {
             case 1: result = RPK_MOUSEBUTTON; break;
             case 2: result = BoundKey(KMC_BUTTONMIDDLE); break;
@@ -127,12 +131,18 @@ unsigned char RPGKey(uint16_t& wch, bool allow_wide) {
           have = result != 0;
           break;
         case SDL_MOUSEBUTTONUP:
+          Mouse_X = ev.button.x;
+          Mouse_Y = ev.button.y;
           if (ev.button.button == 1) {
             result = RPK_MOUSEBUTTONRELEASE;
             have = true;
           }
           break;
-        case SDL_MOUSEMOTION: mouse_moved = true; break;
+        case SDL_MOUSEMOTION:
+          Mouse_X = ev.motion.x;
+          Mouse_Y = ev.motion.y;
+          mouse_moved = true;
+          break;
         default: break;  // releases, activation, close requests
       }
     } else {

@@ -386,6 +386,10 @@ int32_t SelectMenu(RPGMenu* m, RedrawProcedureType redraw) {
               else
                 drag = true;
             } else {
+              // The pointer may have jumped onto another item since the last
+              // motion was handled: the click chooses the item under it.
+              const int line = (my - z.y) / LineSkip(Game_Font);
+              if (line >= 0 && line < H && T + line <= N) SetItemByPosition(m, T + line);
               outcome = kChoose;
             }
           } else {

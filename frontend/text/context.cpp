@@ -429,6 +429,12 @@ void InitContext() {
   Console_History = nullptr;
 }
 
+void RequireTextMessages() {
+  if (Text_Messages.Var()) return;
+  ErrorMessage("Standard_Message_File was not found.");
+  HaltProgram(1);
+}
+
 void DoneContext() {
   UnitDoneLine("context.pp");
   DisposeSAtt(Text_Messages.Var());

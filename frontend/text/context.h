@@ -43,5 +43,9 @@ bool IsMBCharTrailByte(unsigned char b, ENC_TYPE encoding);
 
 void InitContext();
 void DoneContext();
+// The programs' start-up step after InitContext: without the message list
+// every menu and prompt would be blank, so the program stops with the
+// message and exit code 1, as the graphical program does.
+void RequireTextMessages();
 void InitConmenus();
 void DoneConmenus();

@@ -74,6 +74,7 @@ const UnitEntry kScreen[] = {
     {"congfx", InitCongfx, DoneCongfx},
     {"conmenus", InitConmenus, DoneConmenus},
     {"context", InitContext, DoneContext},
+    {"messages", RequireTextMessages, nullptr},
 };
 const UnitEntry kDisplay[] = {
     {"conmap", InitConmap, DoneConmap},

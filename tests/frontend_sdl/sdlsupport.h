@@ -39,14 +39,24 @@ inline void PushText(const std::string& s) {
   for (char c : s) PushChar(c);
 }
 
-inline void PushButton(Uint8 button, bool down = true) {
+// A button pressed (or released) at a position of the screen.
+inline void PushButtonAt(Uint8 button, int x, int y, bool down = true) {
   SDL_Event e;
   std::memset(&e, 0, sizeof e);
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.type = e.type;
   e.button.button = button;
   e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = static_cast<Uint16>(x);
+  e.button.y = static_cast<Uint16>(y);
   SDL_PushEvent(&e);
+}
+
+// A button pressed (or released) where the pointer is.
+inline void PushButton(Uint8 button, bool down = true) {
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  PushButtonAt(button, x, y, down);
 }
 
 // Moves the pointer (the headless driver also queues a motion event).

@@ -11,6 +11,7 @@ namespace {
 
 using sdltest::MoveMouse;
 using sdltest::PushButton;
+using sdltest::PushButtonAt;
 using sdltest::PushKey;
 using sdltest::SdlTest;
 
@@ -133,7 +134,27 @@ TEST_F(MenuTest, ClickOutsideAndInside) {
   MoveMouse(5, 5);
   PushButton(1);
   EXPECT_EQ(SelectMenu(m), 103);
+}
 
+// The pointer rests on the first item, then jumps onto the third and clicks
+// at once, before any frame has shown the hover there: the click chooses
+// the item under it. A click below the last item chooses the selected one.
+TEST_F(MenuTest, ClickChoosesTheItemUnderIt) {
+  RPGMenu* m = Make(4);
+  const TSDL_Rect z = MenuZone(m);
+  const int skip = LineSkip(Game_Font);
+  MoveMouse(z.x + 20, z.y + 2);
+  sdltest::DrainEvents();
+  SetItemByPosition(m, 1);
+  MoveMouse(z.x + 20, z.y + 2 * skip + 2);
+  PushButtonAt(1, z.x + 20, z.y + 2 * skip + 2);
+  EXPECT_EQ(SelectMenu(m), 103);
+  EXPECT_EQ(Mouse_Y, z.y + 2 * skip + 2);
+
+  SetItemByPosition(m, 2);
+  sdltest::DrainEvents();
+  PushButtonAt(1, z.x + 20, z.y + 6 * skip + 2);
+  EXPECT_EQ(SelectMenu(m), 102);
 }
 
 // The player's hand, moved while the menu waits: each sleep of the key

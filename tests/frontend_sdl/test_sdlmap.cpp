@@ -788,17 +788,15 @@ void CountRedraw() { ++g_redraws; }
 TEST_F(MapTest, DirKeyReadsKeysAndClicksNextToThePoint) {
   RecenterDisplay(25, 25);
   const Point p{25, 25, 0};
-  auto click_on = [](int x, int y) {
-    Mouse_X = ScreenX(x, y) + 32;
-    Mouse_Y = ScreenY(x, y) + 48;
-    sdltest::PushButton(1);
+  auto click_on = [](int x, int y, bool down = true) {
+    sdltest::PushButtonAt(1, ScreenX(x, y) + 32, ScreenY(x, y) + 48, down);
   };
   // A click two tiles away is ignored; one on a neighbour gives its
   // direction. The pointer moves between the clicks while the prompt
-  // redraws for the button's release.
+  // redraws for the button's release; each click acts where it was made.
   click_on(27, 25);
-  sdltest::PushButton(1, false);
-  sdltest::PushButton(1);
+  click_on(27, 25, false);
+  click_on(26, 26);
   EXPECT_EQ(DirKey(p, [] {
               Mouse_X = ScreenX(26, 26) + 32;
               Mouse_Y = ScreenY(26, 26) + 48;

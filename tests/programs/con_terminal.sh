@@ -80,4 +80,16 @@ check '[ -n "$pid" ]' "the program's process is found"
 check 'wait_for "PANE-DONE"' "a hang-up ends the program"
 check '! grep -qx "EXIT=0" "$tmp/exit"' "a hang-up ends with a non-zero code"
 check 'cmp -s "$tmp/before" "$tmp/after"' "the terminal settings are restored after a hang-up"
+
+# No message list: the program stops with the message and code 1 instead
+# of showing a menu of blank items.
+T kill-server 2>/dev/null
+rm -f "$tmp/exit" "$tmp/after" "$tmp/pid" "$tmp/run/debug.log"
+mv "$tmp/run/GameData/messages.txt" "$tmp/messages.txt"
+T -f /dev/null new-session -d -s zc -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $tmp/pane.sh"
+check 'wait_for "PANE-DONE"' "without GameData/messages.txt the program ends"
+check 'grep -qx "EXIT=1" "$tmp/exit"' "without GameData/messages.txt the exit code is 1 ($(cat "$tmp/exit" 2>/dev/null))"
+check 'screen | grep -qF "Standard_Message_File was not found." || grep -qF "Standard_Message_File was not found." "$tmp/run/debug.log"' \
+  "the missing message file is reported"
+mv "$tmp/messages.txt" "$tmp/run/GameData/messages.txt"
 exit $fail

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The start-up check of the data directories, run against the real programs.
 set -u
-bin=$1
+bin=$1 data=$2
 fail=0
 check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
 
@@ -34,10 +34,25 @@ check '[ -d "$tmp/b/SaveGame" ]' "SaveGame created"
 # check; then there is nobody to type (no terminal, the dummy video driver),
 # so they stop with code 2 instead of waiting.
 mkdir -p "$tmp/c/Design" "$tmp/c/Series" "$tmp/c/GameData" "$tmp/c/SaveGame"
+cp "$tmp/b/GameData/messages.txt" "$tmp/c/GameData/"
 for prog in zorva-win zorva-con; do
   out=$(cd "$tmp/c" && SDL_VIDEODRIVER=dummy timeout 20 "$bin/$prog" 2>&1 </dev/null)
   code=$?
   check '[ $code -eq 2 ]' "$prog starts without Image (got $code)"
   check '! grep -qF "Image" <<<"$out"' "$prog does not ask for Image"
+done
+
+# No message list (here a directory stands in its place): every menu and
+# prompt would be blank, so the program stops with the message and code 1.
+# (zorva-con needs a terminal to get that far: con_terminal checks it.)
+mkdir -p "$tmp/d/Design" "$tmp/d/Series" "$tmp/d/GameData/messages.txt" "$tmp/d/SaveGame"
+cp -r "$data/Image" "$tmp/d/"
+for prog in zorva-sdl zorva-win; do
+  rm -f "$tmp/d/debug.log"
+  out=$(cd "$tmp/d" && SDL_VIDEODRIVER=dummy timeout 20 "$bin/$prog" 2>&1 </dev/null)
+  code=$?
+  check '[ $code -eq 1 ]' "$prog stops without GameData/messages.txt (got $code)"
+  check 'grep -qF "Standard_Message_File was not found." <<<"$out" "$tmp/d/debug.log"' \
+    "$prog says the message file is missing"
 done
 exit $fail
