@@ -263,7 +263,14 @@ IndexedTable<KeyMapDesc, 1, NUMMAPPEDKEYS> DefaultKeyMap() {
     map[i] = KeyMapDesc{d.name, d.desc, d.key};
   }
   // The text programs move with the digits of the numeric keypad, which
-  // their front-end also delivers for the cursor keys.
+  // their front-end also delivers for the cursor keys. The graphical
+  // defaults cannot serve them: the text window's keyboard gives the cursor
+  // block and the keypad as the digits themselves, so no key would match a
+  // compass command bound to an arrow code; and the console turns an arrow
+  // into the key of its compass command, which with those defaults is the
+  // code of a menu's page or scroll command (the up arrow would page a menu
+  // up, the down arrow scroll it). With digits an arrow is the same key on
+  // the map and in a menu in both text programs.
   if (Program_Kind != ProgramKind::Graphical) {
     const std::pair<int, unsigned char> text_keys[] = {
         {KMC_SOUTHWEST, '1'}, {KMC_SOUTH, '2'},   {KMC_SOUTHEAST, '3'},  {KMC_WEST, '4'},

@@ -4,6 +4,7 @@
 #include <SDL/SDL_image.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "core/base/i18nmsg.h"
 #include "core/base/program.h"
 #include "core/base/startup.h"
+#include "frontend/common/videodriver.h"
 #include "frontend/sdl/sdlgfx_internal.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -344,6 +346,19 @@ void InitSdlgfx() {
     HaltProgram(255);
   }
   g_sdl_started = true;
+  {
+    char driver[32] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    std::string refused = UnusableVideoDriver("zorva-sdl", driver, plat::GetEnv("SDL_VIDEODRIVER"));
+    if (!refused.empty()) {
+      // Such a driver has taken the terminal over already; the line is
+      // said once it has given it back.
+      SDL_Quit();
+      g_sdl_started = false;
+      std::fprintf(stderr, "%s\n", refused.c_str());
+      HaltProgram(255);
+    }
+  }
   // SDL turns an interrupt or a termination signal into a close request of
   // the window, which the game ignores; a player's Ctrl-C in the terminal
   // or the system's kill must still end the program.

@@ -347,6 +347,49 @@ void DisplayVrennInfo(Vrenn* Part, GameBoard* GB, ZoneId Zone) {
 
 void DisplayVrennInfo(Vrenn* Part, GameBoard* GB) { DisplayVrennInfo(Part, GB, ZONE_INFO); }
 
+namespace {
+
+// The biography in its zone. A text longer than the zone reaches up into
+// the free rows of the panel above it (from `free_row` on), so that it is
+// read from its first word and not scrolled past; one still longer than
+// that is shown a page at a time, each page but the last ending with the
+// pager's prompt and waiting for a key.
+void ShowBiography(const std::string& bio, int free_row) {
+  const ZoneRect z = ZoneOf(ZONE_BIOGRAPHY);
+  const std::vector<std::string> lines = WrapMessage(bio, z.x2 - z.x1);
+  const int need = static_cast<int>(lines.size());
+  const int top = std::max(std::min<int>(z.y1, z.y2 - need + 1), std::min<int>(free_row, z.y1));
+  const int rows = z.y2 - top + 1;
+  auto show = [&](std::size_t first, int count, bool more) {
+    crt::Window(z.x1, top, z.x2, z.y2);
+    crt::TextBackground(0);
+    crt::ClrScr();
+    crt::TextColor(2);
+    for (int i = 0; i < count && first + i < lines.size(); ++i) {
+      crt::GotoXY(1, i + 1);
+      WriteMBCharStr(lines[first + i], z.x2 - z.x1);
+    }
+    if (more) {
+      crt::GotoXY(1, rows);
+      crt::TextColor(7);
+      WriteMBCharStr(MsgString("INFO_BioMore"), z.x2 - z.x1);
+    }
+    MaxClipZone();
+  };
+  if (need <= rows || rows < 2) {
+    show(0, rows, false);
+    return;
+  }
+  for (std::size_t first = 0; first < lines.size(); first += static_cast<std::size_t>(rows - 1)) {
+    const bool last = first + static_cast<std::size_t>(rows) >= lines.size();
+    show(first, last ? rows : rows - 1, !last);
+    if (last) break;
+    RPGKey();
+  }
+}
+
+}  // namespace
+
 void CharacterDisplay(Vrenn* PC, GameBoard* GB) {
   CharacterPanel(PC);
   if (!Live(PC)) return;
@@ -363,6 +406,7 @@ void CharacterDisplay(Vrenn* PC, GameBoard* GB) {
     AI_PrintFromRight(MsgString("STATRANK" + BStr(rank)), 16, c);
     AI_NextLine();
   }
+  const int below_stats = r + 8;
   CY = r;
   int t = Width() / 2 + 3, vend = Width() + 1;
   auto row = [&](const std::string& label, const std::string& value) {
@@ -378,8 +422,10 @@ void CharacterDisplay(Vrenn* PC, GameBoard* GB) {
     AI_PrintFromLeft(r.Value, vend, 2);
   }
   std::string bio = SAttValue(PC->SA, "BIO1");
+  // The first panel row below everything written above, on the screen.
+  const int free_row = ZY1 + std::max<int>(below_stats, CY) - 1;
   MaxClipZone();
-  if (!bio.empty()) GameMsg(bio, ZONE_BIOGRAPHY, PaletteColor(2));
+  if (!bio.empty()) ShowBiography(bio, free_row);
   MaxClipZone();
 }
 

@@ -255,6 +255,42 @@ TEST_F(SheetTest, CharacterSheetNamesMechaAndFaction) {
   Free(adv);
 }
 
+// A biography longer than its zone is read from its first word: it reaches
+// up into the free rows of the sheet.
+TEST_F(SheetTest, BiographyIsShownWhole) {
+  VrennPtr pc = Character(10, "Ada");
+  SetSAtt(Text_Messages.Var(), "INFO_BioMore <-- more -->");
+  std::string seven;
+  for (int i = 1; i <= 7; ++i) seven += "Line" + std::to_string(i) + " of the text that fills a row. ";
+  SetSAtt(pc->SA, "BIO1 <" + seven + ">");
+  CharacterDisplay(pc, nullptr);
+  std::string s = Screen();
+  EXPECT_NE(s.find("Line1 of"), std::string::npos) << s;
+  EXPECT_NE(s.find("Line7 of"), std::string::npos) << s;
+  EXPECT_EQ(s.find("-- more --"), std::string::npos) << s;
+
+  Free(pc);
+
+  // A pilot with a mecha and a faction has fewer free rows on the sheet.
+  VrennPtr adv = AdventureWithFaction(b, 6, "Iron Guild");
+  Mecha m = MakeMecha(GS_BATTROID);
+  SetSAtt(m.mek->SA, "NAME <Kestrel>");
+  OnBoard(b, m.mek);
+  AssociatePilotMek(b->Meks, m.pilot, m.mek);
+  SetNAtt(m.pilot->NA, NAG_PERSONAL, NAS_FACTIONID, 6);
+  std::string parts;
+  for (int i = 1; i <= 9; ++i) parts += "Part" + std::to_string(i) + " of the text, a row. ";
+  SetSAtt(m.pilot->SA, "BIO1 <" + parts + ">");
+  CharacterDisplay(m.mek, b);
+  s = Screen();
+  EXPECT_NE(s.find("Part1 of"), std::string::npos) << s;
+  EXPECT_NE(s.find("Part9 of"), std::string::npos) << s;
+  EXPECT_NE(s.find("Iron Guild"), std::string::npos) << s;
+  EXPECT_EQ(s.find("-- more --"), std::string::npos) << s;
+  b->Scene = nullptr;
+  Free(adv);
+}
+
 TEST_F(SheetTest, BeginTurnAnnouncesAndWaits) {
   VrennPtr pc = Character(10, "Ada");
   presenter.Type(" ");

@@ -55,4 +55,15 @@ for prog in zorva-sdl zorva-win; do
   check 'grep -qF "Standard_Message_File was not found." <<<"$out" "$tmp/d/debug.log"' \
     "$prog says the message file is missing"
 done
+
+# No display and no video driver asked for: one line and the program's
+# code for a window that cannot be opened, not a window drawn as coloured
+# characters over the terminal.
+for pc in zorva-sdl:255 zorva-win:2; do
+  prog=${pc%:*} want=${pc#*:}
+  out=$(cd "$tmp/d" && env -u DISPLAY -u SDL_VIDEODRIVER timeout 20 "$bin/$prog" 2>&1 </dev/null)
+  code=$?
+  check '[ $code -eq $want ]' "$prog without a display exits $want (got $code)"
+  check 'grep -qE "no display to open a window on|failed" <<<"$out"' "$prog says why it stops"
+done
 exit $fail

@@ -14,6 +14,7 @@
 #include "core/base/iconv.h"
 #include "core/base/startup.h"
 #include "core/base/ui4qm.h"
+#include "frontend/common/videodriver.h"
 #include "frontend/text/screen.h"
 #include "frontend/text/textenc.h"
 #include "frontend/text/wincfg.h"
@@ -170,6 +171,14 @@ bool WindowPresenter::Open(int cols, int rows) {
   char driver[32] = "";
   SDL_VideoDriverName(driver, sizeof driver);
   dummy_ = std::string(driver) == "dummy";
+  std::string refused = UnusableVideoDriver("zorva-win", driver, plat::GetEnv("SDL_VIDEODRIVER"));
+  if (!refused.empty()) {
+    // Such a driver has taken the terminal over already; the line is said
+    // once it has given it back.
+    Close();
+    std::fprintf(stderr, "%s\n", refused.c_str());
+    return false;
+  }
   SDL_WM_SetCaption(kTitle, kTitle);
   screen_ = SDL_SetVideoMode(cfg_.FontW * cols, cfg_.FontH * rows, 32, SDL_SWSURFACE);
   if (!screen_) {
