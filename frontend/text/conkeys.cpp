@@ -110,6 +110,17 @@ std::size_t Decode(const std::string& in, bool more_may_come, bool utf8,
           continue;
         }
         auto fb = static_cast<unsigned char>(in[j]);
+        if (fb == 'M' && j == i + 2) {
+          // An X10 mouse report: ESC [ M and three bytes (button, column,
+          // row) that are no keys; the game takes no mouse here.
+          if (j + 4 > n) {
+            if (more_may_come) return i;
+            i = n;  // cut short: dropped
+            continue;
+          }
+          i = j + 4;
+          continue;
+        }
         if (fb >= 0x40 && fb <= 0x7E) {
           std::string k = CsiKey(in.substr(i + 2, j - i - 2), static_cast<char>(fb));
           if (!k.empty()) keys->push_back(k);

@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"unknown_csi", "\x1b[99~x", false, {"x"}, 6},
         KeyCase{"unknown_final", "\x1b[200zq", false, {"q"}, 7},
         KeyCase{"mouse_report", "\x1b[<0;10;5Mk", false, {"k"}, 11},
+        // The old mouse report, ESC [ M and three bytes, gives no keys: its
+        // first byte is a blank for the left button.
+        KeyCase{"x10_mouse_report", "\x1b[M !!k", false, {"k"}, 7},
+        KeyCase{"x10_mouse_waits", "\x1b[M !", true, {}, 0},
+        KeyCase{"x10_mouse_cut_short", "\x1b[M !", false, {}, 5},
         KeyCase{"unfinished_dropped", "\x1b[12", false, {}, 4},
         KeyCase{"esc_then_key", "\x1bx", false, {"\x1b", "x"}, 2},
         // UTF-8: whole characters only.
