@@ -411,13 +411,15 @@ void InitSdlgfx() {
   Text_Messages = LoadStringList("GameData\\messages.txt");
   Console_History = nullptr;
 
-  // From here on errors can be shown in the window.
-  plat::SetErrorBoxProc(SdlErrorBox);
-
+  // Without fonts no box can be drawn: the message goes where log lines
+  // go, once.
   if (!Game_Font || !Info_Font) {
     ErrorMessage("No fonts were found.");
     HaltProgram(1);
   }
+
+  // From here on errors can be shown in the window.
+  plat::SetErrorBoxProc(SdlErrorBox);
   if (!Text_Messages) {
     ErrorMessage("Standard_Message_File was not found.");
     HaltProgram(1);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/base/errmsg.h"
-#include "core/base/program.h"
 #include "frontend/sdl/sdlgfx.h"
 
 namespace {
@@ -24,9 +22,7 @@ bool SdlHeadless() {
 
 void SdlErrorBox(const std::string& title, const std::string& text) {
   if (!Game_Screen || !Actual_Screen || !Game_Font || SdlHeadless()) {
-    // The error's log line has gone to standard error or standard output
-    // already, unless the debug log file took it.
-    if (Build_Debug && FP_Ready) ToStderr(text);
+    ToStderr(text);
     return;
   }
   SDL_Surface* behind = SDL_ConvertSurface(Game_Screen, Game_Screen->format, SDL_SWSURFACE);
