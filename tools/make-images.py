@@ -625,6 +625,33 @@ def make_meta_terrain(out):
     for n in range(16):
         s.put(n, frames[n])
     save_rgb(os.path.join(out, "meta_terrain.png"), s.canvas)
+    make_meta_sprites(out, frames)
+
+
+# The sprite each meta-terrain type names in GameData/meta*.txt ("SDL_SPRITE"),
+# which the information panel shows: eight frames of 64 x 64, the thing as
+# it stands on the map (the lower two thirds of its map frame). A door shows
+# closed, fire flickers between its two phases.
+META_SPRITES = [
+    ("meta_door.png", [0]), ("meta_cloud.png", [2]), ("meta_city.png", [3]),
+    ("meta_town.png", [4]), ("meta_village.png", [5]), ("meta_stairs_up.png", [6]),
+    ("meta_stairs_down.png", [7]), ("meta_cave.png", [8]), ("meta_temple.png", [9]),
+    ("meta_elevator.png", [10]), ("meta_trapdoor.png", [11]), ("meta_rubble.png", [12]),
+    ("meta_sign.png", [13]), ("meta_fire.png", [14, 15]),
+]
+
+
+def make_meta_sprites(out, frames):
+    for name, phases in META_SPRITES:
+        s = Sheet(64, 64, 8, 8)
+        for n in range(8):
+            src = frames[phases[n % len(phases)]]
+            f = Canvas(64, 64)
+            for y in range(64):
+                for x in range(64):
+                    f.px[y * 64 + x] = src.get(x, y + 32)
+            s.put(n, f)
+        save_rgb(os.path.join(out, name), s.canvas)
 
 
 # ------------------------------------------------------------- small sheets

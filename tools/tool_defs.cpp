@@ -1,6 +1,8 @@
 #include "tools/tool_defs.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/base/errmsg.h"
 #include "core/base/i18nmsg.h"
@@ -111,6 +113,41 @@ VrennPtr ReadArgFile(const std::string& name, bool& ok) {
 
 }  // namespace
 
+// What the data names and the data directory must hold: the sprite sheets
+// and portraits in Image, and the shown names of jobs in the name file.
+// One problem line for each thing missing, naming where it was named.
+struct NamedThings {
+  std::vector<std::string>* out;
+  std::vector<std::string> seen;  // each missing thing reported once per place
+
+  void Report(const std::string& where, const std::string& what) {
+    std::string line = "ERROR: " + where + ": " + what;
+    for (const std::string& l : seen)
+      if (l == line) return;
+    seen.push_back(line);
+    out->push_back(line);
+  }
+  void Image(const std::string& where, const std::string& attr, const std::string& name) {
+    if (name.empty()) return;
+    if (!plat::FileExists(std::string("Image\\") + name))
+      Report(where, attr + " \"" + name + "\" is not in Image");
+  }
+  void Attributes(const std::string& where, SAttPtr sa) {
+    Image(where, "SDL_SPRITE", SAttValue(sa, "SDL_SPRITE"));
+    Image(where, "SDL_PORTRAIT", SAttValue(sa, "SDL_PORTRAIT"));
+    std::string job = SAttValue(sa, "JOB");
+    if (!job.empty() && SAttValue(I18N_Name_SAtt, ConcatenateLabel("Jobs", job)).empty())
+      Report(where, "the job \"" + job + "\" has no name in " + std::string(I18N_NAME_FILE));
+  }
+  void Tree(const std::string& where, const Vrenn* list) {
+    for (const Vrenn* v = list; v != nullptr; v = v->Next) {
+      Attributes(where + ": \"" + VrennName(v) + "\"", v->SA);
+      Tree(where, v->SubCom);
+      Tree(where, v->InvCom);
+    }
+  }
+};
+
 int Check(const Args& args) {
   if (!args.empty()) {
     std::fprintf(stderr, "zorva-tool: check takes no arguments\n");
@@ -136,8 +173,16 @@ int Check(const Args& args) {
       for (const std::string& fault : MechaDesignFaults(v))
         Capture("ERROR: " + name + ": mecha \"" + VrennName(v) + "\": " + fault);
     }
+    NamedThings{&lines, {}}.Tree(name, list);
     DisposeVrenn(list);
   }
+  NamedThings named{&lines, {}};
+  named.Tree("the archetypes", Archetypes_List);
+  named.Tree("the monsters", WMonList);
+  named.Tree("the standard equipment", Standard_Equipment_List);
+  named.Tree("the standard items", STC_Item_List);
+  for (int type = 1; type <= 14; ++type)
+    named.Attributes("meta-terrain type " + std::to_string(type), META_TERRAIN_SCRIPTS(type));
   StopContentUnits();
   SetLogLineProc(&ToStderr);
   g_capture = nullptr;

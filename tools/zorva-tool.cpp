@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/errmsg.h"
+#include "core/base/i18nmsg.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
 #include "core/base/textlines.h"
@@ -91,6 +92,47 @@ VrennPtr ReadFirstDefinition(const std::string& path, bool& opened) {
   return list;
 }
 
+// Error lines logged so far (the tool's log goes to standard error).
+int g_error_lines = 0;
+
+// 50 lines of 50 two-digit terrain codes; false when the output fails.
+bool PrintTerrain(const Location& map) {
+  for (int y = 1; y <= YMAX; ++y)
+    for (int x = 1; x <= XMAX; ++x) std::printf(x < XMAX ? "%02d " : "%02d\n", map(x, y).Terr);
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "zorva-tool: can not write the output\n");
+    return false;
+  }
+  return true;
+}
+
+// A fixed map file begins with the location record's title line.
+bool LooksLikeMapFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char head[64] = {};
+  const std::size_t n = std::fread(head, 1, sizeof head - 1, f);
+  std::fclose(f);
+  return std::string(head, n).rfind("*** Quellmark Location Record ***", 0) == 0;
+}
+
+int PrintMapFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    std::fprintf(stderr, "zorva-tool: can not open %s: %s\n", path.c_str(), std::strerror(errno));
+    return kBadInput;
+  }
+  Location map;
+  std::string why;
+  const bool ok = ReadMap(f, map, &why, false);
+  std::fclose(f);
+  if (!ok) {
+    std::fprintf(stderr, "zorva-tool: %s is a map file that can not be read: %s\n", path.c_str(), why.c_str());
+    return kBadInput;
+  }
+  return PrintTerrain(map) ? kOk : kBadInput;
+}
+
 // Builds the board of the scene that is the first vrenn of the definition
 // FILE with the random map generator and prints its terrain: 50 lines of
 // 50 two-digit codes. Run in the data directory, which holds the macro
@@ -114,6 +156,10 @@ int Map(const Args& args) {
     }
     seed = static_cast<uint32_t>(v);
   }
+  // A fixed map file (what the map editor saves into Series) is printed as
+  // it stands; one that does not read is named with its fault, not read
+  // again as a definition file line by line.
+  if (LooksLikeMapFile(args[0])) return PrintMapFile(args[0]);
   bool opened = false;
   VrennPtr list = ReadFirstDefinition(args[0], opened);
   if (!opened) return kBadInput;
@@ -122,24 +168,27 @@ int Map(const Args& args) {
     DisposeVrenn(list);
     return kBadInput;
   }
-  // The board owns the scene.
+  // The board owns the scene. The generator's door signs are localised
+  // messages.
+  InitI18nMsg();
   InitRandMaps();
   if (seeded) SeedRandomGenerator(seed);
+  // A fixed map the scene names that cannot be used leaves the board open
+  // ground and says so in an error line: the tool then fails.
+  const int errors_before = g_error_lines;
   GameBoardPtr GB = RandomMap(list);
   if (GB == nullptr) {
     DisposeVrenn(list);
     DoneRandMaps();
+    DoneI18nMsg();
     return kBadInput;
   }
-  for (int y = 1; y <= YMAX; ++y)
-    for (int x = 1; x <= XMAX; ++x) std::printf(x < XMAX ? "%02d " : "%02d\n", GB->Map(x, y).Terr);
+  const int result = PrintTerrain(GB->Map) ? kOk : kBadInput;
   DisposeMap(GB);
   DoneRandMaps();
-  if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "zorva-tool: can not write the output\n");
-    return kBadInput;
-  }
-  return kOk;
+  DoneI18nMsg();
+  if (result != kOk) return result;
+  return g_error_lines > errors_before ? kBadInput : kOk;
 }
 
 // What the script showed, printed as it comes.
@@ -225,6 +274,7 @@ int Help(const Args& /*args*/) {
 
 // Log lines are the tool's error messages; standard output is for results.
 void ToStderr(const std::string& line) {
+  if (line.rfind("ERROR", 0) == 0) ++g_error_lines;
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
 }

@@ -388,6 +388,13 @@ void CheckDirectoryPresent() {
       Startup_OK = false;
     }
   }
+  // Started somewhere else than the data directory: say how to start it,
+  // and leave no SaveGame behind where it was started.
+  if (!Startup_OK) {
+    ErrorMessage("Quellmark Zorva runs in its data directory, the one that holds Design, GameData and "
+                 "Series: change to it first, or start the game with scripts/play.");
+    HaltProgram(1);
+  }
   if (!plat::DirectoryExists("SaveGame")) {
     ErrorMessage(NotFound("SaveGame"));
     ErrorMessage("Making a directory \"SaveGame\" ...");
@@ -396,7 +403,6 @@ void CheckDirectoryPresent() {
       HaltProgram(1);
     }
   }
-  if (!Startup_OK) HaltProgram(1);
 }
 
 void InitVrennsBase() {

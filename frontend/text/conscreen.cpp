@@ -80,8 +80,21 @@ std::string ColorSequence(int fg, int bg) {
 TerminalPresenter::TerminalPresenter(bool term_utf8, bool cells_utf8)
     : utf8_(term_utf8), cells_utf8_(cells_utf8) {}
 
+bool TerminalPresenter::TooSmall() const {
+  return term_cols_ > 0 && term_rows_ > 0 && (term_cols_ < crt::MaxCol() || term_rows_ < crt::MaxRow());
+}
+
+std::string TerminalPresenter::SizeNotice() const {
+  return "\x1b[0m\x1b[2J\x1b[1;1HQuellmark Zorva needs a terminal of " + std::to_string(crt::MaxCol()) +
+         " x " + std::to_string(crt::MaxRow()) + "; this one is " + std::to_string(term_cols_) + " x " +
+         std::to_string(term_rows_) + ".\r\nMake it larger to go on.";
+}
+
 std::string TerminalPresenter::Render(int x1, int y1, int x2, int y2) {
   const int cols = crt::MaxCol(), rows = crt::MaxRow();
+  // A terminal too small for the screen shows the notice, not a clipped
+  // screen; the cells are drawn once it is large enough.
+  if (TooSmall()) return "";
   if (cols != shown_cols_ || rows != shown_rows_) {
     shown_.assign(static_cast<std::size_t>(cols) * rows, crt::Cell{});
     known_.assign(static_cast<std::size_t>(cols) * rows, false);
@@ -160,6 +173,23 @@ bool TerminalPresenter::Poll(int timeout_ms) {
   unsigned char buf[256];
   int n;
   for (;;) {
+    if (TooSmall()) {
+      // Until the terminal is large enough only the notice shows, and keys
+      // typed meanwhile are dropped: the player could not see what they do.
+      plat::TerminalWrite(SizeNotice());
+      do {
+        n = plat::TerminalRead(buf, sizeof buf, -1);
+        if (n < 0) return false;
+        if (n == 0 && plat::TerminalResized()) {
+          int cols = 0, rows = 0;
+          if (plat::TerminalSize(&cols, &rows)) SetTerminalSize(cols, rows);
+          if (TooSmall()) plat::TerminalWrite(SizeNotice());
+        }
+      } while (TooSmall());
+      known_.assign(known_.size(), false);
+      plat::TerminalWrite("\x1b[0m\x1b[2J");
+      crt::RepaintAll();
+    }
     n = plat::TerminalRead(buf, sizeof buf, timeout_ms);
     if (n != 0 || !plat::TerminalResized()) break;
     // A new size: what the terminal shows is unknown now; draw it all again.

@@ -38,6 +38,9 @@ public:
   // Decodes raw terminal bytes into the key queue, as Poll does.
   void Feed(const std::string& bytes, bool more_may_come);
   void SetTerminalSize(int cols, int rows) { term_cols_ = cols, term_rows_ = rows; }
+  // The terminal is smaller than the screen, and what it then shows.
+  bool TooSmall() const;
+  std::string SizeNotice() const;
 
 private:
   bool utf8_;

@@ -58,11 +58,16 @@ T send-keys -t zc -l $'\e[99~'  # an escape sequence nobody knows: consumed whol
 sleep 0.3
 check 'screen | grep -qF "Say hello"' "an unknown sequence does not cancel"
 check 'screen | grep -qF "Asks for a callsign"' "an unknown sequence does not move"
-# A smaller terminal shows what fits; back at full size all is drawn again.
+# A smaller terminal says what size is needed and the game waits, dropping
+# keys typed meanwhile; back at full size all is drawn again.
 T resize-window -t zc -x 60 -y 20
+check 'wait_for "needs a terminal of 80 x 25"' "a smaller terminal says what size is needed"
+check '! screen | grep -qF "Say hello"' "a smaller terminal shows no clipped menu"
+T send-keys -t zc Escape
 sleep 0.3
 T resize-window -t zc -x 80 -y 25
 check 'wait_for "> Welcome"' "the screen is drawn again after the terminal changed its size"
+check 'screen | grep -qF "Say hello"' "the key typed while the terminal was too small did nothing"
 T send-keys -t zc Escape
 check 'wait_for "PANE-DONE"' "Escape cancels the menu and the program ends"
 check 'grep -qx "EXIT=0" "$tmp/exit"' "the program ends with 0 after Escape"

@@ -17,7 +17,14 @@ for prog in zorva-sdl zorva-win zorva-con; do
   if [ "$prog" != zorva-con ] || [ "${3:-}" != debug ]; then
     check 'grep -qxF "Directory \"Design\" is not found." <<<"$out"' "$prog reports Design"
     check 'grep -qxF "Directory \"GameData\" is not found." <<<"$out"' "$prog reports GameData"
+    check 'grep -qF "runs in its data directory" <<<"$out"' "$prog says where it runs"
   fi
+done
+# Started far from the data: no SaveGame is made there.
+mkdir -p "$tmp/e"
+for prog in zorva-sdl zorva-win zorva-con; do
+  (cd "$tmp/e" && SDL_VIDEODRIVER=dummy "$bin/$prog" >/dev/null 2>&1 </dev/null)
+  check '[ ! -e "$tmp/e/SaveGame" ]' "$prog leaves no SaveGame where the data is not"
 done
 
 # SaveGame missing: both SaveGame messages, the directory is made, start-up goes on.

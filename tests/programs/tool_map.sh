@@ -29,6 +29,20 @@ check '[ $? -eq 0 ] && [ "$(wc -l <"$tmp/d.txt")" -eq 50 ]' "without a seed the 
 "$tool" map "$fixtures/bunker_scene.txt" >"$tmp/e.txt"
 check '[ "$(head -n 1 "$tmp/e.txt")" = "$(printf "15 %.0s" $(seq 49))15" ]' "a fixed map is read as it is"
 
+# A fixed map file of Series itself: printed as it stands; a broken one is
+# named with its fault in one line, not read line by line as a definition.
+"$tool" map Series/MAP_Bunker.txt >"$tmp/f.txt" 2>"$tmp/f_err.txt"
+check '[ $? -eq 0 ] && [ "$(wc -l <"$tmp/f.txt")" -eq 50 ]' "a fixed map file prints its 50 rows"
+check '[ ! -s "$tmp/f_err.txt" ]' "a fixed map file is read without complaint"
+head -n 6 Series/MAP_Bunker.txt >"$tmp/MAP_cut.txt"
+"$tool" map "$tmp/MAP_cut.txt" >"$tmp/g.txt" 2>"$tmp/g_err.txt"
+check '[ $? -eq 1 ] && [ ! -s "$tmp/g.txt" ]' "a cut map file exits 1 and prints no map"
+check '[ "$(wc -l <"$tmp/g_err.txt")" -eq 1 ]' "a cut map file gets one line ($(wc -l <"$tmp/g_err.txt") lines)"
+# A scene naming a fixed map that is not there: open ground, and exit 1.
+printf 'SCENE 1 1\nName <Lost>\nMap <MAP_Nowhere.txt>\n' >"$tmp/lost.txt"
+"$tool" map "$tmp/lost.txt" >"$tmp/h.txt" 2>/dev/null
+check '[ $? -eq 1 ]' "a scene whose fixed map is missing exits 1"
+
 "$tool" map "$tmp/missing.txt" >/dev/null 2>&1
 check '[ $? -eq 1 ]' "a missing file exits 1"
 printf 'TEAMVG 1\nName <Not a scene>\n' >"$tmp/team.txt"
