@@ -157,4 +157,36 @@ void BM_ExplosionOverTheBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_ExplosionOverTheBoard)->Unit(benchmark::kMicrosecond);
 
+// One explosion at the middle of the board, for a blast of each radius: the
+// larger blasts add hundreds of entries to the attack history.
+void BM_ExplosionRadius(benchmark::State& state) {
+  Quiet quiet;
+  Scene scene;
+  VrennPtr stc = nullptr;
+  for (const char* d : {"SMOKE-1", "FIRE-1"}) {
+    VrennPtr v = Loose(VG_METATERRAIN, 0, 1, 0);
+    SetSAtt(v->SA, std::string("DESIG <") + d + ">");
+    AppendVrenn(stc, v);
+  }
+  VrennPtr saved = STC_Item_List;
+  STC_Item_List = stc;
+  bool saved_collect = Locale_CollectTriggers;
+  Locale_CollectTriggers = false;
+  const int radius = static_cast<int>(state.range(0));
+  int64_t records = 0;
+  for (auto _ : state) {
+    Explosion(scene.gb, 25, 25, 10, radius);
+    state.PauseTiming();
+    records = 0;
+    for (SAttPtr s = ATTACK_History; s != nullptr; s = s->Next) ++records;
+    scene.Restore();
+    state.ResumeTiming();
+  }
+  state.counters["records"] = static_cast<double>(records);
+  STC_Item_List = saved;
+  DisposeVrenn(stc);
+  Locale_CollectTriggers = saved_collect;
+}
+BENCHMARK(BM_ExplosionRadius)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -316,6 +316,14 @@ bool HeadMatchesString(const std::string& H, const std::string& S) {
   return true;
 }
 
+bool EqualsNoCase(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    if (UpCase(static_cast<uchar>(A[i])) != UpCase(static_cast<uchar>(B[i]))) return false;
+  }
+  return true;
+}
+
 bool PartMatchesCriteria(const std::string& Part_In, const std::string& Desc_In) {
   const std::string part = UpCase(Part_In);
   std::string desc = UpCase(Desc_In);

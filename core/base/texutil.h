@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/base/iconv.h"
 
@@ -124,6 +125,10 @@ bool AStringHasBString(const std::string& A, const std::string& B);
 int16_t AStringHasBStringNum(const std::string& A, const std::string& B);
 // S begins with H; an empty H matches everything.
 bool HeadMatchesString(const std::string& H, const std::string& S);
+// A and B are the same text with ASCII letters compared upper-cased (other
+// bytes as they stand), as comparing UpCase(A) with UpCase(B) would, but
+// without making either copy.
+bool EqualsNoCase(std::string_view A, std::string_view B);
 
 // One of ! ' , . / : ; ? @ (a word starting with one joins without a blank).
 bool IsPunctuation(unsigned char C);

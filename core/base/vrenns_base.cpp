@@ -111,10 +111,11 @@ bool LabelsMatch(std::string_view info, std::string_view label) {
 }
 
 SAttPtr FindSAtt(SAttPtr list, std::string_view label) {
+  // LabelsMatch folds the case of both sides itself, so the label is used
+  // as given: no upper-cased copy on every lookup.
   if (label.empty()) return nullptr;
-  std::string up = UpCase(std::string(label));
   for (SAttPtr n = list; n; n = n->Next)
-    if (LabelsMatch(n->Info, up)) return n;
+    if (LabelsMatch(n->Info, label)) return n;
   return nullptr;
 }
 

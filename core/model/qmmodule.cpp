@@ -3,6 +3,7 @@
 #include "core/base/checkedindex.h"
 #include "core/base/startup.h"
 #include "core/base/ui4qm.h"
+#include "core/base/texutil.h"
 #include "core/model/kindmath.h"
 #include "core/model/qmsupport.h"
 
@@ -59,10 +60,9 @@ std::uint8_t BASEPRICE(int bonus) {
 }
 
 std::int16_t LookupModuleCode(const std::string& name) {
-  std::string key = Upper(name);
   std::int16_t it = -1;
   for (int t = 1; t <= NUMMODULE; ++t) {
-    if (Upper(kModules[t - 1].Name) == key) it = static_cast<std::int16_t>(t);
+    if (EqualsNoCase(kModules[t - 1].Name, name)) it = static_cast<std::int16_t>(t);
   }
   return it;
 }

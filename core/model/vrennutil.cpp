@@ -726,7 +726,7 @@ void SeekReport(const std::string& msg, bool show) {
   if (show) ModelUp().DialogMsg(msg);
 }
 
-bool SameNoCase(const std::string& a, const std::string& key_upper) { return Upper(a) == key_upper; }
+bool SameNoCase(const std::string& a, const std::string& key_upper) { return EqualsNoCase(a, key_upper); }
 
 Vrenn* SeekByNameWalk(Vrenn* list, const std::string& key) {
   Vrenn* found = nullptr;
