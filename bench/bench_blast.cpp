@@ -127,7 +127,9 @@ void BM_GasBlastRadius16(benchmark::State& state) {
 }
 BENCHMARK(BM_GasBlastRadius16)->Unit(benchmark::kMicrosecond);
 
-void BM_ExplosionOverTheBoard(benchmark::State& state) {
+// One explosion at the middle of the board with smoke and fire to leave
+// behind; the larger blasts add hundreds of entries to the attack history.
+void ExplodeAtTheMiddle(benchmark::State& state, int radius) {
   Quiet quiet;
   Scene scene;
   VrennPtr stc = nullptr;
@@ -140,39 +142,6 @@ void BM_ExplosionOverTheBoard(benchmark::State& state) {
   STC_Item_List = stc;
   bool saved_collect = Locale_CollectTriggers;
   Locale_CollectTriggers = false;
-  int64_t records = 0;
-  for (auto _ : state) {
-    // A radius larger than any blast asks for all it can reach.
-    Explosion(scene.gb, 25, 25, 10, 50);
-    state.PauseTiming();
-    records = 0;
-    for (SAttPtr s = ATTACK_History; s != nullptr; s = s->Next) ++records;
-    scene.Restore();
-    state.ResumeTiming();
-  }
-  state.counters["records"] = static_cast<double>(records);
-  STC_Item_List = saved;
-  DisposeVrenn(stc);
-  Locale_CollectTriggers = saved_collect;
-}
-BENCHMARK(BM_ExplosionOverTheBoard)->Unit(benchmark::kMicrosecond);
-
-// One explosion at the middle of the board, for a blast of each radius: the
-// larger blasts add hundreds of entries to the attack history.
-void BM_ExplosionRadius(benchmark::State& state) {
-  Quiet quiet;
-  Scene scene;
-  VrennPtr stc = nullptr;
-  for (const char* d : {"SMOKE-1", "FIRE-1"}) {
-    VrennPtr v = Loose(VG_METATERRAIN, 0, 1, 0);
-    SetSAtt(v->SA, std::string("DESIG <") + d + ">");
-    AppendVrenn(stc, v);
-  }
-  VrennPtr saved = STC_Item_List;
-  STC_Item_List = stc;
-  bool saved_collect = Locale_CollectTriggers;
-  Locale_CollectTriggers = false;
-  const int radius = static_cast<int>(state.range(0));
   int64_t records = 0;
   for (auto _ : state) {
     Explosion(scene.gb, 25, 25, 10, radius);
@@ -187,6 +156,12 @@ void BM_ExplosionRadius(benchmark::State& state) {
   DisposeVrenn(stc);
   Locale_CollectTriggers = saved_collect;
 }
+
+// A radius larger than any blast asks for all it can reach.
+void BM_ExplosionOverTheBoard(benchmark::State& state) { ExplodeAtTheMiddle(state, 50); }
+BENCHMARK(BM_ExplosionOverTheBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_ExplosionRadius(benchmark::State& state) { ExplodeAtTheMiddle(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_ExplosionRadius)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
