@@ -37,6 +37,7 @@
 #include "rules/skilluse.h"
 #include "script/engine/zorvascript.h"
 #include "game/chargen/randchar.h"
+#include "game/inventory/pickup.h"
 #include "world/ai/aiplayer.h"
 #include "world/ai/hotmaps.h"
 #include "world/mapgen/randmaps.h"
@@ -91,6 +92,7 @@ const UnitEntry kRules[] = {
     {"pcaction", InitPCAction, DonePCAction},
     {"randchar", InitRandChar, DoneRandChar},
     {"gflooker", InitGFLooker, DoneGFLooker},
+    {"pickup", InitPickUp, DonePickUp},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},
 };

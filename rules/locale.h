@@ -112,6 +112,8 @@ inline constexpr const char* TRIGGER_STARTGAME = "Start";
 inline constexpr const char* TRIGGER_ENTERMAPSTARTGAME = "EnterMap_Start";
 inline constexpr const char* TRIGGER_RESTORESTARTGAME = "Restore_Start";
 inline constexpr const char* TRIGGER_ENDGAME = "END";
+// Queued with the narrative id of a plot item the player picks up.
+inline constexpr const char* TRIGGER_GETITEM = "GET";
 
 // Stat slots of map features, scenes and teams.
 inline constexpr int STAT_XPOS = 1;
