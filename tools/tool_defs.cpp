@@ -199,6 +199,7 @@ int Designs(const Args& args) {
   SetLogLineProc(&Quiet);
   StartContentUnits();
   bool ok = true;
+  std::printf("name\tkind\tmass\tvalue\tlegality\n");
   for (const std::string& name : args) {
     ParserProblemLog problems;
     VrennPtr list = ReadArgFile(name, ok);

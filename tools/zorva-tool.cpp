@@ -257,7 +257,7 @@ const Command kCommands[] = {
     {"roundtrip", "FILE", "reads FILE as save text and writes it back to standard output", &RoundTrip},
     {"map", "FILE [SEED]", "prints the terrain of the random map of the scene in FILE (run in data)", &Map},
     {"check", "", "in the data directory: loads the shipped content, prints every problem", &tooldefs::Check},
-    {"designs", "FILE...", "one line per vrenn of definition files: name, kind, mass, value, legality",
+    {"designs", "FILE...", "a header line, then one line per vrenn of definition files: name, kind, mass, value, legality",
      &tooldefs::Designs},
     {"savetext", "FILE", "reads a definition file and writes it as save text", &tooldefs::SaveText},
     {"script", "FILE LABEL", "runs the script LABEL of the first vrenn in FILE on a board (run in data)", &Script},

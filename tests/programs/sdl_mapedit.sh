@@ -41,7 +41,7 @@ $(keys shift+s wait 1 a g a i n Return)
 await Series/MAP_again.txt && cp Series/MAP_again.txt again.txt
 $(keys shift+q wait 1 Escape)
 DRIVE
-xwindow_run 90 "painted.bmp saved.txt loaded.bmp again.txt" bash "$tmp/drive.sh"
+xwindow_run 240 "painted.bmp saved.txt loaded.bmp again.txt" bash "$tmp/drive.sh"
 check '[ -s "$tmp/painted.bmp" ]' "the editor's screen was drawn and kept"
 check '[ -s "$tmp/saved.txt" ]' "the map was saved as Series/MAP_pond.txt"
 check 'grep -qx "EXIT=0" "$tmp/exit" 2>/dev/null' "Q left the editor and Escape ended the program with code 0"

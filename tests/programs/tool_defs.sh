@@ -29,6 +29,7 @@ check '[ "$(grep -c "is not in Image" "$tmp/check.txt")" -eq 1 ]' "every shipped
 (cd "$data" && "$tool" designs Design/Battroids.txt Design/PC_Equipment.txt) >"$tmp/designs.txt" 2>"$tmp/err.txt"
 check '[ $? -eq 0 ]' "designs of readable files exits 0"
 check 'grep -q "^Tessel Warden	mecha/Battroid	[0-9.]*t	[0-9]*	legal$" "$tmp/designs.txt"' "a mecha line has name, form, mass, value, legal"
+check '[ "$(head -n 1 "$tmp/designs.txt")" = "$(printf "name\tkind\tmass\tvalue\tlegality")" ]' "designs begins with a header line"
 check '[ "$(awk -F"\t" "NF != 5" "$tmp/designs.txt" | wc -l)" -eq 0 ]' "every line has five fields"
 check '! grep -q "illegal$" "$tmp/designs.txt"' "every shipped vrenn is legal"
 printf 'Gun 40\n' >"$tmp/gun.txt"
