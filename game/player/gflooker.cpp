@@ -415,12 +415,20 @@ bool SelectTarget(GameBoardPtr GB, VrennPtr Mek, VrennPtr& Wpn, bool& CallShot, 
   return ok;
 }
 
-void InitGFLooker() {
+void ResetLooker() {
+  LOOKER_X = 0;
+  LOOKER_Y = 0;
   LOOKER_Vrenn = nullptr;
   LOOKER_LastVrennSelected = nullptr;
   LOOKER_Origin = nullptr;
   LOOKER_Weapon = nullptr;
+  LOOKER_CallShot = false;
+  LOOKER_RapidFire = 0;
   LOOKER_GB = nullptr;
+}
+
+void InitGFLooker() {
+  ResetLooker();
   Attach_SmartPointer("LOOKER_Vrenn: VrennPtr", &LOOKER_Vrenn);
   Attach_SmartPointer("LOOKER_LastVrennSelected: VrennPtr", &LOOKER_LastVrennSelected);
   Attach_SmartPointer("LOOKER_Origin: VrennPtr", &LOOKER_Origin);
@@ -428,4 +436,4 @@ void InitGFLooker() {
   Attach_SmartPointer("LOOKER_GB: GameBoardPtr", &LOOKER_GB);
 }
 
-void DoneGFLooker() {}
+void DoneGFLooker() { ResetLooker(); }

@@ -65,5 +65,8 @@ bool LookAround(GameBoardPtr GB, VrennPtr Mek);
 // mek unless it is part of the mek's own tree.
 bool SelectTarget(GameBoardPtr GB, VrennPtr Mek, VrennPtr& Wpn, bool& CallShot, int16_t& RapidFire);
 
+// Every global of the looker back to its start-up value (the unit's start
+// and end, and tests that want a fresh looker).
+void ResetLooker();
 void InitGFLooker();
 void DoneGFLooker();

@@ -9,11 +9,15 @@
 #include "rules/boardplay.h"
 #include "rules/locale.h"
 #include "tests/support/gamefixture.h"
+#include "tests/support/stateguard.h"
 
 namespace {
 
 class Looker : public gamefixture::GameTest {
 protected:
+  // Each case starts from a fresh looker and leaves none of its results.
+  testsupport::ResetState fresh_{&ResetLooker};
+
   // The player's side sees every master on the board.
   void SeeAll(VrennPtr spotter) {
     for (VrennPtr v = gb->Meks; v != nullptr; v = v->Next)
