@@ -142,7 +142,9 @@ TEST(HostileFiles, LinesAreReadInBoundedPieces) {
   EXPECT_EQ(sizes, (std::vector<std::size_t>{5, TEXT_LINE_LIMIT, 5, TEXT_LINE_LIMIT}));
   EXPECT_EQ(in.LineNumber(), 4);
 
-  StringTextIn s("short\n" + huge + "\nafter");
+  // The reader keeps a view of its text, so the text must outlive it.
+  const std::string text = "short\n" + huge + "\nafter";
+  StringTextIn s(text);
   sizes.clear();
   while (s.ReadLine(line)) sizes.push_back(line.size());
   EXPECT_EQ(sizes, (std::vector<std::size_t>{5, TEXT_LINE_LIMIT, 5}));
