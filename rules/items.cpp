@@ -105,3 +105,39 @@ int32_t Shakedown(GameBoardPtr GB, VrennPtr Part, int X, int Y) {
   }
   return sat::Sat32(total);
 }
+
+namespace {
+
+bool InAnInventory(VrennPtr Item) {
+  return Item->Parent != nullptr && IsFoundAlongTrack(Item->Parent->InvCom, Item);
+}
+
+// Slot is Item or lies below it.
+bool WithinTree(VrennPtr Item, VrennPtr Slot) {
+  for (VrennPtr p = Slot; p != nullptr; p = p->Parent)
+    if (p == Item) return true;
+  return false;
+}
+
+}  // namespace
+
+void UnequipItem(GameBoardPtr GB, VrennPtr PC, VrennPtr Item) {
+  if (!VrennIsLive(PC) || !VrennIsLive(Item) || !InAnInventory(Item)) return;
+  DelinkVrenn(Item->Parent->InvCom, Item);
+  GivePartToPC(GB, Item, PC);
+  if (GB != nullptr) WaitAMinute(GB, PC, ReactionTime(PC));
+}
+
+void EquipItem(GameBoardPtr GB, VrennPtr PC, VrennPtr Slot, VrennPtr Item) {
+  if (!VrennIsLive(PC) || !VrennIsLive(Slot) || !VrennIsLive(Item) || !InAnInventory(Item)) return;
+  if (WithinTree(Item, Slot)) return;
+  // Unequipping moves the old item out of this list: its successor is
+  // read first, and marked vrenns are left for the purge.
+  for (VrennPtr old = Slot->InvCom, next = nullptr; old != nullptr; old = next) {
+    next = old->Next;
+    if (VrennIsLive(old) && old != Item && old->G == Item->G) UnequipItem(GB, PC, old);
+  }
+  DelinkVrenn(Item->Parent->InvCom, Item);
+  InsertInvCom(Slot, Item);
+  if (GB != nullptr) WaitAMinute(GB, PC, ReactionTime(PC));
+}

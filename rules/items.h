@@ -38,3 +38,16 @@ bool ReloadAmmo(GameBoardPtr GB, VrennPtr User, VrennPtr Weapon, std::string* Re
 // With no board there is nowhere to put things: only the money is taken
 // and the inventories stay as they are.
 int32_t Shakedown(GameBoardPtr GB, VrennPtr Part, int X, int Y);
+
+// Item goes from its parent's inventory back to PC (into the backpack, or
+// beside PC when too big); with a board PC's clock advances by its reaction
+// time. Nothing for nil or disposed arguments or an Item that lies in no
+// inventory.
+void UnequipItem(GameBoardPtr GB, VrennPtr PC, VrennPtr Item);
+
+// Item moves from its parent's inventory into Slot's: a slot holds one
+// item of each kind, so whatever of Item's kind is there goes back to PC
+// first (each with its own time cost). With a board PC's clock advances by
+// its reaction time. Nothing for nil or disposed arguments, an Item that
+// lies in no inventory, or a Slot inside Item's own tree.
+void EquipItem(GameBoardPtr GB, VrennPtr PC, VrennPtr Slot, VrennPtr Item);
