@@ -10,6 +10,7 @@
 #include "core/model/chartables.h"
 #include "core/model/qmmodule.h"
 #include "core/model/vrennutil.h"
+#include "rules/effects.h"
 #include "rules/action.h"
 #include "rules/movement.h"
 #include "rules/ability.h"
@@ -185,7 +186,10 @@ bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List, bool MarkP
     if (!HeadMatchesString(head, s->Info)) continue;
     any = true;
     std::string v = RetrieveAString(s->Info);
-    if (MarkPlayed) s->Info = "@";
+    if (MarkPlayed) {
+      s->Info = "@";
+      AttackHistoryChanged();
+    }
     VrennPtr a = AddVrenn(List, nullptr);
     if (a == nullptr) break;
     a->S = sat::Sat16(ExtractValue(v));

@@ -5,6 +5,7 @@
 
 #include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
+#include "core/base/sattnumbers.h"
 #include "core/base/startup.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
@@ -46,12 +47,20 @@ namespace {
 using effects_internal::FX;
 using effects_internal::Image;
 
+// An explosion adds hundreds of numbered entries to the history; their
+// numbers are kept here rather than found by reading the history each time.
+SAttNumbering g_history_numbers;
+
+void AddHistory(const std::string& label, const std::string& text) {
+  AddNumberedSAtt(ATTACK_History.Var(), g_history_numbers, label, text);
+}
+
 std::string EventLabel(const char* head) { return std::string(head) + BStr(EFFECTS_Event_Order) + "_"; }
 
 void AddRecord(const std::string& record, const std::string& image) {
   std::string r = record;
   if (!image.empty()) r += std::string(" ") + SATT_POINTANIMATION + " " + image;
-  AddSAtt(ATTACK_History.Var(), EventLabel("ANIM_"), r);
+  AddHistory(EventLabel("ANIM_"), r);
 }
 
 std::string Numbers(std::initializer_list<int> values) {
@@ -169,13 +178,16 @@ void ResetAttackState() {
 
 void ClearAttackHistory() {
   DisposeSAtt(ATTACK_History.Var());
+  ForgetSAttNumbering(g_history_numbers);
   EFFECTS_Event_Order = 0;
 }
+
+void AttackHistoryChanged() { ForgetSAttNumbering(g_history_numbers); }
 
 void RecordAnnouncement(const std::string& Msg) {
   // The history entry is a "KEY <text>" line of at most 255 bytes; the text
   // is cut whole characters at a time.
-  AddSAtt(ATTACK_History.Var(), EventLabel("ANNOUNCE_"), CutShortString(Msg));
+  AddHistory(EventLabel("ANNOUNCE_"), CutShortString(Msg));
 }
 
 void Add_Shot_Precisely(GameBoardPtr /*GB*/, int X0, int Y0, int Z0, int X1, int Y1, int Z1,
@@ -269,6 +281,7 @@ void Indicate_Attack_Effect(GameBoardPtr GB, VrennPtr Attacker, const std::strin
 void InitEffects() {
   UnitStartLine("effects.pp");
   ATTACK_History = nullptr;
+  ForgetSAttNumbering(g_history_numbers);
   EFFECTS_Event_Order = 0;
   ResetAttackState();
   Attach_SmartPointer("ATTACK_History: SAttPtr", &ATTACK_History);
@@ -282,4 +295,5 @@ void DoneEffects() {
   UnitDoneLine("effects.pp");
   DisposeSAtt(FX_Messages);
   DisposeSAtt(ATTACK_History.Var());
+  ForgetSAttNumbering(g_history_numbers);
 }

@@ -96,6 +96,9 @@ extern SAttPtr FX_Messages;
 void ResetAttackState();
 
 void ClearAttackHistory();
+// Whoever changes an entry of the history in place (marks it played) says
+// so here, so that the next numbered entry reads the history again.
+void AttackHistoryChanged();
 void RecordAnnouncement(const std::string& Msg);
 void Add_Shot_Precisely(GameBoardPtr GB, int X0, int Y0, int Z0, int X1, int Y1, int Z1,
                         const std::string& SDL_Image);

@@ -18,6 +18,7 @@ bool Startup_OK = true;
 namespace {
 
 int64_t g_live_satts = 0;
+int64_t g_freed_satts = 0;
 
 // Freed nodes get an all-ones link, so that a stale pointer that follows it
 // fails at once instead of reading reused memory.
@@ -43,6 +44,7 @@ void FreeSAttNode(SAttPtr n, std::string_view label) {
   n->Next = kFreedSAttLink;
   delete n;
   --g_live_satts;
+  ++g_freed_satts;
 }
 
 // Appends a node holding text after *tail (or as the head), keeping the
@@ -62,6 +64,7 @@ std::string NotFound(const char* dir) { return std::string("Directory \"") + dir
 }  // namespace
 
 int64_t NumLiveSAttAllocations() { return g_live_satts; }
+int64_t NumFreedSAtts() { return g_freed_satts; }
 
 std::string RetrieveAString(std::string_view line) {
   std::size_t a = line.find('<');
@@ -81,6 +84,15 @@ SAttPtr LastSAtt(SAttPtr list) {
 SAttPtr CreateSAtt(SAttPtr& list) {
   SAttPtr n = NewSAttNode();
   SAttPtr last = LastSAtt(list);
+  if (last)
+    last->Next = n;
+  else
+    list = n;
+  return n;
+}
+
+SAttPtr AppendSAttAfter(SAttPtr& list, SAttPtr last) {
+  SAttPtr n = NewSAttNode();
   if (last)
     last->Next = n;
   else

@@ -116,6 +116,10 @@ SAttPtr LastSAtt(SAttPtr list);
 // Allocates an empty node and appends it at the end of the list.
 SAttPtr CreateSAtt(SAttPtr& list);
 
+// CreateSAtt when the last node is known: the new empty node goes after
+// last, which must be the list's last node (nil for an empty list).
+SAttPtr AppendSAttAfter(SAttPtr& list, SAttPtr last);
+
 // CreateSAtt, then stores the line verbatim (no label check; duplicates
 // allowed). Lines longer than SATT_MAX_LEN are cut.
 SAttPtr StoreSAtt(SAttPtr& list, std::string_view line);
@@ -168,6 +172,8 @@ SAttPtr SelectRndXSAtt(SAttPtr list);
 
 // SAtt nodes allocated and not yet freed (leak checks and tests).
 int64_t NumLiveSAttAllocations();
+// SAtt nodes freed since the start (only ever grows).
+int64_t NumFreedSAtts();
 
 // Nodes (live or not) whose text begins with head, compared ASCII
 // case-insensitively.
