@@ -12,21 +12,14 @@
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
 #include "core/base/ui4qm.h"
+#include "fuzz/fuzzsupport.h"
 
 namespace {
-char g_dir[] = "/tmp/zorva-fuzz-config-XXXXXX";
 void Quiet(const std::string&) {}
-void RemoveDir() {
-  std::remove((std::string(g_dir) + "/zorva.cfg").c_str());
-  ::rmdir(g_dir);
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The reader looks for "zorva.cfg" in the working directory; corpus
-  // paths given on the command line must therefore be absolute.
-  if (!::mkdtemp(g_dir) || ::chdir(g_dir) != 0) std::abort();
-  std::atexit(RemoveDir);
+  fuzzsupport::EnterScratchDir("config");
   return 0;
 }
 

@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "core/base/vrenns_base.h"
 #include "core/model/vrenns.h"
@@ -23,6 +27,26 @@ std::string SpellWords(const char* const (&words)[N], const uint8_t* data, size_
     s += words[data[i] % N];
   }
   return s;
+}
+
+// The fresh directory a target works in, removed with all it holds when
+// the run ends.
+inline std::string& ScratchDir() {
+  static std::string dir;
+  return dir;
+}
+inline void RemoveScratchDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(ScratchDir(), ec);
+}
+// Makes the directory under /tmp and changes into it. Readers that look in
+// the working directory find their files there; corpus paths given on the
+// command line must therefore be absolute.
+inline void EnterScratchDir(const std::string& tag) {
+  std::string dir = "/tmp/zorva-fuzz-" + tag + "-XXXXXX";
+  if (!::mkdtemp(dir.data()) || ::chdir(dir.c_str()) != 0) std::abort();
+  ScratchDir() = dir;
+  std::atexit(RemoveScratchDir);
 }
 
 // How many vrenns and string and number attributes are alive.

@@ -46,7 +46,8 @@ void CycleDrawWallMode() {
   DrawWallMode = static_cast<int16_t>(m);
 }
 
-// Turns one key press into a result code; 0 when it gives none.
+}  // namespace
+
 unsigned char TranslateKey(const SDL_keysym& ks, uint16_t& wch, bool allow_wide) {
   switch (ks.sym) {
     case SDLK_BACKSPACE: return 8;
@@ -81,6 +82,8 @@ unsigned char TranslateKey(const SDL_keysym& ks, uint16_t& wch, bool allow_wide)
   }
   return 0;
 }
+
+namespace {
 
 unsigned char BoundKey(int kmc) { return KeyMap[kmc].KCode; }
 

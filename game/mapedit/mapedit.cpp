@@ -137,7 +137,7 @@ void SaveMap(GameBoardPtr GB) {
   if (file.empty()) {
     if (!why.empty()) DialogMsg(ReplaceHash(I18N_MsgString("SaveMap", "Refused"), why));
   } else {
-    const std::string name = std::string(SERIES_DIRECTORY) + file;
+    const std::string name = PlayerFileName(SERIES_DIRECTORY, file);
     if (plat::FileExists(name) && !AskToReplace(file)) {
       DialogMsg(ReplaceHash(I18N_MsgString("SaveMap", "Kept"), file));
     } else if (WriteMapFile(GB->Map, name)) {
