@@ -2,6 +2,7 @@
 // at the end of a file, and the faults it reports instead of building.
 #include <string>
 
+#include "core/base/errmsg.h"
 #include "core/base/rnd.h"
 #include "core/model/chartables.h"
 #include "core/model/qmmodule.h"
@@ -385,3 +386,27 @@ TEST_F(DefsTest, TheProblemLogCollectsRepairsByTopVrenn) {
 }
 
 }  // namespace
+
+// A corrupt file reports its first problems and then one line with how
+// many more there were, however many lines are broken; the rest of the
+// file is still read.
+TEST_F(DefsTest, ManyProblemsOfOneFileEndInOneCountLine) {
+  std::string text = "Scene 1\n";
+  for (int i = 0; i < 5000; ++i) text += "FROBNICATE" + std::to_string(i) + "\n";
+  text += "SIZE 12\n";
+  lines_.clear();
+  VrennPtr f = Read(text);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->V, 12);
+  ASSERT_EQ(Problems().size(), static_cast<std::size_t>(FILE_PROBLEM_LIMIT));
+  EXPECT_NE(Problems()[0].find("test.txt:2: Unknown command FROBNICATE0"), std::string::npos);
+  int counts = 0;
+  for (const std::string& l : lines_) {
+    if (l == "NOTICE: test.txt: " + std::to_string(5000 - FILE_PROBLEM_LIMIT) + " more problems skipped.") ++counts;
+  }
+  EXPECT_EQ(counts, 1);
+  // The next file starts with a clean count.
+  lines_.clear();
+  Read("Scene 1\nFROBNICATE\n");
+  EXPECT_EQ(Problems().size(), 1u);
+}
