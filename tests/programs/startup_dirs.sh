@@ -59,7 +59,9 @@ for prog in zorva-sdl zorva-win; do
   out=$(cd "$tmp/d" && SDL_VIDEODRIVER=dummy timeout 20 "$bin/$prog" 2>&1 </dev/null)
   code=$?
   check '[ $code -eq 1 ]' "$prog stops without GameData/messages.txt (got $code)"
-  check 'grep -qF "Standard_Message_File was not found." <<<"$out" "$tmp/d/debug.log"' \
+  # The line is in the output (standard build) or in debug.log (debug build).
+  check '{ printf "%s\n" "$out"; cat "$tmp/d/debug.log" 2>/dev/null; } |
+           grep -qF "Standard_Message_File was not found."' \
     "$prog says the message file is missing"
 done
 
