@@ -38,6 +38,7 @@
 #include "script/engine/zorvascript.h"
 #include "game/chargen/randchar.h"
 #include "game/inventory/pickup.h"
+#include "game/player/charview.h"
 #include "world/ai/aiplayer.h"
 #include "world/ai/hotmaps.h"
 #include "world/mapgen/randmaps.h"
@@ -91,6 +92,7 @@ const UnitEntry kRules[] = {
     {"aiplayer", InitAIPlayer, DoneAIPlayer},
     {"pcaction", InitPCAction, DonePCAction},
     {"randchar", InitRandChar, DoneRandChar},
+    {"charview", InitCharView, DoneCharView},
     {"gflooker", InitGFLooker, DoneGFLooker},
     {"pickup", InitPickUp, DonePickUp},
     // The script engine reads its macro files once the rules stand.

@@ -623,7 +623,7 @@ std::string CharacterFileName(const std::string& Name) {
   std::string why;
   const std::string clean = CleanCharacterName(Name, &why);
   if (clean.empty() || clean != TrimmedName(Name)) return std::string();
-  return std::string(SAVE_GAME_DIRECTORY) + BareFileName(clean);
+  return PlayerFileName(SAVE_GAME_DIRECTORY, BareFileName(clean));
 }
 
 bool SaveChar(VrennPtr PC) {

@@ -96,7 +96,8 @@ TEST_F(Attacks, OutOfArcStartsASmartAttackUnderKeyControlOnly) {
 
 TEST_F(Attacks, TheAttackMenuTogglesTheCalledShotAndComesBackFromOptions) {
   VrennPtr m = Mek(10, 10, 0);
-  player.Choose("Called shot: off").Choose("Called shot: on").Choose("Options").Choose("Called shot: off");
+  // The options screen opens and is left with Escape.
+  player.Choose("Called shot: off").Choose("Called shot: on").Choose("Options").Cancel().Choose("Called shot: off");
   player.Cancel();
   ASSERT_TRUE(Play([&] { DoPlayerAttack(m, gb); }));
   EXPECT_EQ(ATTACK_History.get(), nullptr);
