@@ -81,6 +81,9 @@ using GameBoardPtr = GameBoard*;
 
 struct FrozenLocation {
   std::string Name;
+  // The scene's id when known (0: a map stored by name only), so that two
+  // scenes of the same name keep maps of their own.
+  int16_t SceneID = 0;
   Location Map;
   FrozenLocation* Next = nullptr;
 };
@@ -159,6 +162,11 @@ void FreezeLocation(const std::string& Name, GameBoardPtr GB, FrozenLocationPtr&
 // A new board holding the stored map (the node is removed); nil when no
 // map of that name is stored.
 GameBoardPtr UnfreezeLocation(const std::string& Name, FrozenLocationPtr& List);
+// The same for the scene of that id: a stored map matches when its name
+// matches and its id is the scene's (or it was stored without an id).
+FrozenLocationPtr FindFrozenLocation(const std::string& Name, int16_t SceneID, FrozenLocationPtr List);
+void FreezeLocation(const std::string& Name, int16_t SceneID, GameBoardPtr GB, FrozenLocationPtr& List);
+GameBoardPtr UnfreezeLocation(const std::string& Name, int16_t SceneID, FrozenLocationPtr& List);
 
 // The number (S) of the scene a vrenn belongs to: its nearest scene
 // ancestor, else the board's scene when its tree stands on the board; 0

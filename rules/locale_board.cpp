@@ -129,24 +129,38 @@ void RemoveFrozenLocation(FrozenLocationPtr& List, FrozenLocationPtr LL) {
 }
 
 FrozenLocationPtr FindFrozenLocation(const std::string& Name, FrozenLocationPtr List) {
+  return FindFrozenLocation(Name, 0, List);
+}
+
+FrozenLocationPtr FindFrozenLocation(const std::string& Name, int16_t SceneID, FrozenLocationPtr List) {
   const std::string key = UpCase(Name);
   for (FrozenLocationPtr f = List; f != nullptr; f = f->Next) {
-    if (UpCase(f->Name) == key) return f;
+    if (UpCase(f->Name) != key) continue;
+    if (SceneID == 0 || f->SceneID == 0 || f->SceneID == SceneID) return f;
   }
   return nullptr;
 }
 
 void FreezeLocation(const std::string& Name, GameBoardPtr GB, FrozenLocationPtr& List) {
+  FreezeLocation(Name, 0, GB, List);
+}
+
+void FreezeLocation(const std::string& Name, int16_t SceneID, GameBoardPtr GB, FrozenLocationPtr& List) {
   if (GB == nullptr) return;
-  FrozenLocationPtr old = FindFrozenLocation(Name, List);
+  FrozenLocationPtr old = FindFrozenLocation(Name, SceneID, List);
   if (old != nullptr) RemoveFrozenLocation(List, old);
   FrozenLocationPtr f = CreateFrozenLocation(List);
   f->Name = Name.substr(0, 255);
+  f->SceneID = SceneID;
   f->Map = GB->Map;
 }
 
 GameBoardPtr UnfreezeLocation(const std::string& Name, FrozenLocationPtr& List) {
-  FrozenLocationPtr f = FindFrozenLocation(Name, List);
+  return UnfreezeLocation(Name, 0, List);
+}
+
+GameBoardPtr UnfreezeLocation(const std::string& Name, int16_t SceneID, FrozenLocationPtr& List) {
+  FrozenLocationPtr f = FindFrozenLocation(Name, SceneID, List);
   if (f == nullptr) return nullptr;
   GameBoardPtr gb = NewMap();
   if (gb == nullptr) return nullptr;

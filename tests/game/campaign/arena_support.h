@@ -1,0 +1,157 @@
+// Pieces of the scene-player tests: a campaign around the fixture, a
+// battle of the player's mecha and a lancemate against four computer mecha
+// on a generated map, and a fingerprint of what a battle left behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/base/rnd.h"
+#include "core/base/textlines.h"
+#include "core/base/ui4qm.h"
+#include "core/model/chartables.h"
+#include "core/model/vrennsave.h"
+#include "game/campaign/arenaplay.h"
+#include "rules/boardplay.h"
+#include "rules/qmchars.h"
+#include "rules/qmparser.h"
+#include "tests/support/gamefixture.h"
+#include "tests/support/stateguard.h"
+#include "world/ai/aiplayer.h"
+
+namespace arena_test {
+
+// The computer players steer the player's side too, and turns are not
+// announced, so a battle runs to its end without a keyboard.
+inline void ComputerSteersPlayer(VrennPtr Mek, CampaignPtr Camp) { GetAIInput(Mek, Camp->GB); }
+inline void NoAnnouncement(GameBoardPtr, VrennPtr) {}
+
+class ArenaTest : public gamefixture::GameTest {
+protected:
+  void SetUp() override {
+    gamefixture::GameTest::SetUp();
+    hooks_ = std::make_unique<testsupport::ResetState>(&ResetScenePlayerHooks);
+    Scene_Hooks.PlayerInput = &ComputerSteersPlayer;
+    Scene_Hooks.BeginTurn = &NoAnnouncement;
+    camp = NewCampaign();
+  }
+  void TearDown() override {
+    DisposeCampaign(camp);
+    hooks_.reset();
+    gamefixture::GameTest::TearDown();
+  }
+
+  // The campaign takes the fixture's board (and its scene) over.
+  void HandOverBoard() {
+    camp->GB = gb;
+    gb = nullptr;
+  }
+
+  // An adventure holding the scene, made the campaign's source.
+  VrennPtr Adventure(VrennPtr Scene) {
+    VrennPtr adv = NewVrenn(nullptr);
+    adv->G = VG_ADVENTURE;
+    InsertSubCom(adv, Scene);
+    camp->Source = adv;
+    return adv;
+  }
+
+  // A scene of mecha scale with a generated map and the two fixture teams.
+  static VrennPtr BattleScene(int16_t id, const std::string& name, int style = 0) {
+    VrennPtr s = NewVrenn(nullptr);
+    s->G = VG_SCENE;
+    s->S = id;
+    s->V = 2;
+    s->Stat[1] = static_cast<int16_t>(style);
+    if (!name.empty()) SetSAtt(s->SA, "NAME <" + name + ">");
+    for (int32_t t : {NAV_DEFPLAYERTEAM, NAV_DEFENEMYTEAM}) {
+      VrennPtr team = NewVrenn(nullptr);
+      team->G = VG_TEAM;
+      team->S = static_cast<int16_t>(t);
+      int32_t other = t == NAV_DEFPLAYERTEAM ? NAV_DEFENEMYTEAM : NAV_DEFPLAYERTEAM;
+      SetNAtt(team->NA, NAG_SIDEREACTION, static_cast<int16_t>(other), NAV_AREENEMIES);
+      SetNAtt(team->NA, NAG_SIDEREACTION, static_cast<int16_t>(NAV_LANCEMATETEAM), t == NAV_DEFPLAYERTEAM ? NAV_AREALLIES : NAV_AREENEMIES);
+      InsertSubCom(s, team);
+    }
+    return s;
+  }
+
+  // A copy of a shipped mecha design; nil (and a failure) when missing.
+  VrennPtr Design(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(DataFile("Design"))) files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) {
+      VrennPtr m = LoadNamedVrenn(f, name);
+      if (m != nullptr) return m;
+    }
+    ADD_FAILURE() << "no design " << name;
+    return nullptr;
+  }
+
+  // A pilot of the player's side (type 0 the player, 1 a lancemate).
+  static VrennPtr SidePilot(const std::string& name, int32_t chartype) {
+    VrennPtr p = RandomPilot(90, 6);
+    SetSAtt(p->SA, "NAME <" + name + ">");
+    SetNAtt(p->NA, NAG_CHARDESCRIPTION, NAS_CHARTYPE, chartype);
+    return p;
+  }
+
+  // The player's forces between scenes: two mecha, each named for its
+  // pilot, and the two pilots, all in one sibling list.
+  VrennPtr PlayerForces() {
+    VrennPtr forces = nullptr;
+    struct Seat {
+      const char* design;
+      const char* pilot;
+      int32_t type;
+    };
+    for (Seat s : {Seat{"Tessel Warden", "Ilsa Varn", NAV_CTPRIMARY}, Seat{"Corvane Pike", "Tomas Reyl", NAV_CTLANCEMATE}}) {
+      VrennPtr mek = Design(s.design);
+      if (mek == nullptr) continue;
+      SetSAtt(mek->SA, std::string("PILOT <") + s.pilot + ">");
+      AppendVrenn(forces, mek);
+      AppendVrenn(forces, SidePilot(s.pilot, s.type));
+    }
+    return forces;
+  }
+
+  // Four enemy mecha with pilots, stored in the scene for deployment.
+  void StockEnemies(VrennPtr Scene) {
+    for (const char* d : {"Rask Prowler", "Grenfang Brute", "Ostrel Vigil", "Halvard Bastion"}) {
+      VrennPtr mek = Design(d);
+      if (mek == nullptr) continue;
+      VrennPtr pilot = RandomPilot(80, 4);
+      BoardMecha(mek, pilot);
+      SetNAtt(mek->NA, NAG_LOCATION, NAS_TEAM, NAV_DEFENEMYTEAM);
+      InsertInvCom(Scene, mek);
+    }
+  }
+
+  // The save text of a list, and the terrain of a frozen map.
+  static std::string Text(VrennPtr list) {
+    std::string out;
+    StringTextOut w(out);
+    WriteCVrenns(w, list);
+    return out;
+  }
+  static std::string Terrain(const Location& map) {
+    std::string out;
+    for (int y = 1; y <= YMAX; ++y)
+      for (int x = 1; x <= XMAX; ++x) out += std::to_string(map(x, y).Terr) + (map(x, y).Visible ? "+" : ",");
+    return out;
+  }
+
+  CampaignPtr camp = nullptr;
+
+private:
+  std::unique_ptr<testsupport::ResetState> hooks_;
+};
+
+}  // namespace arena_test
