@@ -28,7 +28,7 @@
 #include "frontend/sdl/sdlmap_anim.h"
 #include "frontend/upcalls.h"
 #include "frontend/sdl/sdlmenus.h"
-#include "game/demobattle.h"
+#include "tests/support/battleboard.h"
 #include "world/mapgen/randmaps.h"
 
 namespace {
@@ -58,10 +58,10 @@ bool MapBenchScreen() {
   return ready;
 }
 
-// The demonstration battle, viewed from the player's mecha.
+// The hand-drawn battle board, viewed from the player's mecha.
 GameBoardPtr MapBenchBoard() {
   static GameBoardPtr gb = [] {
-    GameBoardPtr b = MakeDemoBattleBoard();
+    GameBoardPtr b = battleboard::MakeBattleBoard();
     if (b && b->Meks) {
       Point p = VrennCurrentLocation(b->Meks);
       RecenterDisplay(p.X, p.Y);

@@ -63,8 +63,8 @@
   X(int16_t, ScreenSize_Height, 0)                                \
   X(bool, SDL_AAFont, false)                                      \
   X(bool, SDL_AAFont_Shaded, false)                               \
-  X(bool, Enable_ZorvaMode, false)                                \
-  X(bool, Enable_EditMap, false)                                  \
+  X(bool, Enable_ZorvaMode, true)                                 \
+  X(bool, Enable_EditMap, true)                                   \
   X(bool, Enable_PointAnimation, false)                           \
   X(bool, KeyBind_RogueMove, false)                               \
   X(bool, SelectMenu_Scroll_By_Edge, true)                        \

@@ -14,6 +14,7 @@
 #include "core/model/treenumber.h"
 #include "core/model/vrennutil.h"
 #include "frontend/frontend.h"
+#include "game/player/pcaction.h"
 #include "rules/ability.h"
 #include "rules/boardplay.h"
 #include "rules/damage.h"
@@ -40,18 +41,12 @@ bool SceneTypeHas(VrennPtr Scene, const char* Word) {
   return VrennIsLive(Scene) && AStringHasBString(SAttValue(Scene->SA, "TYPE"), Word);
 }
 
-// The player's turn: the hook when set; until the player's own command
-// loop is part of the game, the computer players steer for the player too.
 void PlayerDecides(VrennPtr Mek, CampaignPtr Camp) {
   if (Scene_Hooks.PlayerInput != nullptr) {
     Scene_Hooks.PlayerInput(Mek, Camp);
     return;
   }
-  if (Scene_Hooks.ComputerInput != nullptr) {
-    Scene_Hooks.ComputerInput(Mek, Camp->GB);
-    return;
-  }
-  GetAIInput(Mek, Camp->GB);
+  GetPlayerInput(Mek, Camp);
 }
 
 void ComputerDecides(VrennPtr Mek, GameBoardPtr GB) {

@@ -14,8 +14,8 @@
 // Who decides for a model, and how the campaign is saved. The loops ask
 // these for every decision, so a test or a benchmark can let the computer
 // players steer the player's side as well. Unset entries take the game's
-// own routines: the player's turn for team 1 (the computer players until
-// the player's turn exists) and the computer players for everyone else.
+// own routines: the player's turn for team 1 and the computer players for
+// everyone else.
 struct ScenePlayerHooks {
   void (*PlayerInput)(VrennPtr Mek, CampaignPtr Camp) = nullptr;
   void (*ComputerInput)(VrennPtr Mek, GameBoardPtr GB) = nullptr;

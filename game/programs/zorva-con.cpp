@@ -2,7 +2,7 @@
 // they are finalised in reverse.
 #include "game/coreunits.h"
 #include "frontend/text/textprograms.h"
-#include "game/demomenu.h"
+#include "game/mainmenu.h"
 #include "game/mainprogram.h"
 
 namespace {
@@ -14,5 +14,5 @@ const UnitEntry kTerminalUnits[] = {
 
 int main() {
   return RunProgram(ProgramKind::Console,
-                    {kCoreUnits, kTerminalUnits, kTextScreenUnits, kRulesUnits, kTextDisplayUnits}, RunDemoMenu);
+                    {kCoreUnits, kTerminalUnits, kTextScreenUnits, kRulesUnits, kTextDisplayUnits}, MainMenu);
 }

@@ -7,7 +7,7 @@
 #include "frontend/sdl/sdlmap_anim.h"
 #include "frontend/sdl/sdlmenus.h"
 #include "frontend/sdl/w32eb.h"
-#include "game/demomenu.h"
+#include "game/mainmenu.h"
 #include "game/mainprogram.h"
 
 namespace {
@@ -19,17 +19,11 @@ const UnitEntry kScreenUnits[] = {
     {"sdlinfo", InitSdlinfo, DoneSdlinfo},
 };
 
-// The title screen behind the menu, with the dialog console.
-void TitleBackdrop() {
-  RedrawOpening();
-  RedrawConsole();
-}
-
-// Until the main menu is in, the program shows the demonstration menu over
-// the title screen; nobody could answer it on the headless video driver.
+// The main menu over the title screen; nobody could answer it on the
+// headless video driver.
 void Play() {
   if (SdlHeadless()) return;
-  RunDemoMenu(TitleBackdrop, PrepOpening);
+  MainMenu();
 }
 }  // namespace
 

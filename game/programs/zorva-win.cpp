@@ -3,7 +3,7 @@
 #include "game/coreunits.h"
 #include "frontend/text/textprograms.h"
 #include "frontend/text/win/winscreen.h"
-#include "game/demomenu.h"
+#include "game/mainmenu.h"
 #include "game/mainprogram.h"
 
 namespace {
@@ -16,5 +16,5 @@ const UnitEntry kWindowUnits[] = {
 
 int main() {
   return RunProgram(ProgramKind::TextWindow,
-                    {kCoreUnits, kWindowUnits, kTextScreenUnits, kRulesUnits, kTextDisplayUnits}, RunDemoMenu);
+                    {kCoreUnits, kWindowUnits, kTextScreenUnits, kRulesUnits, kTextDisplayUnits}, MainMenu);
 }

@@ -1,31 +1,41 @@
 #!/usr/bin/env bash
-# zorva-con draws a battle board under tmux: terrain, units of every side,
-# the mecha's information panel and the clock; a key leaves it.
+# zorva-con under tmux: the main menu's "New Zorva Unit" leads into a
+# skirmish on a generated map; the player's turn shows the board, the
+# clock and the mecha's panel; a few waits pass game time; Q gives the
+# skirmish up, the outcome waits for a key, and the menu comes back with
+# an empty console. Escape there ends the program.
 set -u
 bin=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/tmuxpane.sh"
-tmuxpane_setup "the battle board checks"
+tmuxpane_setup "the skirmish checks"
+# The skirmish buys both sides from the shipped designs.
+cp "$data"/Design/*.txt "$tmp/run/Design/"
+# Mecha answer to the roguelike keys: 5 waits, Q gives up.
+echo "MECHACONTROL Roguelike" >"$tmp/run/zorva.cfg"
 tmuxpane_start
 
-check 'wait_for "Look at a battle"' "the demonstration menu offers the battle"
-T send-keys -t zc Down Down Down
-check 'wait_for "Shows a battle board"' "the battle item is selected"
-T send-keys -t zc Enter
-check 'wait_for "Day 0, 01:01:40"' "the clock shows"
-check 'wait_for "Kestrel"' "the panel names the mecha"
+check 'wait_for "Start RPG Campaign"' "the main menu shows"
+check 'screen | grep -qF "Quellmark Zorva 1.100"' "with the caption"
+T send-keys -t zc Down Down Enter
+check 'wait_for "goes straight into a"' "a new unit goes into a skirmish"
+check 'wait_for "Day 0,"' "the clock shows"
 s=$(screen)
-row() { sed -n "$1p" <<<"$s"; }
-check '[[ "$(row 11)" == "|.=..........=....@"* ]]' "the only player unit is drawn as @ at its tile"
-check '[[ "$(row 6)" == *"R...#######"* ]]' "the enemy raider and the forest show"
-check '[[ "$(row 8)" == "|.......###+###"* ]]' "the building wall and its threshold show"
-check 'grep -qF "Ilsa Varn" <<<"$s"' "the panel names the pilot"
-check 'grep -qF "+B+" <<<"$s"' "the module diagram shows body and arms"
-check 'grep -qF "Walk (0dpr)" <<<"$s"' "the move line shows"
-check 'grep -qE "MV:[+-][0-9]+ " <<<"$s"' "the ratings show"
+check 'grep -qE "PV:[0-9]+" <<<"$s"' "the panel of the player's mecha shows"
 echo "$s"
+t0=$(screen | grep -o "Day 0, [0-9:]*" | head -1)
+T send-keys -t zc 5 5 5 5 5
+sleep 1
+t1=$(screen | grep -o "Day 0, [0-9:]*" | head -1)
+check '[ -n "$t1" ] && [ "$t0" != "$t1" ]' "waiting passes game time ($t0 -> $t1)"
+screen
+T send-keys -t zc Q
+check 'wait_for "Press the space bar"' "giving up ends the skirmish with its outcome"
+check 'screen | grep -qE "A draw|You won|The enemy won"' "the outcome is told"
+screen
 T send-keys -t zc Space
-check 'wait_for "Say hello"' "a key leaves the board for the menu"
+check 'wait_for "Start RPG Campaign"' "the main menu is back"
+check '! screen | grep -qF "skirmish"' "its console is empty"
 T send-keys -t zc Escape
 check 'wait_for "PANE-DONE"' "the program ends"
 check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"

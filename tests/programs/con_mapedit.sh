@@ -17,10 +17,8 @@ wait_row1() {
 }
 tmuxpane_start
 
-check 'wait_for "Edit Map"' "the demonstration menu offers the map editor"
-T send-keys -t zc Down Down Down Down Down
-check 'wait_for "keeps it in Series"' "the editor's item is selected"
-T send-keys -t zc Enter
+check 'wait_for "Edit Map"' "the main menu offers the map editor"
+T send-keys -t zc Down Down Down Down Down Enter
 check 'wait_for "Map editor: "' "the editor tells its keys"
 check 'wait_for "1,1"' "the cursor starts at 1,1"
 check 'wait_row1 "|........."' "the board starts as open ground"
@@ -59,7 +57,7 @@ T send-keys -t zc q
 sleep 0.3
 check 'screen | grep -qF "Map editor: "' "a lower-case q does not leave"
 T send-keys -t zc Q
-check 'wait_for "Say hello"' "Q leaves the editor for the menu"
+check 'wait_for "Start RPG Campaign"' "Q leaves the editor for the menu"
 T send-keys -t zc Escape
 check 'wait_for "PANE-DONE"' "the program ends"
 check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"

@@ -11,7 +11,7 @@ tmp=$(mktemp -d)
 sock="$tmp/tmux.sock"
 trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/run/Design" "$tmp/run/Series" "$tmp/run/GameData" "$tmp/run/SaveGame"
-cp "$data/GameData/messages.txt" "$tmp/run/GameData/"
+cp "$data/GameData/messages.txt" "$data/GameData/I18N_messages.txt" "$tmp/run/GameData/"
 
 # Not a terminal: a clear message and code 2, no waiting.
 out=$(cd "$tmp/run" && timeout 10 "$bin/zorva-con" 2>&1 </dev/null)
@@ -45,40 +45,42 @@ sleep 60
 PANE
 T -f /dev/null new-session -d -s zc -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $tmp/pane.sh"
 
-check 'wait_for "Say hello"' "the menu shows"
-check 'wait_for "Puts a greeting"' "the first item's description shows"
-# Row 11 of the screen is the first menu row; its colour marks the selection.
-T send-keys -t zc Down
-check 'wait_for "Asks for a callsign"' "Down moves to the second item"
-T send-keys -t zc Down
-check 'wait_for "Shows every line"' "Down moves to the third item"
+check 'wait_for "Start RPG Campaign"' "the main menu shows"
+check 'wait_for "Quellmark Zorva 1.100"' "the caption shows over the map area"
+T send-keys -t zc Down Down Up Enter
+check 'wait_for "Loading a campaign is not part of the game yet"' "Down, Down and Up end on the second item"
+T send-keys -t zc Space
+check 'wait_for "Start RPG Campaign"' "a key goes back to the menu"
+check '! screen | grep -qF "Loading a campaign"' "the console is empty again"
 T send-keys -t zc Up
-check 'wait_for "Asks for a callsign"' "Up moves back"
 T send-keys -t zc -l $'\e[99~'  # an escape sequence nobody knows: consumed whole
 sleep 0.3
-check 'screen | grep -qF "Say hello"' "an unknown sequence does not cancel"
-check 'screen | grep -qF "Asks for a callsign"' "an unknown sequence does not move"
+check 'screen | grep -qF "Start RPG Campaign"' "an unknown sequence does not cancel"
+T send-keys -t zc Enter
+check 'wait_for "The campaign is not part of the game yet"' "an unknown sequence does not move"
+T send-keys -t zc Space
+check 'wait_for "Start RPG Campaign"' "back at the menu"
 # A smaller terminal says what size is needed and the game waits, dropping
 # keys typed meanwhile; back at full size all is drawn again.
 T resize-window -t zc -x 60 -y 20
 check 'wait_for "needs a terminal of 80 x 25"' "a smaller terminal says what size is needed"
-check '! screen | grep -qF "Say hello"' "a smaller terminal shows no clipped menu"
+check '! screen | grep -qF "Start RPG Campaign"' "a smaller terminal shows no clipped menu"
 T send-keys -t zc Escape
 sleep 0.3
 T resize-window -t zc -x 80 -y 25
-check 'wait_for "> Welcome"' "the screen is drawn again after the terminal changed its size"
-check 'screen | grep -qF "Say hello"' "the key typed while the terminal was too small did nothing"
+check 'wait_for "Quellmark Zorva 1.100"' "the screen is drawn again after the terminal changed its size"
+check 'screen | grep -qF "Start RPG Campaign"' "the key typed while the terminal was too small did nothing"
 T send-keys -t zc Escape
 check 'wait_for "PANE-DONE"' "Escape cancels the menu and the program ends"
 check 'grep -qx "EXIT=0" "$tmp/exit"' "the program ends with 0 after Escape"
 check 'cmp -s "$tmp/before" "$tmp/after"' "the terminal settings are restored"
-check '! screen | grep -qF "Say hello"' "the main screen is back"
+check '! screen | grep -qF "Start RPG Campaign"' "the main screen is back"
 
 # Hang-up: the terminal is restored and the program ends with an error.
 T kill-server 2>/dev/null
 rm -f "$tmp/exit" "$tmp/after" "$tmp/pid"
 T -f /dev/null new-session -d -s zc -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $tmp/pane.sh"
-check 'wait_for "Say hello"' "the menu shows again"
+check 'wait_for "Start RPG Campaign"' "the menu shows again"
 pid=$(cat "$tmp/pid" 2>/dev/null)
 check '[ -n "$pid" ]' "the program's process is found"
 [ -n "$pid" ] && kill -HUP "$pid"

@@ -14,7 +14,7 @@ mkdir -p "$tmp/Design" "$tmp/Series" "$tmp/GameData" "$tmp/SaveGame"
 cp "$data"/GameData/*.txt "$tmp/GameData/"
 xwindow_drive ZORVA_SCREENSHOT=shot.bmp ZORVA_SCREENTEXT=screen.txt zorva-win <<'DRIVE'
 run() {
-  await_text "Leave" || return
+  await_text "Start RPG Campaign" || return
   send Down Down Down Down Down Return
   await_text "S saves" || return
   # Water (pen 4) on the corner square and the two east of it.
@@ -32,7 +32,7 @@ run() {
   send a g a i n Return
   await_text "Map saved as MAP_again.txt" && cp Series/MAP_again.txt again.txt
   send shift+q
-  await_text "Leave" || return
+  await_text "Start RPG Campaign" || return
   send Escape
 }
 run

@@ -12,13 +12,13 @@ xwindow_setup "the window check"
 mkdir -p "$tmp/Design" "$tmp/Series" "$tmp/GameData" "$tmp/SaveGame"
 cp "$data/GameData/messages.txt" "$tmp/GameData/"
 xwindow_drive ZORVA_SCREENSHOT=shot.bmp ZORVA_SCREENTEXT=screen.txt zorva-win <<'DRIVE'
-await_text "Leave" && cp shot.bmp menu.bmp && cp screen.txt menu.txt
+await_text "Start RPG Campaign" && cp shot.bmp menu.bmp && cp screen.txt menu.txt
 send Escape
 DRIVE
 xwindow_run 60 "menu.bmp exit" bash "$tmp/drive.sh"
 check 'grep -qx "EXIT=0" "$tmp/exit" 2>/dev/null' "Escape ended the program with code 0 ($(cat "$tmp/exit" 2>/dev/null))"
 check '[ -s "$tmp/menu.bmp" ]' "the window was drawn"
-check 'grep -qF "Say hello" "$tmp/menu.txt" 2>/dev/null' "the menu's first item is shown"
+check 'grep -qF "Start RPG Campaign" "$tmp/menu.txt" 2>/dev/null' "the menu's first item is shown"
 if [ -s "$tmp/menu.bmp" ]; then
   size=$(python3 "$here/lib/bmp2png.py" "$tmp/menu.bmp" "$bin/win_window.png")
   check '[ "$size" = "560 375" ]' "the window is 80 x 25 cells of 7 x 15 pixels (got $size)"
@@ -38,7 +38,7 @@ fi
 
 # A termination signal while the menu waits: the program ends of it at once.
 xwindow_drive ZORVA_SCREENTEXT=screen.txt zorva-win <<'DRIVE'
-await_text "Leave" && kill -TERM $pid
+await_text "Start RPG Campaign" && kill -TERM $pid
 DRIVE
 xwindow_run 60 exit bash "$tmp/drive.sh"
 check 'grep -qx "EXIT=143" "$tmp/exit" 2>/dev/null' "SIGTERM ended the program ($(cat "$tmp/exit" 2>/dev/null))"

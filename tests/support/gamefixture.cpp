@@ -201,34 +201,45 @@ public:
 
   // A second of game time passed on some board. A board the clock moves
   // comes under the watch from where its clock stood (a new board at the
-  // address of a freed one starts again).
+  // address of a freed one starts again). Only here, where the board has
+  // just been moved and so is alive, is its clock read: a board the game
+  // freed since stays in the list with the clock it last showed. The
+  // fixture's board and those given to Watch are read at every poll too.
   void ClockMoved(GameBoardPtr board) {
     if (board != nullptr) {
       bool known = false;
-      for (auto& [b, start] : boards_) {
-        if (b != board) continue;
+      for (Watched& w : boards_) {
+        if (w.board != board) continue;
         known = true;
-        if (board->ComTime < start) start = board->ComTime - 1;
+        if (board->ComTime < w.start) w.start = board->ComTime - 1;
+        w.last = board->ComTime;
+        CheckClock(w);
       }
-      if (!known) boards_.push_back({board, board->ComTime - 1});
-      CheckClock(board);
+      if (!known) boards_.push_back({board, board->ComTime - 1, board->ComTime, false});
     }
     CheckWall();
     Progress();
   }
 
   void CheckWatchdogs() {
-    for (auto& [board, start] : boards_) CheckClock(board, start);
+    for (Watched& w : boards_) {
+      if (w.given) w.last = w.board->ComTime;
+      CheckClock(w);
+    }
     CheckWall();
   }
 
   void WatchBoard(GameBoardPtr board) {
     if (board == nullptr) return;
-    for (auto& [b, start] : boards_)
-      if (b == board) return;
-    boards_.push_back({board, board->ComTime});
+    for (const Watched& w : boards_)
+      if (w.board == board) return;
+    boards_.push_back({board, board->ComTime, board->ComTime, true});
   }
   void ForgetBoards() { boards_.clear(); }
+  void UnwatchBoard(GameBoardPtr board) {
+    for (Watched& w : boards_)
+      if (w.board == board) w.given = false;
+  }
 
   static std::string DescribeWait() {
     crt::WaitInfo w = crt::CurrentWait();
@@ -310,12 +321,16 @@ private:
     return hits == 1 ? contains : 0;
   }
 
-  void CheckClock(GameBoardPtr board) {
-    for (auto& [b, start] : boards_)
-      if (b == board) return CheckClock(b, start);
-  }
-  void CheckClock(GameBoardPtr board, std::int32_t start) {
-    std::int64_t passed = static_cast<std::int64_t>(board->ComTime) - start;
+  struct Watched {
+    GameBoardPtr board;
+    std::int32_t start;  // the clock when the watch began
+    std::int32_t last;   // the clock the board showed when last moved
+    bool given;          // the fixture's board or one given to Watch: alive
+                         // while the test runs, so read at every poll
+  };
+
+  void CheckClock(const Watched& w) {
+    std::int64_t passed = static_cast<std::int64_t>(w.last) - w.start;
     if (passed > test_->ClockLimit)
       throw Stop("the game clock ran " + std::to_string(passed) + " s, past the limit of " +
                  std::to_string(test_->ClockLimit) + " s" + DescribeWait());
@@ -361,7 +376,7 @@ private:
   GameTest* test_;
   Player* player_;
   std::deque<unsigned char> pending_;
-  std::vector<std::pair<GameBoardPtr, std::int32_t>> boards_;
+  std::vector<Watched> boards_;
   long idle_polls_ = 0;
   std::atomic<Clock::rep> last_progress_{0};
   std::string test_name_;
@@ -480,6 +495,7 @@ bool GameTest::Play(const std::function<void()>& fn) {
 }
 
 void GameTest::Watch(GameBoardPtr board) { presenter_->WatchBoard(board); }
+void GameTest::Unwatch(GameBoardPtr board) { presenter_->UnwatchBoard(board); }
 
 void ClockTick(GameBoardPtr board) {
   if (g_presenter != nullptr) g_presenter->ClockMoved(board);

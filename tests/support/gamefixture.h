@@ -113,6 +113,9 @@ protected:
   bool Play(const std::function<void()>& fn);
   // Puts another board (one the game made) under the clock watchdog.
   void Watch(GameBoardPtr board);
+  // The board goes where the fixture cannot follow (the game will free
+  // it): from now on its clock is read only when the clock moves it.
+  void Unwatch(GameBoardPtr board);
 
   // A copy of the shipped design of that name (from Design/*.txt) with a
   // random pilot of the given skill rank, deployed on the board at (x, y)

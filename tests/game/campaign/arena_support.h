@@ -48,6 +48,7 @@ protected:
 
   // The campaign takes the fixture's board (and its scene) over.
   void HandOverBoard() {
+    Unwatch(gb);
     camp->GB = gb;
     gb = nullptr;
   }

@@ -1,4 +1,9 @@
-#include "game/demobattle.h"
+// A hand-drawn battle board for the front-end tests and benchmarks: a
+// river with a ford, a forest, a building with a threshold, a ruined
+// compound and a ridge; the player's mecha, three raiders, an ally on foot,
+// a trader, a crate, a fire and drifting smoke. The caller disposes it
+// (DisposeMap). Header only: it needs the rules layer and nothing above.
+#pragma once
 
 #include <string>
 
@@ -7,12 +12,14 @@
 #include "core/model/qmprop.h"
 #include "core/model/qmsupport.h"
 #include "core/model/vrennutil.h"
-#include "frontend/frontend.h"
+#include "rules/locale.h"
 #include "rules/movement.h"
 
-namespace {
+namespace battleboard {
 
-VrennPtr Part(VrennPtr parent, int16_t g, int16_t s, int16_t v, int16_t scale) {
+namespace detail {
+
+inline VrennPtr Part(VrennPtr parent, int16_t g, int16_t s, int16_t v, int16_t scale) {
   VrennPtr p = NewVrenn(nullptr);
   p->G = g;
   p->S = s;
@@ -22,7 +29,7 @@ VrennPtr Part(VrennPtr parent, int16_t g, int16_t s, int16_t v, int16_t scale) {
   return p;
 }
 
-void Put(GameBoardPtr gb, VrennPtr v, int x, int y, int team, int d = 0) {
+inline void Put(GameBoardPtr gb, VrennPtr v, int x, int y, int team, int d = 0) {
   SetNAtt(v->NA, NAG_LOCATION, NAS_X, x);
   SetNAtt(v->NA, NAG_LOCATION, NAS_Y, y);
   SetNAtt(v->NA, NAG_LOCATION, NAS_D, d);
@@ -31,14 +38,14 @@ void Put(GameBoardPtr gb, VrennPtr v, int x, int y, int team, int d = 0) {
   AppendVrenn(gb->Meks, v);
 }
 
-VrennPtr Pilot(const std::string& name) {
+inline VrennPtr Pilot(const std::string& name) {
   VrennPtr c = Part(nullptr, VG_CHARACTER, 0, 0, 0);
   for (int i = 1; i <= 8; ++i) c->Stat[i] = 10;
   SetSAtt(c->SA, "NAME <" + name + ">");
   return c;
 }
 
-VrennPtr Mecha(const std::string& name, const std::string& pilot) {
+inline VrennPtr Mecha(const std::string& name, const std::string& pilot) {
   VrennPtr m = Part(nullptr, VG_MECHA, 0, 4, 2);
   SetSAtt(m->SA, "NAME <" + name + ">");
   VrennPtr body = Part(m, VG_MODULE, GS_BODY, 4, 2);
@@ -55,9 +62,10 @@ VrennPtr Mecha(const std::string& name, const std::string& pilot) {
   return m;
 }
 
-}  // namespace
+}  // namespace detail
 
-GameBoardPtr MakeDemoBattleBoard() {
+inline GameBoardPtr MakeBattleBoard() {
+  using namespace detail;
   GameBoardPtr gb = NewMap();
   if (gb == nullptr) return nullptr;
   gb->ComTime = 3700;
@@ -113,18 +121,5 @@ GameBoardPtr MakeDemoBattleBoard() {
   return gb;
 }
 
-void ShowDemoBattle() {
-  GameBoardPtr gb = MakeDemoBattleBoard();
-  if (gb == nullptr) return;
-  ClrScreen();
-  VrennPtr hero = gb->Meks;
-  FocusOnMek(gb, hero);
-  UpdateCombatDisplay(gb);
-  DisplayVrennInfo(hero, gb);
-  IndicateTile(gb, hero, true);
-  DialogMsg(MsgString("DEMO_BattleShown"));
-  EndOfGameMoreKey();
-  DisposeMap(gb);
-  ClrScreen();
-  RedrawConsole();
-}
+
+}  // namespace battleboard

@@ -1,0 +1,100 @@
+#include "game/mainmenu.h"
+
+#include <string>
+
+#include "core/base/errmsg.h"
+#include "core/base/i18nmsg.h"
+#include "core/base/program.h"
+#include "core/base/ui4qm.h"
+#include "core/base/version.h"
+#include "core/base/vrenns_base.h"
+#include "frontend/frontend.h"
+#include "game/mapedit/mapedit.h"
+#include "game/skirmish.h"
+
+namespace {
+
+constexpr const char* kSection = "zorva.pas";
+constexpr const char* kVersionNumber = "1.100";
+constexpr const char* kBuildTag = "BIN: I18N 2016031801";
+
+std::string Item(const char* Key) { return I18N_MsgString(kSection, Key); }
+
+// A mode whose part of the game is not there yet says so, waits for a key
+// so the line is read (the menu clears the console), and returns.
+void NotYet(const char* Key) {
+  DialogMsg(Item(Key));
+  EndOfGameMoreKey();
+}
+
+// The title backdrop behind the menu (graphical program), with the
+// message console over it.
+void MainMenuBackdrop() {
+  RedrawOpening();
+  RedrawConsole();
+}
+
+}  // namespace
+
+RPGMenu* CreateMainMenu() {
+  RPGMenu* RPM = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU);
+  AddRPGMenuItem(RPM, Item("Start RPG Campaign"), MM_STARTCAMPAIGN);
+  AddRPGMenuItem(RPM, Item("Load RPG Campaign"), MM_LOADCAMPAIGN);
+  if (Enable_ZorvaMode) {
+    AddRPGMenuItem(RPM, Item("New Zorva Unit"), MM_NEWUNIT);
+    AddRPGMenuItem(RPM, Item("Load Zorva Unit"), MM_LOADUNIT);
+  }
+  AddRPGMenuItem(RPM, Item("Create Character"), MM_CREATECHARACTER);
+  if (Enable_EditMap) AddRPGMenuItem(RPM, Item("Edit Map"), MM_EDITMAP);
+  AddRPGMenuItem(RPM, Item("View Design Files"), MM_DESIGNFILES);
+  AddRPGMenuItem(RPM, std::string("(") + kVersionNumber + ")", MM_VERSION);
+  AddRPGMenuItem(RPM, std::string("(") + kBuildTag + ")", MM_VERSION);
+  AddRPGMenuItem(RPM, "(MSG: " + Version_Txt + ")", MM_VERSION);
+  AddRPGMenuItem(RPM, Item("Quit Game"), -1);
+  if (Cheat_MainMenu_AddMenuKey) AlphaKeyMenu(RPM);
+  return RPM;
+}
+
+std::string MainMenuCaption() {
+  return std::string("Quellmark Zorva ") + kVersionNumber + " " + kBuildTag + ", MSG: " + Version_Txt;
+}
+
+void MainMenuDispatch(int32_t N) {
+  switch (N) {
+    case MM_NEWUNIT:
+      // Until the headquarters exist, a new unit goes straight into a
+      // skirmish with a lance bought for it.
+      DialogMsg(Item("Skirmish instead of the headquarters"));
+      PlainSkirmish();
+      break;
+    case MM_LOADUNIT: NotYet("Loading units is not ready yet"); break;
+    case MM_CREATECHARACTER: NotYet("The character creator is not ready yet"); break;
+    case MM_STARTCAMPAIGN: NotYet("The campaign is not ready yet"); break;
+    case MM_LOADCAMPAIGN: NotYet("Loading campaigns is not ready yet"); break;
+    case MM_EDITMAP: EditMap(); break;
+    case MM_DESIGNFILES: NotYet("The design browser is not ready yet"); break;
+    default: break;
+  }
+}
+
+void MainMenu() {
+  RPGMenu* RPM = CreateMainMenu();
+  int32_t N = 0;
+  do {
+    if (Build_Debug) {
+      ErrorMessage_Fork("DEBUG_MESSAGE: Main Loop");
+      ErrorMessage_Fork(Version_All);
+      ErrorMessage_Fork("(MSG: " + Version_Txt + ")");
+    }
+    ClrScreen();
+    DisposeSAtt(Console_History);
+    CMessage(MainMenuCaption(), ZONE_MAP, InfoHiLight);
+    if (!Startup_OK)
+      DialogMsg(Item("ERROR: Main game directories not found. Please check installation of the game."));
+    PrepOpening();
+    N = SelectMenu(RPM, &MainMenuBackdrop);
+    MainMenuDispatch(N);
+  } while (N != -1);
+  if (Build_Debug) ErrorMessage_Fork("DEBUG_MESSAGE: Main Loop fin");
+  DisposeRPGMenu(RPM);
+}

@@ -1,0 +1,110 @@
+// The main menu: its items by the configuration, the version lines, the
+// console emptied at every return, and where each entry leads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/base/ui4qm.h"
+#include "core/base/version.h"
+#include "frontend/frontend.h"
+#include "core/base/rnd.h"
+#include "game/campaign/arenaplay.h"
+#include "game/mainmenu.h"
+#include "world/ai/aiplayer.h"
+#include "tests/support/gamefixture.h"
+#include "tests/support/stateguard.h"
+
+namespace {
+
+class MainMenuTest : public gamefixture::GameTest {};
+
+std::vector<std::string> Items(RPGMenu* m) {
+  std::vector<std::string> out;
+  for (RPGMenuItem* it = m->FirstItem; it != nullptr; it = it->Next) out.push_back(it->Msg);
+  return out;
+}
+
+TEST_F(MainMenuTest, ItemsFollowTheSwitches) {
+  testsupport::SavedState<bool> zorva(Enable_ZorvaMode);
+  testsupport::SavedState<bool> edit(Enable_EditMap);
+  testsupport::SavedState<bool> keys(Cheat_MainMenu_AddMenuKey);
+  Cheat_MainMenu_AddMenuKey = false;
+  const std::string msg = "(MSG: " + Version_Txt + ")";
+  struct Case {
+    bool zorva, edit;
+    std::vector<std::string> items;
+  } cases[] = {
+      {false, false,
+       {"Start RPG Campaign", "Load RPG Campaign", "Create Character", "View Design Files", "(1.100)",
+        "(BIN: I18N 2016031801)", msg, "Quit Game"}},
+      {true, true,
+       {"Start RPG Campaign", "Load RPG Campaign", "New Zorva Unit", "Load Zorva Unit", "Create Character",
+        "Edit Map", "View Design Files", "(1.100)", "(BIN: I18N 2016031801)", msg, "Quit Game"}},
+  };
+  for (const Case& c : cases) {
+    Enable_ZorvaMode = c.zorva;
+    Enable_EditMap = c.edit;
+    RPGMenu* m = CreateMainMenu();
+    EXPECT_EQ(Items(m), c.items);
+    DisposeRPGMenu(m);
+  }
+  Cheat_MainMenu_AddMenuKey = true;
+  RPGMenu* m = CreateMainMenu();
+  EXPECT_EQ(Items(m).front(), "a) Start RPG Campaign") << "letter keys";
+  DisposeRPGMenu(m);
+}
+
+TEST_F(MainMenuTest, VersionLinesChangeNothingAndTheConsoleIsEmptyAtEveryReturn) {
+  testsupport::SavedState<bool> zorva(Enable_ZorvaMode);
+  Enable_ZorvaMode = false;
+  DialogMsg("a line from before");
+  player.Choose("(1.100)").Choose("(BIN: I18N 2016031801)").Choose("Start RPG Campaign").More().Choose("Quit Game");
+  ASSERT_TRUE(Play([] { MainMenu(); }));
+  EXPECT_TRUE(Dialog().empty()) << "the last return to the menu emptied the console";
+  EXPECT_NE(Screen().find("Quellmark Zorva 1.100 BIN: I18N 2016031801, MSG: "), std::string::npos) << Screen();
+}
+
+TEST_F(MainMenuTest, EntriesWithoutTheirModeSaySoInOneLine) {
+  struct Case {
+    int32_t value;
+    const char* says;
+  } cases[] = {
+      {MM_STARTCAMPAIGN, "The campaign is not part of the game yet."},
+      {MM_LOADCAMPAIGN, "Loading a campaign is not part of the game yet."},
+      {MM_LOADUNIT, "Loading a unit is not part of the game yet."},
+      {MM_CREATECHARACTER, "The character creator is not part of the game yet."},
+      {MM_DESIGNFILES, "The design browser is not part of the game yet."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    player.More();
+    ASSERT_TRUE(Play([&] { MainMenuDispatch(c.value); }));
+    std::vector<std::string> d = Dialog();
+    ASSERT_GE(d.size(), 2u);
+    EXPECT_EQ(d[d.size() - 2], std::string("> ") + c.says) << "the line, then the wait for a key";
+  }
+  // The version lines and unknown values do nothing at all.
+  for (int32_t v : {MM_VERSION, 0, 99}) ASSERT_TRUE(Play([&] { MainMenuDispatch(v); }));
+}
+
+TEST_F(MainMenuTest, ANewUnitFightsASkirmishToItsEnd) {
+  testsupport::ResetState hooks(&ResetScenePlayerHooks);
+  Scene_Hooks.PlayerInput = [](VrennPtr Mek, CampaignPtr Camp) { GetAIInput(Mek, Camp->GB); };
+  testsupport::SavedState<bool> zorva(Enable_ZorvaMode);
+  Enable_ZorvaMode = true;
+  SeedRandomGenerator(4);
+  player.Choose("New Zorva Unit").More().Choose("Quit Game");
+  ASSERT_TRUE(Play([] { MainMenu(); }));
+  bool ended = false;
+  for (const std::string& line : player.Transcript())
+    if (line.find("more") != std::string::npos) ended = true;
+  EXPECT_TRUE(ended) << "the outcome waited for a key";
+}
+
+TEST_F(MainMenuTest, EscapeLeaves) {
+  player.Cancel();
+  ASSERT_TRUE(Play([] { MainMenu(); }));
+}
+
+}  // namespace
