@@ -1,0 +1,95 @@
+// links: zorva_game zorva_frontend_text
+// The real-time loop of a scene with 50 piloted mecha, 25 a side, on a
+// generated map, headless, the computer players steering both sides: one
+// game hour per iteration (the board is built again, untimed, each time).
+// The goal is at least 10,000 game seconds per wall second; the counter
+// game_s_per_wall_s reports it.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "bench/benchgame.h"
+#include "core/base/rnd.h"
+#include "core/base/vrenns_base.h"
+#include "game/campaign/arenaplay.h"
+#include "rules/boardplay.h"
+#include "rules/qmchars.h"
+#include "world/ai/aiplayer.h"
+#include "world/clock/clock.h"
+#include "world/forces/wmonster.h"
+#include "world/mapgen/randmaps.h"
+
+namespace {
+
+constexpr int32_t kSpan = 3600;
+int32_t g_stop_at = 0;
+
+void StopAtTheHour(GameBoardPtr GB) {
+  if (GB != nullptr && GB->ComTime >= g_stop_at) GB->QuitTheGame = true;
+}
+
+void ComputerSteersPlayer(VrennPtr Mek, CampaignPtr Camp) { GetAIInput(Mek, Camp->GB); }
+
+VrennPtr Scene() {
+  VrennPtr s = NewVrenn(nullptr);
+  s->G = VG_SCENE;
+  s->S = 1;
+  s->V = 2;
+  for (int32_t t : {NAV_DEFPLAYERTEAM, NAV_DEFENEMYTEAM}) {
+    VrennPtr team = NewVrenn(nullptr);
+    team->G = VG_TEAM;
+    team->S = static_cast<int16_t>(t);
+    int32_t other = t == NAV_DEFPLAYERTEAM ? NAV_DEFENEMYTEAM : NAV_DEFPLAYERTEAM;
+    SetNAtt(team->NA, NAG_SIDEREACTION, static_cast<int16_t>(other), NAV_AREENEMIES);
+    InsertSubCom(s, team);
+  }
+  return s;
+}
+
+CampaignPtr FiftyMecha() {
+  SeedRandomGenerator(7);
+  CampaignPtr camp = NewCampaign();
+  VrennPtr s = Scene();
+  GameBoardPtr gb = RandomMap(s);
+  gb->Scene = s;
+  camp->GB = gb;
+  SAttPtr list = GenerateMechaList(std::numeric_limits<int32_t>::max());
+  for (int i = 0; i < 50; ++i) {
+    VrennPtr mek = ObtainMekFromFile(SelectNextMecha(list, 0));
+    if (mek == nullptr) continue;
+    DeployMek(gb, mek, RandomPilot(90, 5), i % 2 == 0 ? NAV_DEFPLAYERTEAM : NAV_DEFENEMYTEAM);
+  }
+  DisposeSAtt(list);
+  return camp;
+}
+
+void BM_RealTimeLoop50Mecha(benchmark::State& state) {
+  if (!benchgame::StartGame()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  ResetScenePlayerHooks();
+  Scene_Hooks.PlayerInput = &ComputerSteersPlayer;
+  SetClockWatch(&StopAtTheHour);
+  int64_t seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CampaignPtr camp = FiftyMecha();
+    int32_t start = camp->GB->ComTime;
+    g_stop_at = start + kSpan;
+    state.ResumeTiming();
+    CombatMain(camp);
+    state.PauseTiming();
+    seconds += camp->GB->ComTime - start;
+    DisposeCampaign(camp);
+    state.ResumeTiming();
+  }
+  SetClockWatch(nullptr);
+  ResetScenePlayerHooks();
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(seconds), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RealTimeLoop50Mecha)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
