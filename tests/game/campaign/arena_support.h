@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,13 @@
 #include "core/model/vrennsave.h"
 #include "game/campaign/arenaplay.h"
 #include "rules/boardplay.h"
+#include "rules/damage.h"
 #include "rules/qmchars.h"
 #include "rules/qmparser.h"
 #include "tests/support/gamefixture.h"
 #include "tests/support/stateguard.h"
 #include "world/ai/aiplayer.h"
+#include "world/clock/clock.h"
 
 namespace arena_test {
 
@@ -30,6 +33,58 @@ namespace arena_test {
 // announced, so a battle runs to its end without a keyboard.
 inline void ComputerSteersPlayer(VrennPtr Mek, CampaignPtr Camp) { GetAIInput(Mek, Camp->GB); }
 inline void NoAnnouncement(GameBoardPtr, VrennPtr) {}
+
+// Every part of the unit beyond repair of its structure (its siblings on
+// the board left alone).
+inline void WreckParts(VrennPtr v) {
+  for (; v != nullptr; v = v->Next) {
+    SetNAtt(v->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 30000);
+    WreckParts(v->SubCom);
+  }
+}
+inline void Wreck(VrennPtr unit) {
+  SetNAtt(unit->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 30000);
+  WreckParts(unit->SubCom);
+}
+
+// A wandering-monster team of animals (team 3) in the scene, and the count
+// of its members on a board, and sending them all away.
+inline void AddWanderingTeam(VrennPtr Scene) {
+  VrennPtr team = NewVrenn(nullptr);
+  team->G = VG_TEAM;
+  team->S = 3;
+  SetSAtt(team->SA, "TYPE <ANIMAL>");
+  team->Stat[STAT_WANDERMON] = 12;
+  InsertSubCom(Scene, team);
+}
+inline int Wanderers(GameBoardPtr b) {
+  int n = 0;
+  for (VrennPtr m = b->Meks; m != nullptr; m = m->Next)
+    if (VrennIsLive(m) && NAttValue(m->NA, NAG_LOCATION, NAS_TEAM) == 3) ++n;
+  return n;
+}
+inline void SendWanderersAway(GameBoardPtr b) {
+  for (VrennPtr m = b->Meks; m != nullptr; m = m->Next)
+    if (VrennIsLive(m) && NAttValue(m->NA, NAG_LOCATION, NAS_TEAM) == 3) Mark_VG_DisposeVrenn(m);
+}
+
+// A clock watch that also feeds the fixture's watchdog: the test sees each
+// second the clock moves.
+inline std::function<void(GameBoardPtr)> g_tick;
+inline void TestTick(GameBoardPtr b) {
+  gamefixture::ClockTick(b);
+  if (g_tick) g_tick(b);
+}
+struct TickGuard {
+  explicit TickGuard(std::function<void(GameBoardPtr)> f) {
+    g_tick = std::move(f);
+    SetClockWatch(TestTick);
+  }
+  ~TickGuard() {
+    SetClockWatch(gamefixture::ClockTick);
+    g_tick = nullptr;
+  }
+};
 
 class ArenaTest : public gamefixture::GameTest {
 protected:

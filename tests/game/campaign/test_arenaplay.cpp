@@ -150,23 +150,6 @@ TEST_F(ArenaTest, KeepPlayingAndOutcome) {
   gb->QuitTheGame = false;
 }
 
-// A clock watch that also feeds the fixture's watchdog.
-std::function<void(GameBoardPtr)> g_tick;
-void TestTick(GameBoardPtr b) {
-  gamefixture::ClockTick(b);
-  if (g_tick) g_tick(b);
-}
-struct TickGuard {
-  explicit TickGuard(std::function<void(GameBoardPtr)> f) {
-    g_tick = std::move(f);
-    SetClockWatch(TestTick);
-  }
-  ~TickGuard() {
-    SetClockWatch(gamefixture::ClockTick);
-    g_tick = nullptr;
-  }
-};
-
 TEST_F(ArenaTest, ASceneRunsUntilItsScriptEndsIt) {
   AddCharacter("Ilsa Varn", NAV_DEFPLAYERTEAM, 5, 5);
   SetSAtt(scene->SA, "HALFHOUR <EXIT 6>");
@@ -181,32 +164,20 @@ TEST_F(ArenaTest, RestockComesAt233PastEachTenMinutes) {
   scene->V = 0;
   gb->Scale = 0;
   AddCharacter("Ilsa Varn", NAV_DEFPLAYERTEAM, 2, 2);
-  VrennPtr team = NewVrenn(nullptr);
-  team->G = VG_TEAM;
-  team->S = 3;
-  SetSAtt(team->SA, "TYPE <ANIMAL>");
-  team->Stat[STAT_WANDERMON] = 12;
-  InsertSubCom(scene, team);
+  arena_test::AddWanderingTeam(scene);
   HandOverBoard();
   GameBoardPtr b = camp->GB;
-  auto count = [&] {
-    int n = 0;
-    for (VrennPtr m = b->Meks; m != nullptr; m = m->Next)
-      if (VrennIsLive(m) && TeamOf(m) == 3) ++n;
-    return n;
-  };
   std::vector<int32_t> arrivals;
   int last = -1;
   SeedRandomGenerator(3);
-  TickGuard tick([&](GameBoardPtr g) {
+  arena_test::TickGuard tick([&](GameBoardPtr g) {
     if (g != b) return;
-    int n = count();
+    int n = arena_test::Wanderers(b);
     if (last >= 0 && n > last) arrivals.push_back(g->ComTime - 1);
     last = n;
     // Twice the wanderers are sent away, so the team has room again.
     if (g->ComTime == 500 || g->ComTime == 1100 || g->ComTime == 1700) {
-      for (VrennPtr m = b->Meks; m != nullptr; m = m->Next)
-        if (VrennIsLive(m) && TeamOf(m) == 3) Mark_VG_DisposeVrenn(m);
+      arena_test::SendWanderersAway(b);
       last = 0;
     }
     if (g->ComTime >= 2400) g->QuitTheGame = true;

@@ -21,13 +21,7 @@ using arena_test::ArenaTest;
 
 int32_t TeamOf(VrennPtr m) { return NAttValue(m->NA, NAG_LOCATION, NAS_TEAM); }
 
-// Every part of the tree beyond repair of its structure.
-void Wreck(VrennPtr v) {
-  for (; v != nullptr; v = v->Next) {
-    SetNAtt(v->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 30000);
-    Wreck(v->SubCom);
-  }
-}
+using arena_test::Wreck;
 
 bool InList(VrennPtr list, VrennPtr v) {
   for (; list != nullptr; list = list->Next)
