@@ -366,7 +366,12 @@ SAttPtr LoadStringList(const std::string& name) {
       first = false;
       continue;
     }
-    if (!line.empty()) AppendLine(head, tail, line);
+    // The cut to the short-string length can fall inside a run of
+    // carriage returns; an entry never ends in one (the writer would
+    // refuse it, and no text of the game ends so).
+    std::string entry = CutShortString(line);
+    while (!entry.empty() && entry.back() == '\r') entry.pop_back();
+    if (!entry.empty()) AppendLine(head, tail, entry);
   }
   bool failed = in.Failed();
   std::fclose(f);

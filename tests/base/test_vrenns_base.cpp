@@ -239,6 +239,11 @@ TEST_F(SAttTest, LoadStringListSkipsTheHeaderAndReadsCrlf) {
       {"CRLF", "header\r\nA\r\n\r\nB\r\n", {"A", "B"}},
       {"no final newline", "header\nA\nB", {"A", "B"}},
       {"a real first line is lost", "A\nB\n", {"B"}},
+      // The cut at the short-string length falls inside a run of
+      // carriage returns: the entry still ends in text.
+      {"cut inside carriage returns", "header\n" + std::string(250, 'x') + std::string(20, '\r') + "y\n",
+       {std::string(250, 'x')}},
+      {"only carriage returns past the cut", "header\n" + std::string(300, '\r') + "z\nC\n", {"C"}},
   };
   for (const Case& c : cases) {
     WriteFile("f.txt", c.text);
