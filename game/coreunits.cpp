@@ -36,6 +36,7 @@
 #include "rules/qmparser.h"
 #include "rules/skilluse.h"
 #include "script/engine/zorvascript.h"
+#include "script/story/playwright.h"
 #include "game/chargen/randchar.h"
 #include "game/inventory/pickup.h"
 #include "game/player/charview.h"
@@ -97,6 +98,9 @@ const UnitEntry kRules[] = {
     {"pickup", InitPickUp, DonePickUp},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},
+    // The plots' element table, and the team services the script engine
+    // calls through its hooks.
+    {"playwright", InitPlaywright, DonePlaywright},
 };
 }  // namespace
 
