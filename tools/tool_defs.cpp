@@ -1,6 +1,7 @@
 #include "tools/tool_defs.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 #include "core/model/vrennutil.h"
 #include "platform/files.h"
 #include "rules/qmparser.h"
+#include "script/engine/zorvascript.h"
+#include "tools/tool_check.h"
 
 namespace tooldefs {
 namespace {
@@ -149,8 +152,14 @@ struct NamedThings {
 };
 
 int Check(const Args& args) {
-  if (!args.empty()) {
-    std::fprintf(stderr, "zorva-tool: check takes no arguments\n");
+  std::set<std::string> pending;
+  if (args.size() == 2 && args[0] == "--pending") {
+    if (!toolcheck::ReadPendingWords(args[1], pending)) {
+      std::fprintf(stderr, "zorva-tool: can not read the pending words in %s\n", args[1].c_str());
+      return kBad;
+    }
+  } else if (!args.empty()) {
+    std::fprintf(stderr, "zorva-tool: check takes no arguments but --pending FILE\n");
     return kUsage;
   }
   for (const char* dir : {"Design", "Series", "GameData"}) {
@@ -183,10 +192,24 @@ int Check(const Args& args) {
   named.Tree("the standard items", STC_Item_List);
   for (int type = 1; type <= 14; ++type)
     named.Attributes("meta-terrain type " + std::to_string(type), META_TERRAIN_SCRIPTS(type));
+  // The definition files of Series as the game reads them (their own
+  // problem lines), then their scripts, plots and scenes.
+  for (const std::string& file : plat::ListFiles("Series\\*.txt")) {
+    std::string name = std::string("Series\\") + file;
+    if (toolcheck::IsFixedMapFile(name) || UpCase(file) == "RCJOBS.TXT") continue;
+    VrennPtr list = ReadVrennFile(name);
+    NamedThings{&lines, {}}.Tree(name, list);
+    DisposeVrenn(list);
+  }
+  std::vector<std::string> notes;
+  InitZorvaScript();
+  toolcheck::CheckContent(pending, lines, notes, &Capture);
+  DoneZorvaScript();
   StopContentUnits();
   SetLogLineProc(&ToStderr);
   g_capture = nullptr;
   for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+  for (const std::string& l : notes) std::printf("%s\n", l.c_str());
   std::printf("%d mecha designs; %zu problems\n", designs, lines.size());
   return lines.empty() ? kOk : kBad;
 }

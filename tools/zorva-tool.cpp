@@ -22,6 +22,7 @@
 #include "rules/locale.h"
 #include "rules/qmparser.h"
 #include "script/engine/zorvascript.h"
+#include "tools/tool_check.h"
 #include "tools/tool_defs.h"
 #include "world/mapgen/randmaps.h"
 
@@ -106,16 +107,6 @@ bool PrintTerrain(const Location& map) {
   return true;
 }
 
-// A fixed map file begins with the location record's title line.
-bool LooksLikeMapFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char head[64] = {};
-  const std::size_t n = std::fread(head, 1, sizeof head - 1, f);
-  std::fclose(f);
-  return std::string(head, n).rfind("*** Quellmark Location Record ***", 0) == 0;
-}
-
 int PrintMapFile(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
@@ -159,7 +150,7 @@ int Map(const Args& args) {
   // A fixed map file (what the map editor saves into Series) is printed as
   // it stands; one that does not read is named with its fault, not read
   // again as a definition file line by line.
-  if (LooksLikeMapFile(args[0])) return PrintMapFile(args[0]);
+  if (toolcheck::IsFixedMapFile(args[0])) return PrintMapFile(args[0]);
   bool opened = false;
   VrennPtr list = ReadFirstDefinition(args[0], opened);
   if (!opened) return kBadInput;
@@ -256,7 +247,7 @@ const Command kCommands[] = {
     {"help", "", "lists the commands", &Help},
     {"roundtrip", "FILE", "reads FILE as save text and writes it back to standard output", &RoundTrip},
     {"map", "FILE [SEED]", "prints the terrain of the random map of the scene in FILE (run in data)", &Map},
-    {"check", "", "in the data directory: loads the shipped content, prints every problem", &tooldefs::Check},
+    {"check", "[--pending FILE]", "in the data directory: loads the shipped content and its scripts, prints every problem", &tooldefs::Check},
     {"designs", "FILE...", "a header line, then one line per vrenn of definition files: name, kind, mass, value, legality",
      &tooldefs::Designs},
     {"savetext", "FILE", "reads a definition file and writes it as save text", &tooldefs::SaveText},

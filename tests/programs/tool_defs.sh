@@ -9,7 +9,8 @@ check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-(cd "$data" && "$tool" check) >"$tmp/check.txt" 2>"$tmp/err.txt"
+pending=$(cd "$(dirname "$0")/../fixtures/check" && pwd)/pending_words.txt
+(cd "$data" && "$tool" check --pending "$pending") >"$tmp/check.txt" 2>"$tmp/err.txt"
 check '[ $? -eq 0 ]' "check of the shipped content exits 0"
 check 'grep -q " 0 problems$" "$tmp/check.txt"' "check of the shipped content finds no problem"
 
@@ -18,7 +19,7 @@ cp -r "$data/Design" "$data/Series" "$data/GameData" "$tmp/data/"
 printf 'Battroid 5\nName <Paper Tiger>\nMOD Body\nFROBNICATE\nMOD Leg\nMOD Leg\nEND\n' >"$tmp/data/Design/Broken.txt"
 printf '%% Named things\nGun 3\nName <Odd Gun>\nSDL_Sprite <no_such_sprite.png>\nChara\nName <Wick>\nJob <Lamplighter>\n' >"$tmp/data/Design/Named.txt"
 cp -r "$data/Image" "$tmp/data/"
-(cd "$tmp/data" && "$tool" check) >"$tmp/check.txt" 2>"$tmp/err.txt"
+(cd "$tmp/data" && "$tool" check --pending "$pending") >"$tmp/check.txt" 2>"$tmp/err.txt"
 check '[ $? -eq 1 ]' "check of a broken design exits 1"
 check 'grep -q "^ERROR: Design.Broken.txt:4: Unknown command FROBNICATE" "$tmp/check.txt"' "an unknown command is printed with file and line"
 check 'grep -q "^ERROR: Design.Broken.txt:1: mecha \"Paper Tiger\".*has 0 cockpits" "$tmp/check.txt"' "a mecha without a cockpit is printed"
