@@ -40,6 +40,7 @@
 #include "game/chargen/randchar.h"
 #include "game/inventory/pickup.h"
 #include "game/player/charview.h"
+#include "game/services/services.h"
 #include "world/ai/aiplayer.h"
 #include "world/ai/hotmaps.h"
 #include "world/mapgen/randmaps.h"
@@ -96,6 +97,7 @@ const UnitEntry kRules[] = {
     {"charview", InitCharView, DoneCharView},
     {"gflooker", InitGFLooker, DoneGFLooker},
     {"pickup", InitPickUp, DonePickUp},
+    {"services", InitServices, DoneServices},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},
     // The plots' element table, and the team services the script engine

@@ -20,19 +20,31 @@ ScriptedRandom* g_script = nullptr;
 
 }  // namespace
 
-int32_t Random(int32_t n) {
-  if (n <= 0) return 0;
+// One draw of 0..n-1 for 0 < n <= 2^32: the test seam's next queued draw
+// while one is alive, else one output of the generator scaled to n.
+int64_t DrawBelow(int64_t n) {
   if (ScriptedRandom* s = g_script) {
-    s->ranges_.push_back(n);
+    s->ranges_.push_back(n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n));
     if (s->next_ < s->draws_.size()) {
-      int32_t v = s->draws_[s->next_++];
+      int64_t v = s->draws_[s->next_++];
       if (v < 0) v = 0;
       if (v > n - 1) v = n - 1;
       return v;
     }
   }
   const uint64_t r = static_cast<uint32_t>(Generator()());
-  return static_cast<int32_t>((r * static_cast<uint64_t>(n)) >> 32);
+  return static_cast<int64_t>((r * static_cast<uint64_t>(n)) >> 32);
+}
+
+int32_t Random(int32_t n) {
+  if (n <= 0) return 0;
+  return static_cast<int32_t>(DrawBelow(n));
+}
+
+int64_t RandomWide(int64_t n) {
+  if (n <= 0) return 0;
+  if (n > (int64_t{1} << 32)) n = int64_t{1} << 32;
+  return DrawBelow(n);
 }
 
 void ResetRandomGenerator() { Generator().seed(0u); }

@@ -20,6 +20,13 @@
 // The general generator.
 
 int32_t Random(int32_t n);
+int64_t DrawBelow(int64_t n);  // the shared draw of Random and RandomWide (rnd.cpp)
+
+// The same for a bound that does not fit 32 bits signed (up to 2^32): one
+// draw of the generator, uniform 0..n-1; 0 for n <= 0. Under a
+// ScriptedRandom it takes the next queued draw like Random, its range
+// recorded as the largest 32-bit value when it does not fit.
+int64_t RandomWide(int64_t n);
 
 // Puts the general generator back into its start-of-run state. For tests;
 // the game itself never calls it.
@@ -58,7 +65,7 @@ public:
   const std::vector<int32_t>& Ranges() const { return ranges_; }
 
 private:
-  friend int32_t Random(int32_t n);
+  friend int64_t DrawBelow(int64_t n);
   std::vector<int32_t> draws_;
   std::size_t next_ = 0;
   std::vector<int32_t> ranges_;
