@@ -62,3 +62,5 @@ void RegisterConditionCommands();  // zs_conditions.cpp
 void RegisterAttributeCommands();  // zs_attributes.cpp
 void RegisterExperienceCommands(); // zs_experience.cpp
 void RegisterBoardCommands();      // zs_board.cpp
+void RegisterStoryCommands();      // script/story/zs_story.cpp
+void RegisterDynamicCommands();    // script/story/zs_dynamic.cpp

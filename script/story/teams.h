@@ -36,5 +36,21 @@ void DelinkNPCForEncounter(VrennPtr NPC);
 // design named by its MECHA attribute) when the scene is large enough.
 void InsertNPCIntoDynamicScene(VrennPtr NPC, VrennPtr Scene, int32_t Team);
 
+// The PC's arch enemy (words of MDesc beginning with "+" are hook words,
+// the others criteria) and arch ally join the encounter scene and speak at
+// its start. Nothing when no character fits.
+void AddArchEnemyToScene(VrennPtr Adventure, VrennPtr Scene, VrennPtr PC, const std::string& MDesc);
+void AddArchAllyToScene(VrennPtr Adventure, VrennPtr Scene, VrennPtr PC);
+
+// The conversations of those encounters: personas (S = the NPC's id) whose
+// texts come from the chat message list. Hook words "+PCRA" and "+ECRA"
+// add the second and third prompts.
+VrennPtr GenerateEnemyHook(VrennPtr Scene, VrennPtr PC, VrennPtr NPC, const std::string& Desc);
+VrennPtr GenerateAllyHook(VrennPtr Scene, VrennPtr PC, VrennPtr NPC);
+
+// Makes the scene's "Start" script open a conversation with the character
+// first.
+void PrefixForceChat(VrennPtr Scene, int32_t CID);
+
 // Lifts the NPC's skills where the PC outclasses it.
 void SkillCheater(VrennPtr PC, VrennPtr NPC);

@@ -11,6 +11,7 @@
 #include "core/base/vrenns_base.h"
 #include "script/story/playwright.h"
 #include "tests/script/scriptkit.h"
+#include "tests/script/story/storynpc.h"
 
 namespace storykit {
 
@@ -35,14 +36,8 @@ protected:
     return s;
   }
   // A character with an id in the holder's inventory.
-  VrennPtr NPC(VrennPtr holder, int32_t cid, const std::string& job, int32_t faction = 0) {
-    VrennPtr c = Part(nullptr, VG_CHARACTER, 0, 0, 0);
-    SetSAtt(c->SA, "NAME <NPC " + std::to_string(cid) + ">");
-    if (!job.empty()) SetSAtt(c->SA, "JOB <" + job + ">");
-    SetNAtt(c->NA, NAG_PERSONAL, NAS_CID, cid);
-    if (faction != 0) SetNAtt(c->NA, NAG_PERSONAL, NAS_FACTIONID, faction);
-    if (holder != nullptr) InsertInvCom(holder, c);
-    return c;
+  static VrennPtr NPC(VrennPtr holder, int32_t cid, const std::string& job, int32_t faction = 0) {
+    return storynpc::NPC(holder, cid, job, faction);
   }
   VrennPtr Faction(int16_t id, const std::string& type) {
     VrennPtr f = Part(nullptr, VG_FACTION, id, 0, 0);
