@@ -9,6 +9,7 @@
 #include "core/base/version.h"
 #include "core/base/vrenns_base.h"
 #include "frontend/frontend.h"
+#include "game/chargen/randchar.h"
 #include "game/mapedit/mapedit.h"
 #include "game/skirmish.h"
 
@@ -68,7 +69,12 @@ void MainMenuDispatch(int32_t N) {
       PlainSkirmish();
       break;
     case MM_LOADUNIT: NotYet("Loading units is not ready yet"); break;
-    case MM_CREATECHARACTER: NotYet("The character creator is not ready yet"); break;
+    case MM_CREATECHARACTER:
+      GenerateNewPC();
+      // The menu empties the console when it comes back, so what the
+      // creator said last (the character kept, or not) waits for a key.
+      if (Console_History != nullptr) EndOfGameMoreKey();
+      break;
     case MM_STARTCAMPAIGN: NotYet("The campaign is not ready yet"); break;
     case MM_LOADCAMPAIGN: NotYet("Loading campaigns is not ready yet"); break;
     case MM_EDITMAP: EditMap(); break;

@@ -1316,34 +1316,72 @@ def make_models(out):
 
 
 def portrait(female, variant):
+    """A head and shoulders; the variant picks the hair, the face and what
+    the face wears, so that no two of one gender look alike."""
     c = Canvas(100, 150)
     rng = random.Random(variant * 7 + (1 if female else 0))
     # Shoulders in clothing, neck and face in skin, hair around the head.
     c.ellipse(50, 150, 46, 34, red(170))
     c.ellipse(50, 146, 40, 26, red(200))
+    if variant == 3:
+        # A flight suit's high collar.
+        c.rect(34, 116, 66, 128, red(130))
+    elif variant == 4:
+        # A scarf over the shoulders.
+        c.ellipse(50, 124, 24, 8, grn(120))
     c.poly([(42, 122), (58, 122), (50, 134)], yel(200))
     c.rect(43, 100, 57, 124, yel(190))
-    hair_len = 110 if female else 70
-    if female:
+    long_hair = female and variant != 3
+    if long_hair:
+        hair_len = 110 if variant != 4 else 96
         c.ellipse(50, 78, 30, 40, grn(150))
         c.rect(20, 78, 80, hair_len, grn(150))
-    c.ellipse(50, 70, 24, 31, yel(220))
-    c.ellipse(50, 47 + variant, 26, 14 + variant, grn(190))
-    c.rect(26, 44, 32, 66 if female else 58, grn(170))
-    c.rect(68, 44, 74, 66 if female else 58, grn(170))
+    face_w = 24 if variant % 2 else 22
+    c.ellipse(50, 70, face_w, 31, yel(220))
+    if variant <= 2:
+        c.ellipse(50, 47 + variant, 26, 14 + variant, grn(190))
+        c.rect(26, 44, 32, 66 if female else 58, grn(170))
+        c.rect(68, 44, 74, 66 if female else 58, grn(170))
+    elif variant == 3:
+        # Cropped short, close to the head.
+        c.ellipse(50, 46, 24, 10, grn(200))
+        c.rect(27, 44, 31, 54, grn(180))
+        c.rect(69, 44, 73, 54, grn(180))
+    else:
+        # Swept to one side, with a tail behind.
+        c.poly([(24, 50), (52, 34), (78, 44), (76, 56), (40, 48)], grn(190))
+        c.rect(24, 46, 30, 70 if female else 62, grn(170))
+        if female:
+            c.ellipse(78, 58, 6, 14, grn(160))
     for ex in (40, 60):
         c.ellipse(ex, 70, 4, 2.5, grey(240))
         c.ellipse(ex, 70, 2, 2.5, grey(40))
         c.line(ex - 5, 63, ex + 5, 62 + rng.randint(0, 2), grn(110), 2)
+    if variant == 3:
+        # Goggles pushed up onto the brow.
+        for ex in (40, 60):
+            c.ellipse(ex, 56, 6, 4, grey(90))
+            c.ellipse(ex, 56, 4, 2.5, grey(200))
+        c.line(46, 56, 54, 56, grey(90), 2)
+    if variant == 4:
+        # A scar across the left cheek.
+        c.line(34, 76, 42, 84, yel(150), 2)
     c.line(50, 72, 48, 82, yel(160))
     c.line(48, 82, 52, 82, yel(160))
+    if not female and variant == 2:
+        # A short beard along the jaw.
+        c.ellipse(50, 94, 16, 8, grn(150))
     c.line(43, 90, 57, 90, red(140) if female else yel(130), 2)
     return c
 
 
+# How many portraits of each gender are drawn.
+PORTRAIT_VARIANTS = 4
+
+
 def make_portraits(out):
     for female in (False, True):
-        for variant in (1, 2):
+        for variant in range(1, PORTRAIT_VARIANTS + 1):
             name = "por_%s_%d.png" % ("f" if female else "m", variant)
             save_banded(os.path.join(out, name), portrait(female, variant))
 

@@ -704,6 +704,23 @@ VrennPtr LoadChar(const std::string& FName) {
   return list;
 }
 
+VrennPtr SelectCharacterFile() {
+  RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU);
+  BuildFileMenu(menu, std::string(SAVE_CHARACTER_BASE) + "*.txt");
+  std::string file;
+  if (menu->NumItem < 1)
+    DialogMsg(MsgString("LoadChar_None"));
+  else
+    file = SelectFile(menu);
+  DisposeRPGMenu(menu);
+  ClrZone(ZONE_MENU);
+  if (file.empty()) return nullptr;
+  // The menu shows the names decoded; the file has them encoded.
+  const std::string name = PlayerFileName(SAVE_GAME_DIRECTORY, TextEncode(file));
+  if (name.empty()) return nullptr;
+  return LoadChar(name);
+}
+
 void GenerateNewPC() {
   VrennPtr pc = CharacterCreator();
   if (pc == nullptr) return;

@@ -50,6 +50,10 @@ bool SaveChar(VrennPtr PC);
 // holds no character, gives nil with a log line and a dialog message.
 VrennPtr LoadChar(const std::string& FName);
 
+// A file menu of the saved characters; the one chosen, read (nil when
+// the player cancels, when there is none or when it cannot be read).
+VrennPtr SelectCharacterFile();
+
 // The steps, for the creator and its tests.
 int SelectMode();
 int SelectGender();

@@ -359,7 +359,7 @@ TEST_F(InfoTest, PortraitIsChosenOnceAndStored) {
   {
     ScriptedRandom pick({1});
     first = PortraitName(man);
-    EXPECT_EQ(pick.Ranges(), (std::vector<int32_t>{2}));  // two male portraits shipped
+    EXPECT_EQ(pick.Ranges(), (std::vector<int32_t>{4}));  // four male portraits shipped
   }
   EXPECT_EQ(first, "por_m_2.png");
   EXPECT_EQ(SAttValue(man->SA, "SDL_PORTRAIT"), first);

@@ -73,7 +73,6 @@ TEST_F(MainMenuTest, EntriesWithoutTheirModeSaySoInOneLine) {
       {MM_STARTCAMPAIGN, "The campaign is not part of the game yet."},
       {MM_LOADCAMPAIGN, "Loading a campaign is not part of the game yet."},
       {MM_LOADUNIT, "Loading a unit is not part of the game yet."},
-      {MM_CREATECHARACTER, "The character creator is not part of the game yet."},
       {MM_DESIGNFILES, "The design browser is not part of the game yet."},
   };
   for (const Case& c : cases) {
@@ -100,6 +99,15 @@ TEST_F(MainMenuTest, ANewUnitFightsASkirmishToItsEnd) {
   for (const std::string& line : player.Transcript())
     if (line.find("more") != std::string::npos) ended = true;
   EXPECT_TRUE(ended) << "the outcome waited for a key";
+}
+
+TEST_F(MainMenuTest, CreateCharacterOpensTheCreatorAndComesBack) {
+  player.Choose("Create Character").Cancel().Choose("Quit Game");
+  ASSERT_TRUE(Play([] { MainMenu(); }));
+  const std::vector<std::string>& t = player.Transcript();
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_NE(t[1].find("(first \"Easy mode\")"), std::string::npos) << "the creator asked for its mode: " << t[1];
+  EXPECT_NE(t[2].find("(first \"Start RPG Campaign\")"), std::string::npos) << "and the menu came back";
 }
 
 TEST_F(MainMenuTest, EscapeLeaves) {

@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(RandCharTest, EasyModeAsksOnlyModeGenderAndName) {
-  player.Choose("Easy: the machine decides most things").Choose("Female").Type("Ilka Morrow");
+  player.Choose("Easy mode").Choose("Female").Type("Ilka Morrow");
   ASSERT_TRUE(Create());
   ASSERT_NE(pc, nullptr);
   EXPECT_EQ(VrennName(pc), "Ilka Morrow");
@@ -63,7 +63,7 @@ TEST_F(RandCharTest, EasyModeAsksOnlyModeGenderAndName) {
 TEST_F(RandCharTest, EasyModeInTheGraphicalProgramAlsoAsksForThePortrait) {
   testsupport::SavedState<ProgramKind> kind(Program_Kind);
   Program_Kind = ProgramKind::Graphical;
-  player.Choose("Easy: the machine decides most things").Choose("Male");
+  player.Choose("Easy mode").Choose("Male");
   player.Choose("Next picture").Choose("Use this picture").Type("Oren Vask");
   ASSERT_TRUE(Create());
   ASSERT_NE(pc, nullptr);
@@ -72,7 +72,7 @@ TEST_F(RandCharTest, EasyModeInTheGraphicalProgramAlsoAsksForThePortrait) {
 }
 
 TEST_F(RandCharTest, RegularModeAsksEveryStep) {
-  player.Choose("Regular: decide everything yourself").Choose("Male").Choose("25 years old");
+  player.Choose("Regular mode").Choose("Male").Choose("25 years old");
   player.Choose("Keep this family");
   player.Choose("Reflexes").Keys("+").Keys("+").Choose("Done");
   player.Choose("Broker");
@@ -204,14 +204,14 @@ TEST_F(RandCharTest, StatPointsAboveFourteenCostTwo) {
 
 TEST_F(RandCharTest, AnEmptyNameDiscardsTheCharacter) {
   for (const char* typed : {"", "   "}) {
-    player.Choose("Easy: the machine decides most things").Choose("Male").Type(typed);
+    player.Choose("Easy mode").Choose("Male").Type(typed);
     ASSERT_TRUE(Create());
     EXPECT_EQ(pc, nullptr) << "\"" << typed << "\"";
   }
 }
 
 TEST_F(RandCharTest, NamesThatCouldLeaveSaveGameAreRefused) {
-  player.Choose("Easy: the machine decides most things").Choose("Male");
+  player.Choose("Easy mode").Choose("Male");
   player.Type("../evil").Type("a/b").Type("  Pell Arun  ");
   ASSERT_TRUE(Create());
   ASSERT_NE(pc, nullptr);
@@ -248,7 +248,7 @@ TEST_F(RandCharTest, NamesThatCouldLeaveSaveGameAreRefused) {
 
 TEST_F(RandCharTest, SaveLoadSaveGivesTheSameBytes) {
   SeedRandomGenerator(20261226);
-  player.Choose("Easy: the machine decides most things").Choose("Female").Type("Wren Hollis");
+  player.Choose("Easy mode").Choose("Female").Type("Wren Hollis");
   ASSERT_TRUE(Play([] { GenerateNewPC(); }));
   EXPECT_TRUE(DialogSaid("Wren Hollis has been saved."));
   const std::string file = DataFile("SaveGame/CHAWren%20Hollis.txt");
@@ -266,37 +266,37 @@ TEST_F(RandCharTest, SaveLoadSaveGivesTheSameBytes) {
   // The same seed makes the same character.
   SeedRandomGenerator(20261226);
   std::filesystem::remove(file);
-  player.Choose("Easy: the machine decides most things").Choose("Female").Type("Wren Hollis");
+  player.Choose("Easy mode").Choose("Female").Type("Wren Hollis");
   ASSERT_TRUE(Play([] { GenerateNewPC(); }));
   EXPECT_EQ(testsupport::ReadFile(file), first);
 }
 
 TEST_F(RandCharTest, AnExistingCharacterIsReplacedOnlyWhenThePlayerSays) {
-  player.Choose("Easy: the machine decides most things").Choose("Male").Type("Dov Marsh");
+  player.Choose("Easy mode").Choose("Male").Type("Dov Marsh");
   ASSERT_TRUE(Play([] { GenerateNewPC(); }));
   const std::string file = DataFile("SaveGame/CHADov%20Marsh.txt");
   const std::string first = testsupport::ReadFile(file);
 
-  player.Choose("Easy: the machine decides most things").Choose("Male").Type("Dov Marsh");
+  player.Choose("Easy mode").Choose("Male").Type("Dov Marsh");
   player.Choose("Keep the old one and choose another name").Type("Dov Marsh II");
   ASSERT_TRUE(Play([] { GenerateNewPC(); }));
   EXPECT_EQ(testsupport::ReadFile(file), first);
   EXPECT_TRUE(std::filesystem::exists(DataFile("SaveGame/CHADov%20Marsh%20II.txt")));
 
-  player.Choose("Easy: the machine decides most things").Choose("Male").Type("Dov Marsh");
+  player.Choose("Easy mode").Choose("Male").Type("Dov Marsh");
   player.Choose("Keep the old one and choose another name").Type("");
   ASSERT_TRUE(Play([] { GenerateNewPC(); }));
   EXPECT_TRUE(DialogSaid("No name was given; the character was not saved."));
   EXPECT_EQ(testsupport::ReadFile(file), first);
 
-  player.Choose("Easy: the machine decides most things").Choose("Male").Type("Dov Marsh");
+  player.Choose("Easy mode").Choose("Male").Type("Dov Marsh");
   player.Choose("Replace the old character");
   ASSERT_TRUE(Play([] { GenerateNewPC(); }));
   EXPECT_NE(testsupport::ReadFile(file), first);
 }
 
 TEST_F(RandCharTest, DamagedCharacterFilesAreRefusedWhole) {
-  player.Choose("Easy: the machine decides most things").Choose("Male").Type("Cut Short");
+  player.Choose("Easy mode").Choose("Male").Type("Cut Short");
   ASSERT_TRUE(Play([] { GenerateNewPC(); }));
   const std::string file = DataFile("SaveGame/CHACut%20Short.txt");
   const std::string whole = testsupport::ReadFile(file);

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# zorva-con's character creator under tmux: a character made in regular
+# mode from the main menu (age, family, stats, job, skills, traits, name)
+# and saved into SaveGame, then back at the main menu. The sheet before the
+# name is typed is kept beside the programs for a look:
+# con_chargen_sheet.txt.
+set -u
+bin=$1 data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/tmuxpane.sh"
+tmuxpane_setup "the character creator checks"
+cp "$data/Series/RCJobs.txt" "$tmp/run/Series/"
+keys() { for k in "$@"; do T send-keys -t zc "$k"; sleep 0.05; done; }
+downs() { for _ in $(seq "$1"); do T send-keys -t zc Down; sleep 0.03; done; }
+tmuxpane_start
+
+check 'wait_for "Create Character"' "the main menu offers the creator"
+downs 4
+keys Enter
+check 'wait_for "Choose a mode."' "the creator asks for the mode"
+keys Down Enter
+check 'wait_for "Choose a gender."' "then the gender"
+keys Down Enter
+check 'wait_for "Choose an age."' "then the age"
+downs 8
+keys Enter
+check 'wait_for "Your family history."' "then the family"
+keys Enter
+check 'wait_for "Points left: 92"' "the stat points, less one for each stat at 1"
+keys + + + + + + + + + Down + + + + + + + + Down + + + + + + + + +
+check 'wait_for "Points left: 66"' "each raise costs a point"
+downs 6
+keys Enter
+check 'wait_for "Choose a job."' "then the job"
+keys Enter
+check 'wait_for "Points left: 50"' "then the skill points"
+keys + + + Down Down Down Down + + + + +
+check 'wait_for "Points left: 35"' "ranks cost the ranks added so far"
+downs 37
+keys Enter
+check 'wait_for "Picks left: 3"' "then the personality"
+keys Enter Down Down Down Enter Down Down Enter
+check 'wait_for "Name (empty discards):"' "then the name"
+screen >"$bin/con_chargen_sheet.txt"
+T send-keys -t zc -l "Tamsin Reed"
+keys Enter
+check 'wait_for "Tamsin Reed has been saved."' "the character is saved"
+check '[ -s "$tmp/run/SaveGame/CHATamsin%20Reed.txt" ]' "as SaveGame/CHATamsin%20Reed.txt"
+check 'grep -qF "JOB <Mecha Pilot>" "$tmp/run/SaveGame/CHATamsin%20Reed.txt"' "with the job chosen"
+check 'grep -qF "VERSION_GENERATE <" "$tmp/run/SaveGame/CHATamsin%20Reed.txt"' "and the version stamp"
+keys Space
+check 'wait_for "Load RPG Campaign"' "a key brings the main menu back"
+keys Escape
+check 'wait_for "PANE-DONE"' "the program ends"
+check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"
+exit $fail

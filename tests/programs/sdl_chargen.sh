@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# zorva-sdl's character creator under a virtual X server: a woman made in
+# regular mode from the main menu, with a portrait chosen from the
+# pictures, saved into SaveGame, then the main menu again. Pictures kept
+# beside the programs for a look: sdl_chargen_portrait.png (the portrait
+# step) and sdl_chargen_menu.png (the main menu after the creator).
+set -u
+bin=$1 data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/xwindow.sh"
+xwindow_setup "the character creator check"
+cp -r "$data"/. "$tmp"/
+rm -f "$tmp"/SaveGame/CHA*.txt
+keys() { echo "python3 \"$here/lib/xkeys.py\" $*"; }
+downs() { local s=""; for _ in $(seq "$1"); do s="$s Down"; done; echo "$s"; }
+pluses() { local s=""; for _ in $(seq "$1"); do s="$s KP_Add"; done; echo "$s"; }
+xwindow_sdl_drive <<DRIVE
+for _ in \$(seq 60); do
+  $(keys move 700 580 F1 wait 0.5)
+  [ -s Demo.bmp ] && break
+done
+rm -f Demo.bmp
+# "Create Character", regular mode, a woman of 24.
+$(keys $(downs 4) Return wait 1 Down Return wait 0.5 Down Return wait 0.5 $(downs 8) Return wait 0.5)
+# Keep the family; stats: Reflexes +9, Body +8, Speed +9, then Done.
+$(keys Return wait 0.5 $(pluses 9) Down $(pluses 8) Down $(pluses 9) $(downs 6) Return wait 0.5)
+# The first job; skills: Mecha Gunnery +3, Mecha Piloting +5, Done.
+$(keys Return wait 0.5 $(pluses 3) $(downs 4) $(pluses 5) $(downs 37) Return wait 0.5)
+# Three personality picks.
+$(keys Return wait 0.3 $(downs 3) Return wait 0.3 $(downs 2) Return wait 0.8)
+# The portrait: the next picture, looked at, then taken.
+$(keys Return wait 0.8 F1)
+await Demo.bmp && mv Demo.bmp portrait.bmp
+$(keys Down Down Return wait 0.8)
+$(keys shift+i l k a space shift+m o r r o w Return wait 1)
+await "SaveGame/CHAIlka%20Morrow.txt" && cp "SaveGame/CHAIlka%20Morrow.txt" saved.txt
+# A key after the line that says it was kept, and the main menu is back.
+$(keys space wait 1.5 F1)
+await Demo.bmp && mv Demo.bmp menu.bmp
+$(keys Escape wait 0.8)
+DRIVE
+xwindow_run 120 "portrait.bmp saved.txt menu.bmp" bash "$tmp/drive.sh"
+check '[ -s "$tmp/portrait.bmp" ]' "the portrait step was drawn and kept"
+check '[ -s "$tmp/saved.txt" ]' "the character was saved as SaveGame/CHAIlka%20Morrow.txt"
+check 'grep -qE "SDL_PORTRAIT <por_f_[0-9]+\.png>" "$tmp/saved.txt" 2>/dev/null' "with the portrait chosen"
+check 'grep -qF "SDL_COLORS <" "$tmp/saved.txt" 2>/dev/null' "and the creator's colours"
+check '[ -s "$tmp/menu.bmp" ]' "the main menu was drawn again and kept"
+check 'grep -qx "EXIT=0" "$tmp/exit" 2>/dev/null' "Escape ended the program with code 0"
+[ -s "$tmp/portrait.bmp" ] && python3 "$here/lib/bmp2png.py" "$tmp/portrait.bmp" "$bin/sdl_chargen_portrait.png" >/dev/null
+[ -s "$tmp/menu.bmp" ] && python3 "$here/lib/bmp2png.py" "$tmp/menu.bmp" "$bin/sdl_chargen_menu.png" >/dev/null
+exit $fail
