@@ -58,6 +58,10 @@ VrennPtr AddPiece(VrennPtr parent, int g, int s, const char* key, bool inventory
   if (inventory) InsertInvCom(parent, it);
   else InsertSubCom(parent, it);
   InitVrenn(it);
+  // A hand holds its weapon whatever its size: the holder's range rule keeps
+  // V at 1, and a character copied into a definition file is checked
+  // against it.
+  if (g == VG_HOLDER) it->V = 1;
   SetSAtt(it->SA, CutAttributeLine("NAME <" + AbilityMessage(key) + ">"));
   return it;
 }

@@ -397,6 +397,7 @@ class Checker {
 
   std::string Where(const Holder& H) const {
     if (H.V == nullptr) return "the standard scripts";
+    if (H.V->G == VG_PERSONA) return "the persona " + std::to_string(H.V->S);
     return "\"" + VrennName(H.V) + "\"";
   }
 
@@ -634,6 +635,13 @@ void CheckAdventure(Checker& C, const std::string& File, const Vrenn* adv) {
     CollectGates(s->InvCom, gates);
     for (const Vrenn* g : gates) {
       int d = g->Stat[STAT_DESTINATION];
+      if (g->S == GS_METADOOR) {
+        // The map generator keeps a door only as the pattern of its
+        // feature's doors: it never stands on the map to be used.
+        C.Problem(File, FirstLine(g), "the door \"" + VrennName(g) + "\" of scene " + std::to_string(n) +
+                                          " has a Destination, but doors are patterns and never reach the map");
+        continue;
+      }
       if (d > 0 && !scenes.count(d))
         C.Problem(File, FirstLine(g), "the gate \"" + VrennName(g) + "\" of scene " + std::to_string(n) +
                                           " leads to scene " + std::to_string(d) + ", which does not exist");
