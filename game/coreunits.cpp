@@ -37,6 +37,7 @@
 #include "rules/skilluse.h"
 #include "script/engine/zorvascript.h"
 #include "script/story/playwright.h"
+#include "game/campaign/pcsave.h"
 #include "game/chargen/randchar.h"
 #include "game/inventory/pickup.h"
 #include "game/player/charview.h"
@@ -98,6 +99,7 @@ const UnitEntry kRules[] = {
     {"gflooker", InitGFLooker, DoneGFLooker},
     {"pickup", InitPickUp, DonePickUp},
     {"services", InitServices, DoneServices},
+    {"pcsave", InitPCSave, DonePCSave},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},
     // The plots' element table, and the team services the script engine

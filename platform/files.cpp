@@ -387,7 +387,7 @@ bool SafeFile::Write(const std::string& text) {
 
 bool SafeFile::WriteLine(const std::string& line) { return Write(line) && Write("\n"); }
 
-bool SafeFile::Commit() {
+bool SafeFile::Finish() {
   if (!fp_) return false;
   bool ok = !failed_;
   // Writes made straight on Stream() leave their failure in the stream.
@@ -395,19 +395,72 @@ bool SafeFile::Commit() {
   if (ok && ::fsync(::fileno(fp_)) != 0) ok = false;
   if (std::fclose(fp_) != 0) ok = false;
   fp_ = nullptr;
-  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
-  if (ok) {
+  if (!ok) {
+    ::unlink(temp_.c_str());
     temp_.clear();
-    // Without this a crash soon after could lose the rename, and with it
-    // the new file.
-    dir_synced_ = SyncDirectory(DirOf(target_));
-    if (!dir_synced_) failed_ = true;
-    return dir_synced_;
+    failed_ = true;
   }
-  ::unlink(temp_.c_str());
-  failed_ = true;
+  return ok;
+}
+
+bool SafeFile::Publish() {
+  if (fp_ || temp_.empty() || failed_) return false;
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    failed_ = true;
+    return false;
+  }
   temp_.clear();
-  return false;
+  // Without this a crash soon after could lose the rename, and with it
+  // the new file.
+  dir_synced_ = SyncDirectory(DirOf(target_));
+  if (!dir_synced_) failed_ = true;
+  return dir_synced_;
+}
+
+bool SafeFile::Commit() { return Finish() && Publish(); }
+
+bool CommitTogether(SafeFile& first, SafeFile& second) {
+  const bool a = first.Finish();
+  const bool b = a && second.Finish();
+  if (!a || !b) {
+    first.Abort();
+    second.Abort();
+    return false;
+  }
+  // The first target as it was, kept under a name of this process's
+  // temporaries (so a crash leaves nothing that a later save keeps), to be
+  // put back should the second file fail to take its place.
+  const std::string target = first.target_;
+  struct stat st;
+  const bool had_old = ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::string backup;
+  if (had_old) {
+    backup = target + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-0bac";
+    ::unlink(backup.c_str());
+    if (::link(target.c_str(), backup.c_str()) != 0) {
+      first.Abort();
+      second.Abort();
+      return false;
+    }
+  }
+  if (!first.Publish()) {
+    second.Abort();
+    if (had_old) ::unlink(backup.c_str());
+    return false;
+  }
+  if (!second.Publish()) {
+    if (had_old) {
+      std::rename(backup.c_str(), target.c_str());
+    } else {
+      ::unlink(target.c_str());
+    }
+    SyncDirectory(DirOf(target));
+    return false;
+  }
+  if (had_old) ::unlink(backup.c_str());
+  return true;
 }
 
 void SafeFile::Abort() {

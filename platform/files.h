@@ -89,6 +89,11 @@ public:
   bool Write(const std::string& text);      // false once any write failed
   bool WriteLine(const std::string& line);  // text and "\n"
   bool Commit();  // flush, close, rename over the target; false on any failure
+  // Commit in two steps: Finish flushes, syncs and closes the temporary
+  // file (every write error shows here; a failure drops it), Publish
+  // renames it over the target.
+  bool Finish();
+  bool Publish();
   void Abort();   // drop the temporary file
   bool Failed() const { return failed_; }
   // The temporary file's native path while open (tests).
@@ -97,11 +102,18 @@ public:
   bool DirectorySynced() const { return dir_synced_; }
 
 private:
+  friend bool CommitTogether(SafeFile& first, SafeFile& second);
   std::FILE* fp_ = nullptr;
   bool dir_synced_ = false;
   std::string target_;
   std::string temp_;
   bool failed_ = false;
 };
+
+// Puts two safely written files in place together or not at all (a save
+// and the file that belongs to it): both are finished first, and should
+// the second fail to take its place the first target is put back as it
+// was. False, with both targets as they were, on any failure.
+bool CommitTogether(SafeFile& first, SafeFile& second);
 
 }  // namespace plat

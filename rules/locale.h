@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/base/checkedindex.h"
+#include "core/base/textlines.h"
 #include "core/model/vrenns.h"
 
 // ---------------------------------------------------------------------------
@@ -146,7 +147,8 @@ GameBoardPtr NewMap();
 void DisposeMap(GameBoardPtr& GB);
 
 CampaignPtr NewCampaign();
-// Disposes the adventure tree, the board and the frozen maps.
+// Disposes the adventure tree, the board and the frozen maps (a board
+// standing on a scene of the adventure leaves that scene to it).
 void DisposeCampaign(CampaignPtr& Camp);
 
 // A new node pushed in front of the list; the caller fills Name and Map.
@@ -406,6 +408,7 @@ void NextPoint(Point& P);
 
 // Appends one record to the open file. False when a write failed.
 bool WriteMap(const Location& Map, std::FILE* F);
+bool WriteMap(const Location& Map, TextOut& F);
 
 // Reads one record from the file's current position. A run with a count of
 // 0 or less sets nothing (a visibility run still switches between unseen
@@ -416,6 +419,8 @@ bool WriteMap(const Location& Map, std::FILE* F);
 // fault, so it always ends. With Log false nothing is logged and Error gets
 // the reason alone, for a caller that reports it in its own words.
 bool ReadMap(std::FILE* F, Location& Map, std::string* Error = nullptr, bool Log = true);
+// The same from any line source (a campaign save, compressed or not).
+bool ReadMap(TextIn& F, Location& Map, std::string* Error = nullptr, bool Log = true);
 
 // ---------------------------------------------------------------------------
 // Deployment.

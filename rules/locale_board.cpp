@@ -65,6 +65,18 @@ void DisposeCampaign(CampaignPtr& Camp) {
   if (Camp == nullptr) return;
   CampaignPtr c = Camp;
   Camp = nullptr;
+  // A board in the middle of a scene of the adventure (a restored save)
+  // points at that scene; the adventure frees it, the board must not.
+  if (c->GB != nullptr && c->GB->Scene != nullptr) {
+    VrennPtr top = c->GB->Scene;
+    while (top->Parent != nullptr) top = top->Parent;
+    for (VrennPtr s = c->Source; s != nullptr; s = s->Next) {
+      if (s == top) {
+        c->GB->Scene = nullptr;
+        break;
+      }
+    }
+  }
   DisposeVrenn(c->Source);
   DisposeMap(c->GB);
   DisposeFrozenLocation(c->Maps);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/errmsg.h"
+#include "core/base/textlines.h"
 #include "rules/locale_internal.h"
 
 using namespace locale_detail;
@@ -82,32 +83,14 @@ void NextPoint(Point& P) {
 
 namespace {
 
-bool PutLine(std::FILE* f, const std::string& s) {
-  return std::fputs(s.c_str(), f) >= 0 && std::fputc('\n', f) != EOF;
-}
+bool PutNumber(TextOut& f, long n) { return f.WriteLine(std::to_string(n)); }
 
-bool PutNumber(std::FILE* f, long n) { return PutLine(f, std::to_string(n)); }
-
-// One line without its end-of-line bytes; false at end of file. A line
-// longer than any record line is kept only in part: it cannot be a number
-// and is refused by the caller.
-bool GetLine(std::FILE* f, std::string& line) {
-  line.clear();
-  int c;
-  bool any = false;
-  bool overlong = false;
-  while ((c = std::fgetc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < 64) {
-      line.push_back(static_cast<char>(c));
-    } else {
-      overlong = true;
-    }
-  }
-  if (!any) return false;
-  if (overlong) line = "(an overlong line)";
-  while (!line.empty() && (line.back() == '\r')) line.pop_back();
+// One line without its end-of-line bytes; false at the end of the input. A
+// line longer than any record line is kept only in name: it cannot be a
+// number and is refused by the caller.
+bool GetLine(TextIn& f, std::string& line) {
+  if (!f.ReadLine(line)) return false;
+  if (line.size() > 64) line = "(an overlong line)";
   return true;
 }
 
@@ -137,9 +120,8 @@ bool ParseCount(const std::string& line, long& out) {
 
 }  // namespace
 
-bool WriteMap(const Location& Map, std::FILE* F) {
-  if (F == nullptr) return false;
-  bool ok = PutLine(F, MAP_RECORD_HEADER) && PutNumber(F, XMAX) && PutNumber(F, YMAX);
+bool WriteMap(const Location& Map, TextOut& F) {
+  bool ok = F.WriteLine(MAP_RECORD_HEADER) && PutNumber(F, XMAX) && PutNumber(F, YMAX);
   Point p{1, 1, 0};
   int16_t t = Map(1, 1).Terr;
   long count = 0;
@@ -154,7 +136,7 @@ bool WriteMap(const Location& Map, std::FILE* F) {
     }
     NextPoint(p);
   }
-  ok = ok && PutNumber(F, count) && PutNumber(F, t) && PutLine(F, "***");
+  ok = ok && PutNumber(F, count) && PutNumber(F, t) && F.WriteLine("***");
   p = Point{1, 1, 0};
   bool v = false;
   count = 0;
@@ -172,7 +154,13 @@ bool WriteMap(const Location& Map, std::FILE* F) {
   return ok;
 }
 
-bool ReadMap(std::FILE* F, Location& Map, std::string* Error, bool Log) {
+bool WriteMap(const Location& Map, std::FILE* F) {
+  if (F == nullptr) return false;
+  FileTextOut out(F);
+  return WriteMap(Map, out);
+}
+
+bool ReadMap(TextIn& F, Location& Map, std::string* Error, bool Log) {
   Map = Location{};
   auto fail = [&](const std::string& why) {
     const std::string err = "ERROR: ReadMap: " + why;
@@ -180,7 +168,6 @@ bool ReadMap(std::FILE* F, Location& Map, std::string* Error, bool Log) {
     if (Error) *Error = Log ? err : why;
     return false;
   };
-  if (F == nullptr) return fail("no file");
   std::string line;
   for (int i = 0; i < 3; ++i) {
     if (!GetLine(F, line)) return fail("the record ends before its terrain");
@@ -220,4 +207,16 @@ bool ReadMap(std::FILE* F, Location& Map, std::string* Error, bool Log) {
   }
   if (Error) Error->clear();
   return true;
+}
+
+bool ReadMap(std::FILE* F, Location& Map, std::string* Error, bool Log) {
+  if (F == nullptr) {
+    Map = Location{};
+    const std::string why = "no file";
+    if (Log) ErrorMessage_Fork("ERROR: ReadMap: " + why);
+    if (Error) *Error = Log ? "ERROR: ReadMap: " + why : why;
+    return false;
+  }
+  FileTextIn in(F);
+  return ReadMap(in, Map, Error, Log);
 }

@@ -324,26 +324,36 @@ bool SaveStringList(const std::string& name, SAttPtr list) {
     ErrorMessage("ERROR: SaveStringList(): the file name \"" + name + "\" is refused; nothing is written.");
     return false;
   }
+  plat::SafeFile f;
+  std::string why;
+  bool ok = f.Open(name);
+  if (ok) ok = WriteStringList(f, list, &why);
+  if (!why.empty()) {
+    f.Abort();
+    ErrorMessage("ERROR: SaveStringList(): " + why + " of \"" + name + "\" holds a line break; the old file is kept.");
+    return false;
+  }
+  if (ok) ok = f.Commit();
+  if (!ok) {
+    f.Abort();
+    ErrorMessage("ERROR: SaveStringList(): can not write \"" + name + "\"; the old file is kept.");
+  }
+  return ok;
+}
+
+bool WriteStringList(plat::SafeFile& f, SAttPtr list, std::string* Why) {
   // One entry a line: an entry holding a line end would come back as two
   // (or lose its "\r"), so the list is refused before anything is written.
   int32_t index = 0;
   for (SAttPtr n = list; n; n = n->Next) {
     ++index;
     if (n->Info.find_first_of("\r\n") != std::string::npos) {
-      ErrorMessage("ERROR: SaveStringList(): entry " + std::to_string(index) + " of \"" + name +
-                   "\" holds a line break; the old file is kept.");
+      if (Why) *Why = "entry " + std::to_string(index);
       return false;
     }
   }
-  plat::SafeFile f;
-  bool ok = f.Open(name);
-  if (ok) ok = f.WriteLine(STRING_LIST_HEADER);
+  bool ok = f.WriteLine(STRING_LIST_HEADER);
   for (SAttPtr n = list; ok && n; n = n->Next) ok = f.WriteLine(n->Info);
-  if (ok) ok = f.Commit();
-  if (!ok) {
-    f.Abort();
-    ErrorMessage("ERROR: SaveStringList(): can not write \"" + name + "\"; the old file is kept.");
-  }
   return ok;
 }
 

@@ -8,6 +8,10 @@
 // lists, histories), where a node holds one line verbatim.
 #pragma once
 
+namespace plat {
+class SafeFile;
+}
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -193,6 +197,11 @@ inline constexpr const char* STRING_LIST_HEADER = "%%% File saved by SaveStringL
 // (plat::IsConfinedPath) and a list with an entry holding a line break are
 // refused that way before anything is written.
 bool SaveStringList(const std::string& name, SAttPtr list);
+// The same writing into a file the caller opened and commits (a list saved
+// beside another file, both replaced together). False when a write failed;
+// nothing is written, the result is false and Why names the entry when an
+// entry holds a line break (Why stays empty otherwise).
+bool WriteStringList(plat::SafeFile& f, SAttPtr list, std::string* Why = nullptr);
 
 // Reads a string-list file found in the current directory: nil when it is
 // missing; otherwise every line but the first, verbatim, without a trailing

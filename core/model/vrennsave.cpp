@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "core/base/errmsg.h"
@@ -286,4 +287,24 @@ VrennPtr ReadCVrenns(TextIn& in, bool* ok) {
 VrennPtr ReadCVrenns(std::FILE* f, bool* ok) {
   FileTextIn in(f);
   return ReadCVrenns(in, ok);
+}
+
+void RestoreNAttFileOrder(VrennPtr forest) {
+  std::vector<VrennPtr> todo;
+  if (forest != nullptr) todo.push_back(forest);
+  while (!todo.empty()) {
+    VrennPtr v = todo.back();
+    todo.pop_back();
+    NAttPtr in_order = nullptr;
+    while (v->NA != nullptr) {
+      NAttPtr n = v->NA;
+      v->NA = n->Next;
+      n->Next = in_order;
+      in_order = n;
+    }
+    v->NA = in_order;
+    if (v->Next != nullptr) todo.push_back(v->Next);
+    if (v->SubCom != nullptr) todo.push_back(v->SubCom);
+    if (v->InvCom != nullptr) todo.push_back(v->InvCom);
+  }
 }

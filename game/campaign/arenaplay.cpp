@@ -14,6 +14,7 @@
 #include "core/model/treenumber.h"
 #include "core/model/vrennutil.h"
 #include "frontend/frontend.h"
+#include "game/campaign/pcsave.h"
 #include "game/player/pcaction.h"
 #include "rules/ability.h"
 #include "rules/boardplay.h"
@@ -312,9 +313,13 @@ int16_t ScenePlayer(CampaignPtr Camp, VrennPtr Scene, VrennPtr& PCForces, bool R
     if (Restoring) {
       std::string flag = SAttValue(PC->SA, SATT_AUTOSAVE_LABEL);
       if (ExtractTF(flag)) Restoring = false;
-    } else if (DoAutoSave && Scene_Hooks.SaveCampaign != nullptr) {
+    } else if (DoAutoSave) {
       SetSAtt(PC->SA, std::string(SATT_AUTOSAVE_LABEL) + " <true>");
-      Scene_Hooks.SaveCampaign(Camp, PC, false);
+      if (Scene_Hooks.SaveCampaign != nullptr) {
+        Scene_Hooks.SaveCampaign(Camp, PC, false);
+      } else {
+        PCSaveCampaign(Camp, PC, false);
+      }
     }
     SetSAtt(PC->SA, std::string(SATT_AUTOSAVE_LABEL) + " <false>");
   }

@@ -20,7 +20,7 @@ struct ScenePlayerHooks {
   void (*PlayerInput)(VrennPtr Mek, CampaignPtr Camp) = nullptr;
   void (*ComputerInput)(VrennPtr Mek, GameBoardPtr GB) = nullptr;
   // Writes the campaign (no message when Verbose is false); true when the
-  // file was written. Unset: scenes are played without autosave.
+  // file was written. Unset: the game's own save (PCSaveCampaign).
   bool (*SaveCampaign)(CampaignPtr Camp, VrennPtr PC, bool Verbose) = nullptr;
   // Announces a player-side unit's turn in the tactics loop. Unset: the
   // front-end's BeginTurn, which waits for the space bar.

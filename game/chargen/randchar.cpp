@@ -653,28 +653,6 @@ bool SaveChar(VrennPtr PC) {
   return ok;
 }
 
-namespace {
-
-// The save-text reader gives the numeric attributes in reverse file order;
-// turning them back makes a character read and saved again give the very
-// file it was read from.
-void RestoreFileOrder(VrennPtr List) {
-  for (VrennPtr v = List; v != nullptr; v = v->Next) {
-    NAttPtr rev = nullptr;
-    while (v->NA != nullptr) {
-      NAttPtr n = v->NA;
-      v->NA = n->Next;
-      n->Next = rev;
-      rev = n;
-    }
-    v->NA = rev;
-    RestoreFileOrder(v->InvCom);
-    RestoreFileOrder(v->SubCom);
-  }
-}
-
-}  // namespace
-
 VrennPtr LoadChar(const std::string& FName) {
   auto fail = [&](const std::string& why) -> VrennPtr {
     ErrorMessage_Fork("ERROR: LoadChar: " + FName + ": " + why);
@@ -700,7 +678,8 @@ VrennPtr LoadChar(const std::string& FName) {
     DisposeVrenn(list);
     return fail("the file holds no character");
   }
-  RestoreFileOrder(list);
+  // Read and saved again, a character gives the very file it was read from.
+  RestoreNAttFileOrder(list);
   return list;
 }
 
