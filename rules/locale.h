@@ -324,6 +324,8 @@ int32_t NewTeamID(VrennPtr Scene);
 void SetTeamReputation(GameBoardPtr GB, int32_t T, int R, int V);
 void DeclarationOfHostilities(GameBoardPtr GB, int32_t ATeam, int32_t DTeam);
 int32_t NumActiveMasters(GameBoardPtr GB, int32_t Team);
+// NumActiveMasters(GB, Team) > 0, stopping at the first.
+bool HasActiveMaster(GameBoardPtr GB, int32_t Team);
 int32_t NumOperationalMasters(GameBoardPtr GB, int32_t Team);
 int16_t TeamSkill(VrennPtr LList, int Skill);
 int16_t TeamSkill(GameBoardPtr GB, int32_t Team, int Skill);

@@ -209,12 +209,14 @@ void DeclarationOfHostilities(GameBoardPtr GB, int32_t ATeam, int32_t DTeam) {
 
 namespace {
 
+// The team and the map are looked at before the predicate: telling whether
+// a mecha still works reads its whole tree. Limit stops the count early.
 template <class Pred>
-int32_t CountBoardMasters(GameBoardPtr GB, int32_t Team, Pred pred) {
+int32_t CountBoardMasters(GameBoardPtr GB, int32_t Team, Pred pred, int32_t Limit = INT32_MAX) {
   if (GB == nullptr) return 0;
   int32_t n = 0;
-  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
-    if (!Marked(m) && pred(m) && OnTheMap(m) && TeamOf(m) == Team) ++n;
+  for (VrennPtr m = GB->Meks; m != nullptr && n < Limit; m = m->Next) {
+    if (!Marked(m) && TeamOf(m) == Team && OnTheMap(m) && pred(m)) ++n;
   }
   return n;
 }
@@ -233,6 +235,10 @@ struct SkillTally {
 
 int32_t NumActiveMasters(GameBoardPtr GB, int32_t Team) {
   return CountBoardMasters(GB, Team, [](VrennPtr m) { return VrennActive(m); });
+}
+
+bool HasActiveMaster(GameBoardPtr GB, int32_t Team) {
+  return CountBoardMasters(GB, Team, [](VrennPtr m) { return VrennActive(m); }, 1) > 0;
 }
 
 int32_t NumOperationalMasters(GameBoardPtr GB, int32_t Team) {

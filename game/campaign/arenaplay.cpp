@@ -144,9 +144,9 @@ bool KeepPlayingSC(GameBoardPtr GB) {
   if (VrennIsLive(GB->Scene)) {
     // Nobody the player steers is left: no command could end the scene
     // any more, so it ends here rather than run on forever.
-    return NumActiveMasters(GB, NAV_DEFPLAYERTEAM) > 0;
+    return HasActiveMaster(GB, NAV_DEFPLAYERTEAM);
   }
-  return NumActiveMasters(GB, NAV_DEFPLAYERTEAM) > 0 && NumActiveMasters(GB, NAV_DEFENEMYTEAM) > 0;
+  return HasActiveMaster(GB, NAV_DEFPLAYERTEAM) && HasActiveMaster(GB, NAV_DEFENEMYTEAM);
 }
 
 bool Confused(VrennPtr Mek) {
@@ -175,15 +175,25 @@ void GetMekInput(VrennPtr Mek, CampaignPtr Camp, bool ControlByPlayer) {
 
 void CheckMeks(CampaignPtr Camp) {
   GameBoardPtr GB = Camp->GB;
+  // Whether play goes on changes only when a vrenn moved or decided, so it
+  // is asked again only then (it counts the board's working masters).
+  bool keep = KeepPlayingSC(GB);
   for (VrennPtr m = GB->Meks; m != nullptr;) {
-    if (!KeepPlayingSC(GB)) return;
+    if (!keep) return;
     VrennPtr next = m->Next;  // a decision may mark or move the vrenn
     if (VrennIsLive(m) && IsMasterVrenn(m)) {
-      if (NotDestroyed(m) && OnTheMap(m) && GB->ComTime >= NAttValue(m->NA, NAG_ACTION, NAS_MOVEETA))
+      // The clock is compared first: the other tests read the whole tree.
+      bool acted = false;
+      if (GB->ComTime >= NAttValue(m->NA, NAG_ACTION, NAS_MOVEETA) && NotDestroyed(m) && OnTheMap(m)) {
         ProcessMovement(GB, m);
-      if (VrennIsLive(m) && VrennActive(m) && OnTheMap(m) &&
-          GB->ComTime >= NAttValue(m->NA, NAG_ACTION, NAS_CALLTIME))
+        acted = true;
+      }
+      if (VrennIsLive(m) && GB->ComTime >= NAttValue(m->NA, NAG_ACTION, NAS_CALLTIME) && VrennActive(m) &&
+          OnTheMap(m)) {
         GetMekInput(m, Camp, false);
+        acted = true;
+      }
+      if (acted) keep = KeepPlayingSC(GB);
     }
     m = next;
   }

@@ -86,6 +86,17 @@ struct TickGuard {
   }
 };
 
+// What a battle left behind: its result, the clock, the save text of the
+// player's forces and of the scene's contents, and the frozen map.
+struct BattleEnd {
+  bool played = false;  // false: the game was stopped (a watchdog, a wait)
+  int16_t code = 0;
+  int32_t clock = 0;
+  std::string forces;
+  std::string scene;
+  std::string map;
+};
+
 class ArenaTest : public gamefixture::GameTest {
 protected:
   void SetUp() override {
@@ -202,6 +213,31 @@ protected:
     for (int y = 1; y <= YMAX; ++y)
       for (int x = 1; x <= XMAX; ++x) out += std::to_string(map(x, y).Terr) + (map(x, y).Visible ? "+" : ",");
     return out;
+  }
+
+  // The player's mecha and a lancemate against four computer mecha on a
+  // map generated in the given style; the scene's script ends it once
+  // team 2 is beaten, and with CallOff > 0 calls it off (result -2) once
+  // the clock has passed CallOff on an hour's mark. Played in the campaign
+  // as it stands.
+  BattleEnd Fight(uint32_t seed, bool tactics, int style = 0, int32_t CallOff = 0) {
+    testsupport::SavedState<bool> mode(UseTacticsMode);
+    UseTacticsMode = tactics;
+    SeedRandomGenerator(seed);
+    VrennPtr s = BattleScene(7, "Ashfall Ridge", style);
+    SetSAtt(s->SA, "5MIN <IF= T2 0 EXIT 1>");
+    if (CallOff > 0) SetSAtt(s->SA, "HOUR <IFG COMTIME " + std::to_string(CallOff) + " EXIT -2>");
+    Adventure(s);
+    StockEnemies(s);
+    VrennPtr forces = PlayerForces();
+    BattleEnd end;
+    end.played = Play([&] { end.code = ScenePlayer(camp, s, forces, false); });
+    end.clock = camp->ComTime;
+    end.forces = Text(forces);
+    end.scene = Text(s->InvCom);
+    if (camp->Maps != nullptr) end.map = Terrain(camp->Maps->Map);
+    DisposeVrenn(forces);
+    return end;
   }
 
   CampaignPtr camp = nullptr;

@@ -31,37 +31,10 @@ int32_t TeamOf(VrennPtr m) { return NAttValue(m->NA, NAG_LOCATION, NAS_TEAM); }
 
 // ---- a whole battle ----------------------------------------------------------
 
-struct BattleEnd {
-  int16_t code = 0;
-  int32_t clock = 0;
-  std::string forces;
-  std::string scene;
-  std::string map;
-};
+using arena_test::BattleEnd;
 
 class Battle : public ArenaTest {
 protected:
-  // The player's mecha and a lancemate against four computer mecha on a
-  // generated map; the scene's script ends it once team 2 is beaten.
-  BattleEnd Fight(uint32_t seed, bool tactics) {
-    testsupport::SavedState<bool> mode(UseTacticsMode);
-    UseTacticsMode = tactics;
-    SeedRandomGenerator(seed);
-    VrennPtr s = BattleScene(7, "Ashfall Ridge");
-    SetSAtt(s->SA, "5MIN <IF= T2 0 EXIT 1>");
-    Adventure(s);
-    StockEnemies(s);
-    VrennPtr forces = PlayerForces();
-    BattleEnd end;
-    Play([&] { end.code = ScenePlayer(camp, s, forces, false); });
-    end.clock = camp->ComTime;
-    end.forces = Text(forces);
-    end.scene = Text(s->InvCom);
-    if (camp->Maps != nullptr) end.map = Terrain(camp->Maps->Map);
-    DisposeVrenn(forces);
-    return end;
-  }
-
   // The battle ends; played again with the same seed it ends the same way
   // and leaves the same forces, scene and frozen map behind.
   BattleEnd FightTwice(uint32_t seed, bool tactics) {
