@@ -1,5 +1,7 @@
 #include "script/story/plotsearch.h"
 
+#include <vector>
+
 #include "core/base/errmsg.h"
 #include "core/base/rnd.h"
 #include "core/base/texutil.h"
@@ -67,17 +69,16 @@ bool HasWord(const std::string& Desc, const std::string& Word) {
 // The character walk: the adventure's inventory tree (with "!G"), its
 // sub-component tree, then the board's list, each vrenn's inventory before
 // its sub-components; a marked vrenn is passed over with all it holds.
-// Count mode (want 0) counts every candidate; find mode returns the
-// want-th.
+// Every candidate is collected in that order (up to the want-th, when one
+// is wanted), so that a count and a pick see the same set.
 
 struct NPCWalk {
   VrennPtr adv;
   VrennPtr plot;
   GameBoardPtr gb;
   const Criteria& crit;
-  int32_t want;
-  int32_t seen = 0;
-  VrennPtr hit = nullptr;
+  int32_t want;  // 0: all of them
+  std::vector<VrennPtr> found;
 
   bool Candidate(VrennPtr x) const {
     return x->G == VG_CHARACTER && NAttValue(x->NA, NAG_PERSONAL, NAS_CID) != 0 &&
@@ -88,11 +89,8 @@ struct NPCWalk {
     for (VrennPtr p = list; p != nullptr; p = p->Next) {
       if (!VrennIsLive(p)) continue;
       if (Candidate(p)) {
-        ++seen;
-        if (want > 0 && seen == want) {
-          hit = p;
-          return true;
-        }
+        found.push_back(p);
+        if (want > 0 && static_cast<int32_t>(found.size()) == want) return true;
       }
       if (Walk(p->InvCom) || Walk(p->SubCom)) return true;
     }
@@ -228,12 +226,15 @@ bool PartMatchesRelativeCriteria(VrennPtr Adv, VrennPtr Plot, VrennPtr Part, Gam
   return true;
 }
 
+// The tests are all questions without side effects; the cheap ones go
+// before the descriptor text, which asks every plot whether it holds the
+// character.
 bool NPCMatchesDesc(VrennPtr Adv, VrennPtr Plot, VrennPtr NPC, const std::string& IDesc,
                     const std::string& RDesc, GameBoardPtr GB) {
   if (!VrennIsLive(NPC)) return false;
-  if (!PartMatchesCriteria(XNPCDesc(Adv, NPC), IDesc)) return false;
+  if (EqualsNoCase(SAttValue(NPC->SA, "JOB"), "ANIMAL")) return false;
   if (!PartMatchesRelativeCriteria(Adv, Plot, NPC, GB, RDesc)) return false;
-  return UpCase(SAttValue(NPC->SA, "JOB")) != "ANIMAL";
+  return PartMatchesCriteria(XNPCDesc(Adv, NPC), IDesc);
 }
 
 // ---------------------------------------------------------------------------
@@ -242,24 +243,30 @@ bool NPCMatchesDesc(VrennPtr Adv, VrennPtr Plot, VrennPtr NPC, const std::string
 int32_t NumFreeNPC(VrennPtr Adv, VrennPtr Plot, const std::string& Desc, GameBoardPtr GB) {
   if (LiveRoot(Adv) == nullptr) return 0;
   Criteria c = Split(Desc);
-  NPCWalk walk{Adv, Plot, GB, c, 0};
+  NPCWalk walk{Adv, Plot, GB, c, 0, {}};
   walk.Run();
-  return walk.seen;
+  return static_cast<int32_t>(walk.found.size());
 }
 
 VrennPtr FindFreeNPC(VrennPtr Adventure, VrennPtr Plot, const std::string& Desc, int32_t Num, GameBoardPtr GB) {
   if (LiveRoot(Adventure) == nullptr || Num <= 0) return nullptr;
   Criteria c = Split(Desc);
-  NPCWalk walk{Adventure, Plot, GB, c, Num};
+  NPCWalk walk{Adventure, Plot, GB, c, Num, {}};
   walk.Run();
-  return walk.hit;
+  return static_cast<int32_t>(walk.found.size()) == Num ? walk.found.back() : nullptr;
 }
 
+// One walk serves both the count and the pick: the candidates are the same
+// set in the same order, and the one draw is the same Random(k).
 VrennPtr CharacterSearch(VrennPtr Adv, VrennPtr Plot, const std::string& Desc, GameBoardPtr GB) {
-  int32_t k = NumFreeNPC(Adv, Plot, Desc, GB);
+  if (LiveRoot(Adv) == nullptr) return nullptr;
+  Criteria c = Split(Desc);
+  NPCWalk walk{Adv, Plot, GB, c, 0, {}};
+  walk.Run();
+  int32_t k = static_cast<int32_t>(walk.found.size());
   if (k <= 0) return nullptr;
   int32_t pick = Random(k);
-  return FindFreeNPC(Adv, Plot, Desc, pick + 1, GB);
+  return walk.found[static_cast<std::size_t>(pick)];
 }
 
 int32_t NumFreeScene(VrennPtr Adventure, VrennPtr Plot, GameBoardPtr GB, const std::string& Desc) {
