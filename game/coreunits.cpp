@@ -38,6 +38,7 @@
 #include "script/engine/zorvascript.h"
 #include "script/story/playwright.h"
 #include "game/campaign/pcsave.h"
+#include "script/social/conversation.h"
 #include "game/chargen/randchar.h"
 #include "game/inventory/pickup.h"
 #include "game/player/charview.h"
@@ -105,6 +106,8 @@ const UnitEntry kRules[] = {
     // The plots' element table, and the team services the script engine
     // calls through its hooks.
     {"playwright", InitPlaywright, DonePlaywright},
+    // The conversation rules and their word lists, handed to the engine.
+    {"zsocial", InitSocial, DoneSocial},
 };
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include "frontend/frontend.h"
 #include "frontend/upcalls.h"
 #include "rules/upcalls.h"
+#include "script/social/chat.h"
+#include "script/social/reaction.h"
 #include "script/upcalls.h"
 #include "world/mapgen/randmaps.h"
 #include "world/upcalls.h"
@@ -15,6 +17,11 @@ void InitUpwiring() {
   ModelUp().DialogMsg = &DialogMsg;
   // The title screen stands on a generated city map.
   FrontendUp().OpeningMap = &RandomMap;
+  // The computer players' taunts and lancemates' chatter talk as the
+  // conversations do.
+  WorldUp().FormatChatStringByGender = &FormatChatStringByGender;
+  WorldUp().IsSexy = &IsSexy;
+  WorldUp().CreateRumorList = &CreateRumorList;
 }
 
 void DoneUpwiring() {

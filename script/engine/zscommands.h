@@ -64,3 +64,4 @@ void RegisterExperienceCommands(); // zs_experience.cpp
 void RegisterBoardCommands();      // zs_board.cpp
 void RegisterStoryCommands();      // script/story/zs_story.cpp
 void RegisterDynamicCommands();    // script/story/zs_dynamic.cpp
+void RegisterConversationCommands();  // script/social/conversation.cpp

@@ -16,5 +16,6 @@ std::vector<ScriptCommandFamily> ScriptCommandFamilies() {
       {"board", &RegisterBoardCommands},
       {"story", &RegisterStoryCommands},
       {"dynamic", &RegisterDynamicCommands},
+      {"conversation", &RegisterConversationCommands},
   };
 }
