@@ -26,7 +26,10 @@ fresh() {
 fresh
 (cd "$tmp/data" && "$tool" check --pending "$pending") >"$tmp/out.txt" 2>&1
 check '[ $? -eq 0 ]' "the small adventure and plot check clean"
-check 'grep -q "NOTE: the content uses SAY" "$tmp/out.txt"' "a pending word in use is a note"
+# (The conversation words were the last ones pending; with every word of
+# the checker's table in the interpreter no pending word is left to be a
+# note, and the list is empty.)
+check '[ -z "$(grep -v "^%" "$pending")" ]' "no word is pending any more"
 
 # file | sed program for it | what the check must print (a grep pattern)
 while IFS='|' read -r file edit want; do
