@@ -232,6 +232,22 @@ bool DirectoryExists(const std::string& name) {
   return ::stat(NativePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string ExecutableDirectory() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  std::string path(buf, static_cast<std::size_t>(n));
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string CurrentDirectory() {
+  char buf[4096];
+  return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+bool ChangeDirectory(const std::string& native_path) { return ::chdir(native_path.c_str()) == 0; }
+
 bool MakeDirectory(const std::string& name) {
   std::string p = NativePath(name);
   return ::mkdir(p.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(name));

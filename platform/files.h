@@ -19,6 +19,12 @@ std::string NativePath(const std::string& name);
 bool FileExists(const std::string& name);      // a regular file
 bool DirectoryExists(const std::string& name);
 bool MakeDirectory(const std::string& name);
+// The directory that holds the running program ("" when it cannot be told).
+std::string ExecutableDirectory();
+// The working directory as a native path ("" when it cannot be told).
+std::string CurrentDirectory();
+// Makes the named directory (a native path) the working directory.
+bool ChangeDirectory(const std::string& native_path);
 bool RemoveFile(const std::string& name);
 
 // Why a file could not be opened for reading.

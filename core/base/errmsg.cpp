@@ -107,8 +107,38 @@ void FileProblemMessage(const std::string& file, const std::string& line) {
   ErrorMessage_Fork(line);
 }
 
+namespace {
+bool g_log_made_here = false;
+}
+
+void RelocateLogFile(const std::string& old_dir) {
+  if (!FP_Ready) return;
+  std::fclose(FP);
+  FP = nullptr;
+  FP_Ready = false;
+  const std::string old_log = old_dir + "/" + LOGFILE;
+  std::string lines;
+  const bool moved_whole = g_log_made_here;
+  if (moved_whole) {
+    if (std::FILE* f = std::fopen(old_log.c_str(), "rb")) {
+      char buf[4096];
+      std::size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) lines.append(buf, n);
+      std::fclose(f);
+    }
+  }
+  g_log_made_here = !plat::FileExists(LOGFILE);
+  FP = plat::OpenFile(LOGFILE, "a");
+  if (!FP) return;
+  FP_Ready = true;
+  if (!lines.empty()) std::fwrite(lines.data(), 1, lines.size(), FP);
+  std::fflush(FP);
+  if (moved_whole) std::remove(old_log.c_str());
+}
+
 void InitErrmsg() {
   if (Build_Debug && !FP_Ready) {
+    g_log_made_here = !plat::FileExists(LOGFILE);
     FP = plat::OpenFile(LOGFILE, "a");
     if (FP) FP_Ready = true;
   }

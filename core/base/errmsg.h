@@ -25,6 +25,10 @@ void ErrorMessage(const std::string& msg);
 // Start-up and shut-down of the unit: in the debug configuration they open
 // "debug.log" for appending and close it again.
 void InitErrmsg();
+// The working directory has changed (the data directory was found
+// elsewhere): the debug build's log follows it. A log this run made is
+// moved whole, so nothing is left where the program was started.
+void RelocateLogFile(const std::string& old_dir);
 void DoneErrmsg();
 
 // A broken file must not bury the log (a corrupt definition file once gave

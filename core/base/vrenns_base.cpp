@@ -407,10 +407,54 @@ SAttPtr CreateFileList(const std::string& pattern) {
 // ---------------------------------------------------------------------------
 // Start-up.
 
+namespace {
+
+constexpr const char* kDataDirs[] = {"Design", "Series", "GameData", "Image"};
+
+bool NeedsDir(const char* dir) { return std::string(dir) != "Image" || Program_Kind == ProgramKind::Graphical; }
+
+bool HoldsAnyDataDir(const std::string& prefix) {
+  for (const char* dir : kDataDirs)
+    if (plat::DirectoryExists(prefix + dir)) return true;
+  return false;
+}
+
+bool HoldsEveryDataDir(const std::string& prefix) {
+  for (const char* dir : kDataDirs)
+    if (NeedsDir(dir) && !plat::DirectoryExists(prefix + dir)) return false;
+  return true;
+}
+
+// Started away from any data directory (none of its folders here): the
+// shipped data may stand beside the program, as in the build tree
+// (build/<preset>/game/programs -> data) or an installed tree
+// (bin -> share/quellmark-zorva). The working directory moves there, so
+// SaveGame and debug.log go with the data, not where the game was started.
+void FindDataDirectoryNearProgram() {
+  if (HoldsAnyDataDir("")) return;
+  std::string dir = plat::ExecutableDirectory();
+  for (int up = 0; up < 6 && !dir.empty(); ++up) {
+    for (const char* sub : {"", "/data", "/share/quellmark-zorva"}) {
+      const std::string candidate = dir + sub;
+      const std::string started_in = plat::CurrentDirectory();
+      if (HoldsEveryDataDir(candidate + "/") && plat::ChangeDirectory(candidate)) {
+        if (!started_in.empty()) RelocateLogFile(started_in);
+        ErrorMessage("Using the data directory " + candidate + ".");
+        return;
+      }
+    }
+    if (dir == "/") break;
+    std::size_t slash = dir.rfind('/');
+    dir = slash == 0 ? "/" : dir.substr(0, slash);
+  }
+}
+
+}  // namespace
+
 void CheckDirectoryPresent() {
-  const char* required[] = {"Design", "Series", "GameData", "Image"};
-  for (const char* dir : required) {
-    if (std::string(dir) == "Image" && Program_Kind != ProgramKind::Graphical) continue;
+  FindDataDirectoryNearProgram();
+  for (const char* dir : kDataDirs) {
+    if (!NeedsDir(dir)) continue;
     if (!plat::DirectoryExists(dir)) {
       ErrorMessage(NotFound(dir));
       Startup_OK = false;
@@ -420,7 +464,8 @@ void CheckDirectoryPresent() {
   // and leave no SaveGame behind where it was started.
   if (!Startup_OK) {
     ErrorMessage("Quellmark Zorva runs in its data directory, the one that holds Design, GameData and "
-                 "Series: change to it first, or start the game with scripts/play.");
+                 "Series, and looks for it beside the program too: change to it first, or start the game "
+                 "with scripts/play.");
     HaltProgram(1);
   }
   if (!plat::DirectoryExists("SaveGame")) {

@@ -20,12 +20,31 @@ for prog in zorva-sdl zorva-win zorva-con; do
     check 'grep -qF "runs in its data directory" <<<"$out"' "$prog says where it runs"
   fi
 done
-# Started far from the data: no SaveGame is made there.
-mkdir -p "$tmp/e"
+# Started far from the data, with no data beside the program either (a
+# copy of it in a directory of its own): the message, code 1, and no
+# SaveGame made there.
+mkdir -p "$tmp/e" "$tmp/lone"
 for prog in zorva-sdl zorva-win zorva-con; do
-  (cd "$tmp/e" && SDL_VIDEODRIVER=dummy "$bin/$prog" >/dev/null 2>&1 </dev/null)
+  cp "$bin/$prog" "$tmp/lone/"
+  out=$(cd "$tmp/e" && SDL_VIDEODRIVER=dummy "$tmp/lone/$prog" 2>&1 </dev/null)
+  code=$?
+  check '[ $code -eq 1 ]' "$prog alone exits 1 (got $code)"
+  check 'grep -qF "looks for it beside the program too" <<<"$out$(cat "$tmp/e/debug.log" 2>/dev/null)"' "$prog alone says where it runs"
   check '[ ! -e "$tmp/e/SaveGame" ]' "$prog leaves no SaveGame where the data is not"
 done
+# A program in a build tree finds the data directory beside it
+# (build/play/game/programs -> data) and runs there: the text program gets
+# past start-up and stops for want of a terminal (code 2), having made
+# nothing where it was started (the debug build's log goes with it).
+mkdir -p "$tmp/t/build/play/game/programs" "$tmp/t/data/Design" "$tmp/t/data/Series" "$tmp/t/data/GameData" "$tmp/f"
+printf '%%%% messages %%%%\nMORETEXT_Prompt <More>\n' >"$tmp/t/data/GameData/messages.txt"
+cp "$bin/zorva-con" "$tmp/t/build/play/game/programs/"
+out=$(cd "$tmp/f" && timeout 20 "$tmp/t/build/play/game/programs/zorva-con" 2>&1 </dev/null)
+code=$?
+check '[ $code -eq 2 ]' "zorva-con started away from the data finds it (got $code)"
+check 'grep -qF "Using the data directory $tmp/t/data." <<<"$out$(cat "$tmp/t/data/debug.log" 2>/dev/null)"' "and says which it uses"
+check '[ -d "$tmp/t/data/SaveGame" ]' "its SaveGame is made there"
+check '[ -z "$(ls -A "$tmp/f")" ]' "leaving nothing where it was started"
 
 # SaveGame missing: both SaveGame messages, the directory is made, start-up goes on.
 mkdir -p "$tmp/b/Design" "$tmp/b/Series" "$tmp/b/GameData" "$tmp/b/Image"
