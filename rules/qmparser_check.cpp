@@ -6,6 +6,7 @@
 #include "core/model/qmmodule.h"
 #include "core/model/qmmovers.h"
 #include "core/model/qmsupport.h"
+#include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
 #include "rules/qmparser.h"
 
@@ -136,6 +137,16 @@ std::string KindLabel(const Vrenn* v) {
   if (v->G >= 0 && v->G <= VG_WEAPONADDON) kind = kPhysical[v->G];
   else if (v->G >= VG_STORY && v->G < 0) kind = kAbstract[v->G - VG_STORY];
   else kind = "kind" + std::to_string(v->G);
-  if (v->G == VG_MECHA) return kind + "/" + FORMNAME(v->S);
-  return kind + "/" + std::to_string(v->S);
+  // Where the model names a subtype (a mecha's form, a module's place, a
+  // weapon's or movement system's type), it is shown the same way, by
+  // name; other kinds, and subtypes outside their table, by number.
+  std::string sub;
+  if (v->G == VG_MECHA && v->S >= 0 && v->S <= 8) sub = FORMNAME(v->S);
+  else if (v->G == VG_MODULE && v->S >= 1 && v->S <= NUMMODULE) sub = CMODULE(v->S).Name;
+  else if (v->G == VG_WEAPON && v->S >= 0 && v->S <= 4) sub = DEFAULTWEAPONNAME(v->S);
+  else if (v->G == VG_MOVESYS && v->S >= 1 && v->S <= NUMMOVESYS) sub = MOVESYSMAN(v->S).Name;
+  else sub = std::to_string(v->S);
+  for (char& c : sub)
+    if (c == ' ') c = '-';
+  return kind + "/" + sub;
 }

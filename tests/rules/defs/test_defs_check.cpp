@@ -47,12 +47,24 @@ TEST_F(DefsTest, KindLabelsNameKindAndFormOrSubtype) {
   // Only the mecha is dropped (no body); Kind is not a macro: unknown.
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(KindLabel(f), "scene/2");
-  EXPECT_EQ(KindLabel(f->Next), "weapon/2");
+  EXPECT_EQ(KindLabel(f->Next), "weapon/Gun");
   EXPECT_EQ(KindLabel(nullptr), "nothing");
   Vrenn mek{};
   mek.G = VG_MECHA;
   mek.S = 1;
   EXPECT_EQ(KindLabel(&mek), "mecha/Zoanoid");
+  // Subtypes are named alike where the model names them, else numbered.
+  struct Case {
+    int16_t g, s;
+    const char* label;
+  } cases[] = {{VG_MODULE, 4, "module/Leg"}, {VG_MODULE, 12, "module/12"}, {VG_WEAPON, 4, "weapon/Missile-Launcher"},
+               {VG_WEAPON, 7, "weapon/7"},   {VG_MECHA, 9, "mecha/9"},     {VG_SENSOR, 2, "sensor/2"}};
+  for (const Case& c : cases) {
+    Vrenn part{};
+    part.G = c.g;
+    part.S = c.s;
+    EXPECT_EQ(KindLabel(&part), c.label);
+  }
   mek.G = 77;
   EXPECT_EQ(KindLabel(&mek), "kind77/1");
   mek.G = VG_FACTION;
