@@ -240,6 +240,28 @@ TEST_F(Encounters, EncounterNeedsItsParts) {
   EXPECT_TRUE(DialogSaid("went on"));
 }
 
+// The engine's own placement words reach the team rules through the hooks
+// the start-up set.
+TEST_F(Encounters, MoveVGAndDynaVGPlaceByTeamWords) {
+  EXPECT_EQ(GetScriptHooks().ChooseTeam, &ChooseTeam);
+  EXPECT_EQ(GetScriptHooks().TeamDescription, &TeamDescription);
+  EXPECT_EQ(GetScriptHooks().InsertNPCIntoDynamicScene, &InsertNPCIntoDynamicScene);
+  VrennPtr town = Scene(2, "Town");
+  VrennPtr guard = NPC(scene, 33, "Guard");
+  SetSAtt(guard->SA, "TEAMDATA <enemy pass>");
+  Run("GRABNPC 33 MOVEVG 2", src);
+  ASSERT_EQ(guard->Parent, town);
+  VrennPtr team = LocateTeam(town, NAttValue(guard->NA, NAG_LOCATION, NAS_TEAM));
+  ASSERT_NE(team, nullptr);
+  EXPECT_EQ(team->Stat[1], NAV_PASSIVE);
+  EXPECT_TRUE(AreEnemies(town, team->S, 1));
+  Run("NEWD 0 GRABNPC 33 DYNAVG 2", src);
+  ASSERT_NE(SCRIPT_DynamicEncounter, nullptr);
+  EXPECT_EQ(guard->Parent, SCRIPT_DynamicEncounter);
+  EXPECT_EQ(NAttValue(guard->NA, NAG_LOCATION, NAS_TEAM), 2);
+  EXPECT_EQ(SAttValue(guard->SA, "TEAMDATA"), " enemy PASS");
+}
+
 // ---------------------------------------------------------------------------
 // Teams.
 
