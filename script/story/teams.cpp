@@ -106,6 +106,12 @@ void DelinkNPCForEncounter(VrennPtr NPC) {
 
 void InsertNPCIntoDynamicScene(VrennPtr NPC, VrennPtr Scene, int32_t Team) {
   if (!VrennIsLive(NPC) || !VrennIsLive(Scene)) return;
+  if (NPC->Parent != nullptr || NPC->Next != nullptr) {
+    // Still linked into a list: putting it into the scene as well would
+    // bring that list's rest along.
+    ErrorMessage_Fork("ERROR: InsertNPCIntoDynamicScene(): \"" + VrennName(NPC) + "\" is still in a list.");
+    return;
+  }
   SetTeam(NPC, Team);
   // The design's name comes from a character's attribute, which plots and
   // saves write: it must name a file of the Design directory and nothing

@@ -327,6 +327,11 @@ TEST_F(Encounters, TooLargeAMechaStaysBehind) {
   InsertNPCIntoDynamicScene(c, enc, 2);
   EXPECT_EQ(enc->InvCom, c);
   EXPECT_TRUE(LogSaid("is not a plain file name"));
+  // One still in its home is not taken in as well.
+  VrennPtr linked = Pilot(town, 77);
+  InsertNPCIntoDynamicScene(linked, enc, 2);
+  EXPECT_EQ(linked->Parent, town);
+  EXPECT_EQ(enc->InvCom->Next, nullptr);
   DisposeVrenn(enc);
 }
 
