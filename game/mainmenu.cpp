@@ -10,6 +10,8 @@
 #include "core/base/vrenns_base.h"
 #include "frontend/frontend.h"
 #include "game/chargen/randchar.h"
+#include "game/campaign/navigate.h"
+#include "game/campaign/startcampaign.h"
 #include "game/mapedit/mapedit.h"
 #include "game/skirmish.h"
 
@@ -75,10 +77,10 @@ void MainMenuDispatch(int32_t N) {
       // creator said last (the character kept, or not) waits for a key.
       if (Console_History != nullptr) EndOfGameMoreKey();
       break;
-    case MM_STARTCAMPAIGN: NotYet("The campaign is not ready yet"); break;
-    case MM_LOADCAMPAIGN: NotYet("Loading campaigns is not ready yet"); break;
+    case MM_STARTCAMPAIGN: StartRPGCampaign(); break;
+    case MM_LOADCAMPAIGN: RestoreCampaign(); break;
     case MM_EDITMAP: EditMap(); break;
-    case MM_DESIGNFILES: NotYet("The design browser is not ready yet"); break;
+    case MM_DESIGNFILES: DesignDirBrowser(); break;
     default: break;
   }
 }

@@ -59,7 +59,8 @@ TEST_F(MainMenuTest, VersionLinesChangeNothingAndTheConsoleIsEmptyAtEveryReturn)
   testsupport::SavedState<bool> zorva(Enable_ZorvaMode);
   Enable_ZorvaMode = false;
   DialogMsg("a line from before");
-  player.Choose("(1.100)").Choose("(BIN: I18N 2016031801)").Choose("Start RPG Campaign").More().Choose("Quit Game");
+  // With no saves "Load RPG Campaign" says so and waits for a key.
+  player.Choose("(1.100)").Choose("(BIN: I18N 2016031801)").Choose("Load RPG Campaign").More().Choose("Quit Game");
   ASSERT_TRUE(Play([] { MainMenu(); }));
   EXPECT_TRUE(Dialog().empty()) << "the last return to the menu emptied the console";
   EXPECT_NE(Screen().find("Quellmark Zorva 1.100 BIN: I18N 2016031801, MSG: "), std::string::npos) << Screen();
@@ -70,10 +71,7 @@ TEST_F(MainMenuTest, EntriesWithoutTheirModeSaySoInOneLine) {
     int32_t value;
     const char* says;
   } cases[] = {
-      {MM_STARTCAMPAIGN, "The campaign is not part of the game yet."},
-      {MM_LOADCAMPAIGN, "Loading a campaign is not part of the game yet."},
       {MM_LOADUNIT, "Loading a unit is not part of the game yet."},
-      {MM_DESIGNFILES, "The design browser is not part of the game yet."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

@@ -48,17 +48,19 @@ T -f /dev/null new-session -d -s zc -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 bas
 check 'wait_for "Start RPG Campaign"' "the main menu shows"
 check 'wait_for "Quellmark Zorva 1.100"' "the caption shows over the map area"
 T send-keys -t zc Down Down Up Enter
-check 'wait_for "Loading a campaign is not part of the game yet"' "Down, Down and Up end on the second item"
+check 'wait_for "There are no saved campaigns"' "Down, Down and Up end on the second item"
 T send-keys -t zc Space
 check 'wait_for "Start RPG Campaign"' "a key goes back to the menu"
-check '! screen | grep -qF "Loading a campaign"' "the console is empty again"
+check '! screen | grep -qF "There are no saved campaigns"' "the console is empty again"
 T send-keys -t zc Up
 T send-keys -t zc -l $'\e[99~'  # an escape sequence nobody knows: consumed whole
 sleep 0.3
 check 'screen | grep -qF "Start RPG Campaign"' "an unknown sequence does not cancel"
 T send-keys -t zc Enter
-check 'wait_for "The campaign is not part of the game yet"' "an unknown sequence does not move"
-T send-keys -t zc Space
+# Without character files the campaign starts with the character creator;
+# Escape at its first question goes back.
+check 'wait_for "Easy mode"' "an unknown sequence does not move"
+T send-keys -t zc Escape
 check 'wait_for "Start RPG Campaign"' "back at the menu"
 # A smaller terminal says what size is needed and the game waits, dropping
 # keys typed meanwhile; back at full size all is drawn again.

@@ -15,20 +15,43 @@
 #include "core/model/vrenns.h"
 #include "core/model/vrennutil.h"
 #include "game/campaign/campaignfile.h"
+#include "game/campaign/pcsave.h"
 #include "rules/locale.h"
 #include "tests/game/campaign/arena_support.h"
 #include "tests/support/testsupport.h"
 
 namespace campaign_test {
 
+// The address book of these tests: a list the save reads and the restore
+// replaces, linked to the campaign while a TestAddressBook lives.
+inline SAttPtr g_book = nullptr;
+class TestAddressBook {
+public:
+  TestAddressBook() : saved_(Campaign_AddressBook) {
+    Campaign_AddressBook.Current = [] { return g_book; };
+    Campaign_AddressBook.Replace = [](SAttPtr b) {
+      DisposeSAtt(g_book);
+      g_book = b;
+    };
+  }
+  ~TestAddressBook() {
+    DisposeSAtt(g_book);
+    Campaign_AddressBook = saved_;
+  }
+
+private:
+  CampaignAddressBookLink saved_;
+};
+
 class CampaignTest : public arena_test::ArenaTest {
 protected:
   // The player's mecha piloted by Pilot, an enemy mecha, a lancemate on
   // foot, an item and a cloud on a board with some terrain and sight; the
   // board stands on scene 1 of a two-scene adventure; two frozen maps.
-  void BuildCampaign(const std::string& Pilot = "Red Fox") {
+  // Without Enemy the board holds nobody of team 2.
+  void BuildCampaign(const std::string& Pilot = "Red Fox", bool Enemy = true) {
     pc_mek = AddMecha("Tessel Warden", NAV_DEFPLAYERTEAM, 10, 10, Pilot);
-    AddMecha("Rask Prowler", NAV_DEFENEMYTEAM, 30, 30);
+    if (Enemy) AddMecha("Rask Prowler", NAV_DEFENEMYTEAM, 30, 30);
     VrennPtr mate = AddCharacter("Tomas Reyl", NAV_LANCEMATETEAM, 12, 11);
     SetNAtt(mate->NA, NAG_CHARDESCRIPTION, NAS_CHARTYPE, NAV_CTLANCEMATE);
     VrennPtr item = NewVrenn(nullptr);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,27 +31,17 @@ namespace {
 
 using campaign_test::CampaignTest;
 
-// The address book of these tests: a list the save reads and the restore
-// replaces.
-SAttPtr g_book = nullptr;
-SAttPtr CurrentBook() { return g_book; }
-void ReplaceBook(SAttPtr b) {
-  DisposeSAtt(g_book);
-  g_book = b;
-}
+using campaign_test::g_book;
 
 class PCSave : public CampaignTest {
 protected:
   void SetUp() override {
     CampaignTest::SetUp();
-    saved_link_ = Campaign_AddressBook;
-    Campaign_AddressBook.Current = &CurrentBook;
-    Campaign_AddressBook.Replace = &ReplaceBook;
+    book_ = std::make_unique<campaign_test::TestAddressBook>();
     StoreSAtt(g_book, "Mira Col <CID 12>");
   }
   void TearDown() override {
-    DisposeSAtt(g_book);
-    Campaign_AddressBook = saved_link_;
+    book_.reset();
     PCSave_BeforeCommit = nullptr;
     CampaignTest::TearDown();
   }
@@ -78,7 +69,7 @@ protected:
   }
 
 private:
-  CampaignAddressBookLink saved_link_;
+  std::unique_ptr<campaign_test::TestAddressBook> book_;
 };
 
 TEST_F(PCSave, ABlankInTheNameIsEscapedInBothFiles) {
