@@ -3,7 +3,11 @@
 // generated map, headless, the computer players steering both sides: one
 // game hour per iteration (the board is built again, untimed, each time).
 // The goal is at least 10,000 game seconds per wall second; the counter
-// game_s_per_wall_s reports it.
+// game_s_per_wall_s reports it. Measured (Release, a shared and loaded
+// machine): about 600 at first; about 2,700 once play-goes-on was asked
+// only after a vrenn acted, the working masters were counted team and map
+// first with an early stop, and a position's X and Y were read in one walk.
+// Most of the rest is the walk of numeric-attribute lists (NAttValue).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

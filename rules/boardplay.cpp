@@ -160,7 +160,7 @@ char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek) {
   if (!rogue.empty()) {
     if (PlainGlyph(rogue[0])) return rogue[0];
   } else if (TeamOf(Mek) == NAV_DEFPLAYERTEAM && GB != nullptr &&
-             NumActiveMasters(GB, NAV_DEFPLAYERTEAM) == 1) {
+             NumActiveMasters(GB, NAV_DEFPLAYERTEAM, 2) == 1) {
     return '@';
   } else {
     char c = InitialVrennName(Mek);

@@ -323,7 +323,8 @@ bool IsSafeArea(GameBoardPtr GB);
 int32_t NewTeamID(VrennPtr Scene);
 void SetTeamReputation(GameBoardPtr GB, int32_t T, int R, int V);
 void DeclarationOfHostilities(GameBoardPtr GB, int32_t ATeam, int32_t DTeam);
-int32_t NumActiveMasters(GameBoardPtr GB, int32_t Team);
+// Counting stops at Limit: enough to tell "none", "one" or "more".
+int32_t NumActiveMasters(GameBoardPtr GB, int32_t Team, int32_t Limit = INT32_MAX);
 // NumActiveMasters(GB, Team) > 0, stopping at the first.
 bool HasActiveMaster(GameBoardPtr GB, int32_t Team);
 int32_t NumOperationalMasters(GameBoardPtr GB, int32_t Team);

@@ -27,13 +27,17 @@ bool Locale_CollectTriggers = true;
 Point VrennCurrentLocation(VrennPtr Mek) {
   VrennPtr r = RootOf(Mek);
   if (r == nullptr) return Point{-1, -1, 0};
-  return Point{PosX(r), PosY(r), 0};
+  int32_t x = 0, y = 0;
+  NAttValuePair(r->NA, NAG_LOCATION, NAS_X, NAS_Y, x, y);
+  return Point{Sat16(x), Sat16(y), 0};
 }
 
 bool OnTheMap(VrennPtr Mek) {
   VrennPtr r = RootOf(Mek);
   if (r == nullptr) return false;
-  return OnTheMap(NAttOf(r, NAG_LOCATION, NAS_X), NAttOf(r, NAG_LOCATION, NAS_Y));
+  int32_t x = 0, y = 0;
+  NAttValuePair(r->NA, NAG_LOCATION, NAS_X, NAS_Y, x, y);
+  return OnTheMap(x, y);
 }
 
 namespace locale_detail {
@@ -233,12 +237,12 @@ struct SkillTally {
 
 }  // namespace
 
-int32_t NumActiveMasters(GameBoardPtr GB, int32_t Team) {
-  return CountBoardMasters(GB, Team, [](VrennPtr m) { return VrennActive(m); });
+int32_t NumActiveMasters(GameBoardPtr GB, int32_t Team, int32_t Limit) {
+  return CountBoardMasters(GB, Team, [](VrennPtr m) { return VrennActive(m); }, Limit);
 }
 
 bool HasActiveMaster(GameBoardPtr GB, int32_t Team) {
-  return CountBoardMasters(GB, Team, [](VrennPtr m) { return VrennActive(m); }, 1) > 0;
+  return NumActiveMasters(GB, Team, 1) > 0;
 }
 
 int32_t NumOperationalMasters(GameBoardPtr GB, int32_t Team) {

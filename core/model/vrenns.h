@@ -201,6 +201,9 @@ NAttPtr FindNAtt(NAttPtr list, int16_t G, int16_t S);
 // The value of the LAST node in list order with that group and slot; 0 when
 // none.
 int32_t NAttValue(NAttPtr list, int16_t G, int16_t S);
+// Two slots of one group read in one walk of the list (each as NAttValue
+// reads it): a position's X and Y are asked for together all the time.
+void NAttValuePair(NAttPtr list, int16_t G, int16_t S1, int16_t S2, int32_t& V1, int32_t& V2);
 
 // Sets one value: a missing attribute with V <> 0 is created in front; V = 0
 // marks an existing one removed. Returns the node; nil when none was found
