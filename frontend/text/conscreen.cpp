@@ -6,6 +6,7 @@
 
 #include "core/base/startup.h"
 #include "frontend/text/conkeys.h"
+#include "frontend/text/textenc.h"
 #include "platform/terminal.h"
 
 namespace conscreen {
@@ -23,41 +24,26 @@ bool SameCell(const crt::Cell& a, const crt::Cell& b) {
   return a.fg == b.fg && a.bg == b.bg && std::memcmp(a.b, b.b, sizeof a.b) == 0;
 }
 
-// Decodes one UTF-8 character of exactly len bytes; false when broken.
-bool DecodeUtf8(const char* p, int len, unsigned int* cp) {
-  auto b0 = static_cast<unsigned char>(p[0]);
-  unsigned int v;
-  if (len == 2 && b0 >= 0xC2 && b0 <= 0xDF) v = b0 & 0x1F;
-  else if (len == 3 && b0 >= 0xE0 && b0 <= 0xEF) v = b0 & 0x0F;
-  else if (len == 4 && b0 >= 0xF0 && b0 <= 0xF4) v = b0 & 0x07;
-  else return false;
-  for (int i = 1; i < len; ++i) {
-    auto b = static_cast<unsigned char>(p[i]);
-    if ((b & 0xC0) != 0x80) return false;
-    v = (v << 6) | (b & 0x3F);
-  }
-  static const unsigned int kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (v < kMin[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
-  *cp = v;
-  return true;
-}
-
 }  // namespace
 
 std::string CellGlyph(const crt::Cell& cell, bool utf8, bool cells_utf8) {
   auto b0 = static_cast<unsigned char>(cell.b[0]);
   if (b0 == 0 || b0 == ' ') return " ";
   int k = crt::ByteClass(b0);
-  if (utf8 != cells_utf8 && (k >= 1 || b0 >= 0x80)) return k >= 2 ? "? " : "?";
+  const int len = std::min(k, crt::MAXMULTIBYTELEN);
+  // What stands in for a character that cannot be shown fills its cells.
+  const char* unshown = k >= 2 && (!cells_utf8 || textenc::Utf8Cells(cell.b, len) == 2) ? "? " : "?";
+  if (utf8 != cells_utf8 && (k >= 1 || b0 >= 0x80)) return unshown;
   if (k >= 2) {
-    int len = std::min(k, crt::MAXMULTIBYTELEN);
     if (utf8) {
       unsigned int cp = 0;
-      if (!DecodeUtf8(cell.b, len, &cp) || cp < 0xA0) return "? ";
-      int w = plat::TerminalCharWidth(cp);
-      if (w == 2) return std::string(cell.b, static_cast<std::size_t>(len));
-      if (w == 1) return std::string(cell.b, static_cast<std::size_t>(len)) + " ";
-      return "? ";
+      if (!textenc::DecodeUtf8(cell.b, len, &cp) || cp < 0xA0) return "? ";
+      // The cells were laid out by our own width table; a terminal that
+      // measures the character otherwise gets question marks, so nothing
+      // after it moves.
+      int cells = textenc::Utf8Cells(cell.b, len);
+      if (plat::TerminalCharWidth(cp) == cells) return std::string(cell.b, static_cast<std::size_t>(len));
+      return unshown;
     }
     // Other multibyte encodings: every byte of the character is a high byte.
     for (int i = 0; i < len; ++i)
@@ -117,8 +103,7 @@ std::string TerminalPresenter::Render(int x1, int y1, int x2, int y2) {
     }
     if (first < 0) continue;
     // Start on the left half of a wide character, so it is drawn whole.
-    if (first > 0 && crt::CellAt(first, y).b[0] == 0 &&
-        crt::ByteClass(static_cast<unsigned char>(crt::CellAt(first - 1, y).b[0])) >= 2)
+    if (first > 0 && crt::CellAt(first, y).b[0] == 0 && crt::CellSpan(crt::CellAt(first - 1, y)) == 2)
       --first;
     out += "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(first + 1) + "H";
     for (int x = first; x <= last;) {
@@ -128,13 +113,13 @@ std::string TerminalPresenter::Render(int x1, int y1, int x2, int y2) {
         cur_fg = c.fg, cur_bg = c.bg;
       }
       int k = crt::ByteClass(static_cast<unsigned char>(c.b[0]));
-      int span = (k >= 2 && x + 1 < cols) ? 2 : 1;
+      int span = (k >= 2 && crt::CellSpan(c) == 2 && x + 1 < cols) ? 2 : 1;
       if (span == 2 && x + 1 >= lim_c) {
         out += " ";  // half a character at the terminal's edge
         span = 1;
       } else {
         std::string g = CellGlyph(c, utf8_, cells_utf8_);
-        if (span == 1 && k >= 2) g = "?";
+        if (span == 1 && k >= 2 && crt::CellSpan(c) == 2) g = "?";
         out += g;
       }
       for (int j = 0; j < span; ++j) {

@@ -41,8 +41,9 @@ std::size_t MBCharTrimedLength(const std::string& text, int n) {
   while (i < text.size() && cells < n) {
     int k = textenc::SysByteClass(static_cast<unsigned char>(text[i]));
     if (k >= 1) {
-      if (cells + 2 > n || i + static_cast<std::size_t>(std::max(k, 1)) > text.size()) break;
-      cells += 2;
+      const int w = textenc::SysCharCells(text, i, k);
+      if (cells + w > n || i + static_cast<std::size_t>(std::max(k, 1)) > text.size()) break;
+      cells += w;
       i += static_cast<std::size_t>(std::max(k, 1));
     } else {
       ++cells;

@@ -26,6 +26,7 @@ struct State {
 State S;
 Presenter* g_presenter = nullptr;
 ByteClassProc g_byte_class = nullptr;
+CharSpanProc g_char_span = nullptr;
 TrailByteProc g_trail = nullptr;
 
 Cell& At(int x, int y) { return S.cells[static_cast<std::size_t>(y) * S.max_col + x]; }
@@ -105,6 +106,16 @@ void SetByteClass(ByteClassProc proc, TrailByteProc trail) {
   g_trail = trail;
 }
 bool IsTrailByte(unsigned char b) { return g_trail ? g_trail(b) : ByteClass(b) == 1; }
+void SetCharSpan(CharSpanProc proc) { g_char_span = proc; }
+int CharSpan(const char* bytes, int k) {
+  if (k < 2) return 1;
+  int span = g_char_span ? g_char_span(bytes, k) : 2;
+  return span == 1 ? 1 : 2;
+}
+int CellSpan(const Cell& c) {
+  int k = ByteClass(static_cast<unsigned char>(c.b[0]));
+  return k >= 2 ? CharSpan(c.b, std::min(k, MAXMULTIBYTELEN)) : 1;
+}
 int ByteClass(unsigned char b) { return g_byte_class ? g_byte_class(b) : 0; }
 
 int MaxCol() { return S.max_col; }
@@ -130,7 +141,7 @@ std::string RowText(int row) {
     int k = ByteClass(b0);
     if (k >= 2) {
       out.append(c.b, static_cast<std::size_t>(std::min(k, MAXMULTIBYTELEN)));
-      x += 2;
+      x += CellSpan(c);
     } else {
       out += c.b[0];
       ++x;
@@ -205,6 +216,16 @@ void W32Write(const std::string& s) {
         if (i + static_cast<std::size_t>(k) > n) {  // incomplete at the end: dropped
           stop = true;
           break;
+        }
+        if (CharSpan(s.data() + i, std::min(k, MAXMULTIBYTELEN)) == 1) {
+          Cell& c = At(S.cx, S.cy);
+          std::fill(std::begin(c.b), std::end(c.b), 0);
+          std::copy_n(s.data() + i, std::min(k, MAXMULTIBYTELEN), c.b);
+          c.fg = S.fg;
+          c.bg = S.bg;
+          ++S.cx;
+          i += static_cast<std::size_t>(k);
+          continue;
         }
         if (S.cx == S.x2) {  // no room for both halves: blank, next row
           Blank(At(S.cx, S.cy));

@@ -22,7 +22,9 @@ enum : std::uint8_t {
 };
 
 // One cell: a blank or 0 first byte is empty. A multibyte character fills
-// two cells, the second with first byte 0 carrying only colours.
+// one cell or two (as CharSpan says: in UTF-8 a character the terminal
+// shows one column wide takes one), the second with first byte 0 carrying
+// only colours.
 struct Cell {
   char b[MAXMULTIBYTELEN] = {};
   std::uint8_t fg = 0;
@@ -67,6 +69,14 @@ Presenter* GetPresenter();
 void SetByteClass(ByteClassProc proc, TrailByteProc trail = nullptr);
 bool IsTrailByte(unsigned char b);
 int ByteClass(unsigned char b);
+// Cells a character of k bytes (k >= 2, a multibyte character) takes: 1 or
+// 2. Without a procedure every multibyte character takes two.
+using CharSpanProc = int (*)(const char* bytes, int k);
+void SetCharSpan(CharSpanProc proc);
+int CharSpan(const char* bytes, int k);
+// Cells the character that starts in this cell takes (1 for a single byte
+// or an empty cell).
+int CellSpan(const Cell& c);
 
 int MaxCol();
 int MaxRow();

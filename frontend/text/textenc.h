@@ -10,8 +10,24 @@ namespace textenc {
 
 // Byte class in the system encoding: 0 single, 1 trail, n >= 2 lead of n.
 int SysByteClass(unsigned char b);
-// Display width: a multibyte character two cells, any other byte one.
+// Display width in cells: a multibyte character two, any other byte one;
+// but where the game's texts and the screen are both UTF-8, a character
+// shown one column wide (an accented letter) takes one.
 int Width(const std::string& s);
+// Cells of the character of k bytes (k >= 1) at s[i] of a system-encoded
+// text, by the same rule.
+int SysCharCells(const std::string& s, std::size_t i, int k);
+// Decodes one UTF-8 character of exactly len bytes; false when broken.
+bool DecodeUtf8(const char* p, int len, unsigned int* cp);
+// Columns a code point takes on a character-cell screen: 2 for the wide
+// (East Asian wide and full-width, most emoji), 0 for combining marks and
+// other zero-width code points, 1 for the rest. A table of our own, so the
+// cells are laid out alike whatever the locale.
+int CodePointColumns(unsigned int cp);
+// Cells a UTF-8 character of len bytes takes on the screen: 1 for a
+// character one column wide, else 2 (wide characters, and anything that is
+// shown as "? ": broken sequences, controls, zero-width marks).
+int Utf8Cells(const char* p, int len);
 // Blanks and tabs removed from the front.
 void DeleteWhiteSpace(std::string& s);
 // Cuts the next word: leading blanks and tabs removed (`blank` tells

@@ -99,7 +99,8 @@ TEST_F(Glyphs, NothingRawReachesTheTerminal) {
       {"\x7f", "?"},
       {"\x97", "?"},                    // a stray trail byte
       {"\xE6\x97\xA5", "\xE6\x97\xA5"},  // two columns: as it is
-      {"\xC3\xA9", "\xC3\xA9 "},        // one column: padded to its two cells
+      {"\xC3\xA9", "\xC3\xA9"},         // one column: one cell
+      {"\xCC\x81", "? "},               // a combining mark: not shown alone
       {"\xE6\x97" "a", "? "},           // broken
       {"\xC2\x9B", "? "},               // a C1 control in disguise
       {"\xE0\x80\x80", "? "},           // overlong
@@ -108,7 +109,8 @@ TEST_F(Glyphs, NothingRawReachesTheTerminal) {
 }
 
 TEST_F(Glyphs, EncodingsThatDifferShowQuestionMarks) {
-  EXPECT_EQ(conscreen::CellGlyph(Make("\xC3\xA9"), false, true), "? ");
+  EXPECT_EQ(conscreen::CellGlyph(Make("\xC3\xA9"), false, true), "?");   // its one cell
+  EXPECT_EQ(conscreen::CellGlyph(Make("\xE6\x97\xA5"), false, true), "? ");  // its two
   EXPECT_EQ(conscreen::CellGlyph(Make("x"), false, true), "x");
   crt::SetByteClass(nullptr);
   EXPECT_EQ(conscreen::CellGlyph(Make("\xE9"), true, false), "?");  // a Latin-1 byte on UTF-8

@@ -23,6 +23,36 @@ TEST_F(Messages, WrapTable) {
   for (const auto& c : cases) EXPECT_EQ(WrapMessage(c.msg, c.width), c.lines) << c.msg;
 }
 
+// In UTF-8 a character takes the columns the terminal gives it: an accented
+// letter one cell, a CJK character two; the double-byte encodings keep two.
+TEST_F(Messages, CharactersTakeTheirDisplayWidth) {
+  const std::string e = "\xC3\xA9", ri = "\xE6\x97\xA5", comb = "\xCC\x81";
+  struct {
+    std::string text;
+    int width;
+  } widths[] = {{"7" + e + "~", 3}, {ri + ri, 4}, {e + ri + "a", 4}, {comb, 2}, {"\xC3", 2}};
+  for (const auto& w : widths) EXPECT_EQ(textenc::Width(w.text), w.width) << w.text;
+
+  crt::GotoXY(1, 1);
+  crt::ConWrite("7" + e + "~" + ri + "x");
+  EXPECT_EQ(Row(1), "7" + e + "~" + ri + "x");
+  EXPECT_EQ(std::string(crt::CellAt(1, 0).b), e) << "the accented letter in the second cell";
+  EXPECT_EQ(crt::CellAt(2, 0).b[0], '~') << "and the tilde right after it";
+  EXPECT_EQ(crt::CellAt(4, 0).b[0], 0) << "the wide character's second half";
+  EXPECT_EQ(crt::CellAt(5, 0).b[0], 'x');
+  EXPECT_EQ(crt::CursorX(), 6);
+
+  // Wrapping counts the same cells: six accented letters fit in six.
+  EXPECT_EQ(WrapMessage(e + e + e + " " + e + e + e, 7), (std::vector<std::string>{e + e + e + " " + e + e + e}));
+  EXPECT_EQ(WrapMessage(ri + ri + " " + ri + ri, 7), (std::vector<std::string>{ri + ri + " " + ri, ri}));
+
+  // A double-byte terminal encoding keeps two cells a character.
+  TEnc = EUCJP;
+  EXPECT_EQ(textenc::Width("7" + e + "~"), 4);
+  EXPECT_EQ(crt::CharSpan("\xC6\xFC", 2), 2);
+  TEnc = UTF8;
+}
+
 TEST_F(Messages, GameMsgInBox) {
   GameMsg("one two three", 5, 5, 13, 8, 14);
   EXPECT_EQ(Cut(5, 5, 13), "one two");

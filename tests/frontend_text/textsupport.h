@@ -38,6 +38,7 @@ protected:
     crt::CloseScreen();
     crt::SetPresenter(nullptr);
     crt::SetByteClass(nullptr, nullptr);
+    crt::SetCharSpan(nullptr);
   }
   // Row text (1-based row), trailing blanks removed.
   static std::string Row(int row) {
@@ -80,6 +81,7 @@ protected:
     DoneCongfx();
     crt::SetPresenter(nullptr);
     crt::SetByteClass(nullptr, nullptr);
+    crt::SetCharSpan(nullptr);
     SEnc = TEnc = SINGLEBYTE;
     Program_Kind = ProgramKind::Console;
     ResetUI4QMDefaults();

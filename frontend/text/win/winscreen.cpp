@@ -227,7 +227,7 @@ void WindowPresenter::DrawCell(int x, int y) {
   const crt::Cell& c = crt::CellAt(x, y);
   auto b0 = static_cast<unsigned char>(c.b[0]);
   int k = crt::ByteClass(b0);
-  int span = (k >= 2 && x + 1 < cols_) ? 2 : 1;
+  int span = (k >= 2 && crt::CellSpan(c) == 2 && x + 1 < cols_) ? 2 : 1;
   SDL_Rect r{static_cast<Sint16>(x * cfg_.FontW), static_cast<Sint16>(y * cfg_.FontH),
              static_cast<Uint16>(cfg_.FontW * span), static_cast<Uint16>(cfg_.FontH)};
   const Rgb& bg = pal_[c.bg & 15];
@@ -261,13 +261,10 @@ void WindowPresenter::Present(int x1, int y1, int x2, int y2) {
   // Start on the left half of a wide character so it is drawn whole.
   for (int y = y1; y <= y2; ++y) {
     int x = x1;
-    if (x > 0 && crt::CellAt(x, y).b[0] == 0 &&
-        crt::ByteClass(static_cast<unsigned char>(crt::CellAt(x - 1, y).b[0])) >= 2)
-      --x;
+    if (x > 0 && crt::CellAt(x, y).b[0] == 0 && crt::CellSpan(crt::CellAt(x - 1, y)) == 2) --x;
     while (x <= x2) {
       DrawCell(x, y);
-      int k = crt::ByteClass(static_cast<unsigned char>(crt::CellAt(x, y).b[0]));
-      x += (k >= 2 && x + 1 < cols_) ? 2 : 1;
+      x += (crt::CellSpan(crt::CellAt(x, y)) == 2 && x + 1 < cols_) ? 2 : 1;
     }
   }
   Flip(0, y1, cols_ - 1, y2);
