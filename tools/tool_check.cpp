@@ -127,6 +127,9 @@ bool IsGameTrigger(const std::string& Key) {
 
 const char* const kLinePrefix = "CHECKLINE_";
 
+// The file the pending words came from, for the line that asks to prune it.
+std::string g_pending_file;
+
 std::string KeyOf(const std::string& Info) { return UpCase(RetrieveAPreamble(Info)); }
 
 std::vector<std::string> Words(const std::string& Text) {
@@ -259,7 +262,8 @@ class Checker {
         Problem("the interpreter", 0, "the command word " + w + " is not in the checker's table of arguments");
     for (const std::string& w : pending_)
       if (live_.count(w))
-        Problem("the pending words", 0, w + " is in the interpreter now; take it off the list");
+        Problem(g_pending_file.empty() ? "the pending words" : g_pending_file, 0,
+                w + " is in the interpreter now; take it off this list of pending words");
   }
 
   std::string Lookup(const Holder& H, const std::string& Key) const {
@@ -802,6 +806,7 @@ bool IsFixedMapFile(const std::string& Path) {
 }
 
 bool ReadPendingWords(const std::string& Path, std::set<std::string>& Words) {
+  g_pending_file = Path;
   std::FILE* f = std::fopen(Path.c_str(), "rb");
   if (f == nullptr) return false;
   char buf[512];

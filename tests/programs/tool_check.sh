@@ -66,7 +66,7 @@ printf 'PRINT\n' >"$tmp/pending.txt"
 fresh
 (cd "$tmp/data" && "$tool" check --pending "$tmp/pending.txt") >"$tmp/out.txt" 2>&1
 check '[ $? -eq 1 ]' "a pending word the interpreter knows exits 1"
-check 'grep -q "PRINT is in the interpreter now" "$tmp/out.txt"' "and says so"
+check 'grep -q "pending.txt: PRINT is in the interpreter now" "$tmp/out.txt"' "and says so"
 "$tool" check --pending "$tmp/none.txt" >/dev/null 2>&1
 check '[ $? -eq 1 ]' "a missing pending file exits 1"
 exit $fail
