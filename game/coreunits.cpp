@@ -40,6 +40,9 @@
 #include "game/campaign/pcsave.h"
 #include "script/social/conversation.h"
 #include "game/chargen/randchar.h"
+#include "game/inventory/appearance.h"
+#include "game/inventory/backpack.h"
+#include "game/inventory/fieldhq.h"
 #include "game/inventory/pickup.h"
 #include "game/player/charview.h"
 #include "game/services/services.h"
@@ -101,6 +104,9 @@ const UnitEntry kRules[] = {
     {"pickup", InitPickUp, DonePickUp},
     {"services", InitServices, DoneServices},
     {"pcsave", InitPCSave, DonePCSave},
+    {"backpack", InitBackpack, DoneBackpack},
+    {"fieldhq", InitFieldHQMenu, DoneFieldHQMenu},
+    {"appearance", InitAppearance, DoneAppearance},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},
     // The plots' element table, and the team services the script engine

@@ -51,3 +51,30 @@ void UnequipItem(GameBoardPtr GB, VrennPtr PC, VrennPtr Item);
 // its reaction time. Nothing for nil or disposed arguments, an Item that
 // lies in no inventory, or a Slot inside Item's own tree.
 void EquipItem(GameBoardPtr GB, VrennPtr PC, VrennPtr Slot, VrennPtr Item);
+
+// Whether the part may be taken out of its mecha: the cockpit, the support
+// systems, modifiers, body modules, masters, roots and parts of scale-0
+// things stay unless their CHEAT_MECHACUSTOMIZE_ switch frees them (or
+// CHEAT_MECHACUSTOMIZE_LIMITLESS frees everything). False for nil or marked.
+bool CanBeExtracted(VrennPtr Item);
+
+// The Mecha Engineering roll of whoever works on a mecha: the player's team
+// when there is a board, else the best of the list when one is given, else
+// the worker alone.
+int16_t MechaEngineeringRoll(GameBoardPtr GB, VrennPtr LList, VrennPtr TruePC);
+
+// What ExtractItem and InstallItem came to.
+enum class PartWork { Refused, Failed, Wrecked, Done };
+
+// TruePC tries to take the sub-component Item out of its parent and give it
+// to PC. A roll above the target frees it, one above the base but not the
+// target wrecks it (Item becomes nil), anything else leaves it. Every try
+// costs the worker a mental point and, on a board, five reaction times.
+PartWork ExtractItem(GameBoardPtr GB, VrennPtr LList, VrennPtr TruePC, VrennPtr PC, VrennPtr& Item);
+
+// TruePC tries to install the inventory item Item as a sub-component of
+// Slot. Refused before any roll or time when Slot lies in Item's own tree,
+// when the worker has no mental points left, or when Slot is of scale 0
+// (unless CHEAT_MECHACUSTOMIZE_FREESCALE). A roll above the difficulty
+// installs it, one below the wreck threshold wrecks it (Item becomes nil).
+PartWork InstallItem(GameBoardPtr GB, VrennPtr LList, VrennPtr TruePC, VrennPtr Slot, VrennPtr& Item);

@@ -6,7 +6,10 @@
 #include "core/model/treenumber.h"
 #include "core/model/vrennutil.h"
 #include "frontend/frontend.h"
+#include "game/inventory/backpack.h"
 #include "game/inventory/menuvrenn.h"
+#include "rules/ability.h"
+#include "rules/action.h"
 #include "rules/items.h"
 
 namespace {
@@ -17,16 +20,46 @@ void Report(const char* section, const char* key, VrennPtr Item) {
 
 // Walks Part's inventory and sub-components; what lies in an inventory
 // other than Master's backpack is dropped, then searched in turn.
-void DropEquipped(VrennPtr PC, VrennPtr Master, VrennPtr Part) {
+// Walks Part's inventory and sub-components; Act is called on what lies
+// in an inventory other than Master's backpack, then that is searched in
+// turn (Act may move it: its successor is read first).
+template <class Act>
+void ForEachEquipped(VrennPtr Master, VrennPtr Part, Act act) {
   for (VrennPtr it = Part->InvCom, next = nullptr; it != nullptr; it = next) {
     next = it->Next;
     if (!VrennIsLive(it)) continue;
-    if (Part != Master && !CheckAlongPath_DisallowDropping(it)) DropFrontend(PC, it);
-    DropEquipped(PC, Master, it);
+    if (Part != Master) act(it);
+    ForEachEquipped(Master, it, act);
   }
-  for (VrennPtr sub = Part->SubCom; sub != nullptr; sub = sub->Next) {
-    if (VrennIsLive(sub)) DropEquipped(PC, Master, sub);
+  for (VrennPtr sub = Part->SubCom, next = nullptr; sub != nullptr; sub = next) {
+    next = sub->Next;
+    if (VrennIsLive(sub)) ForEachEquipped(Master, sub, act);
   }
+}
+
+void Say(const char* key, VrennPtr Item) { DialogMsg(ReplaceHash(MsgString(key), VrennName(Item))); }
+
+// Item leaves its parent's inventory for the receiver's.
+void HandOver(VrennPtr Item, VrennPtr Receiver) {
+  DelinkVrenn(Item->Parent->InvCom, Item);
+  InsertInvCom(Receiver, Item);
+}
+
+// One item of a "hand over all": moved when the receiver may carry it.
+void TradeOne(VrennPtr Item, VrennPtr Receiver) {
+  if (!IsInvCom(Item) || CheckAlongPath_DisallowTransfering(Item)) return;
+  if (IsLegalSlot(Receiver, Item)) {
+    HandOver(Item, Receiver);
+    Report("TradeAllFrontend", "ItemTraded", Item);
+  } else {
+    Report("TradeAllFrontend", "NotTraded", Item);
+  }
+}
+
+bool SameSide(int32_t a, int32_t b) {
+  auto side = [](int32_t t) { return t == NAV_LANCEMATETEAM ? NAV_DEFPLAYERTEAM : t; };
+  if (a == NAV_DEFPLAYERTEAM || a == NAV_LANCEMATETEAM) return side(a) == side(b);
+  return a == b;
 }
 
 }  // namespace
@@ -82,5 +115,134 @@ void DropAllFrontend(GameBoardPtr, VrennPtr, VrennPtr PC, VrennPtr First) {
 
 void DropEqpAllFrontend(GameBoardPtr, VrennPtr, VrennPtr PC, VrennPtr Master) {
   if (!VrennIsLive(PC) || !VrennIsLive(Master)) return;
-  DropEquipped(PC, Master, Master);
+  ForEachEquipped(Master, Master, [&](VrennPtr it) {
+    if (!CheckAlongPath_DisallowDropping(it)) DropFrontend(PC, it);
+  });
+}
+
+void ExtractFrontend(GameBoardPtr GB, VrennPtr LList, VrennPtr TruePC, VrennPtr PC, VrennPtr Item) {
+  if (!VrennIsLive(PC) || !VrennIsLive(Item)) return;
+  if (VrennActive(PC)) {
+    DialogMsg(MsgString("EXTRACT_NOTACTIVE"));
+    return;
+  }
+  const std::string name = VrennName(Item);
+  const PartWork r = ExtractItem(GB, LList, TruePC, PC, Item);
+  const char* key = r == PartWork::Done ? "EXTRACT_OK" : r == PartWork::Wrecked ? "EXTRACT_WRECK" : "EXTRACT_FAIL";
+  DialogMsg(ReplaceHash(MsgString(key), name));
+}
+
+void InstallFrontend(GameBoardPtr GB, VrennPtr LList, VrennPtr TruePC, VrennPtr PC, VrennPtr Item) {
+  if (!VrennIsLive(TruePC) || !VrennIsLive(PC) || !VrennIsLive(Item)) {
+    DialogMsg(I18N_MsgString("InstallFrontend", "You can not install to it"));
+    return;
+  }
+  if (VrennActive(PC)) {
+    DialogMsg(MsgString("INSTALL_NOTACTIVE"));
+    return;
+  }
+  for (;;) {
+    RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_INVMENU);
+    BuildSubMenu(menu, PC, Item, true, Cheat_Install_ShowSubItem);
+    if (menu->FirstItem == nullptr) {
+      AddRPGMenuItem(menu, ReplaceHash(I18N_MsgString("InstallFrontend", "cannot install"), VrennName(Item)), -1);
+    }
+    DialogMsg(VrennName(Item) + " cmx:" + std::to_string(ComponentComplexity(Item)) + ". " +
+              MsgString("BACKPACK_InstallInfo"));
+    const int32_t r = SelectMenu(menu, &MiscProcRedraw);
+    DisposeRPGMenu(menu);
+    if (r < -1) {
+      DialogMsg(I18N_MsgString("InstallFrontend", "You can not install to it"));
+      continue;
+    }
+    if (r >= 0) {
+      const std::string name = VrennName(Item);
+      const PartWork w = InstallItem(GB, LList, TruePC, LocateVrennByNumber(PC, r), Item);
+      const char* key = w == PartWork::Done ? "INSTALL_OK" : Item != nullptr ? "INSTALL_FAIL" : "INSTALL_WRECK";
+      DialogMsg(ReplaceHash(MsgString(key), name));
+    }
+    return;
+  }
+}
+
+void InstallAmmoFrontend(GameBoardPtr GB, VrennPtr PC, VrennPtr Ammo) {
+  if (!VrennIsLive(PC) || !VrennIsLive(Ammo)) return;
+  for (;;) {
+    RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_INVMENU);
+    BuildSubMenu(menu, PC, Ammo, false, Cheat_InstallAmmo_ShowSubItem);
+    if (menu->FirstItem == nullptr) {
+      AddRPGMenuItem(menu, ReplaceHash(I18N_MsgString("InstallAmmoFrontend", "no weapon"), VrennName(Ammo)), -1);
+    }
+    const int32_t r = SelectMenu(menu, &MiscProcRedraw);
+    DisposeRPGMenu(menu);
+    if (r < -1) {
+      DialogMsg(I18N_MsgString("InstallAmmoFrontend", "You can not install to it"));
+      continue;
+    }
+    if (r >= 0) {
+      VrennPtr gun = LocateVrennByNumber(PC, r);
+      DialogMsg(ReplaceHash(I18N_MsgString("InstallAmmoFrontend", "You load"), VrennName(gun), VrennName(Ammo)));
+      InstallAmmo(GB, PC, gun, Ammo);
+    }
+    return;
+  }
+}
+
+VrennPtr TradeFrontend_GetDest(GameBoardPtr GB, VrennPtr PC, VrennPtr LList) {
+  if (!VrennIsLive(PC)) return nullptr;
+  if (GB != nullptr && !IsSafeArea(GB)) {
+    if (!Cheat_Trade_NotSafeArea) {
+      DialogMsg(MsgString("TRANSFER_NOTHERE"));
+      return nullptr;
+    }
+    WaitAMinute(GB, PC, ReactionTime(PC));
+  }
+  const int32_t team = NAttValue(PC->NA, NAG_LOCATION, NAS_TEAM);
+  RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_INVMENU);
+  int32_t n = 0;
+  for (VrennPtr m = LList; m != nullptr; m = m->Next) {
+    if (!VrennIsLive(m)) continue;
+    ++n;
+    if (m == PC || !IsMasterVrenn(m) || !SameSide(team, NAttValue(m->NA, NAG_LOCATION, NAS_TEAM))) continue;
+    AddRPGMenuItem(menu, VrennName(m), n, FormatDescString(m));
+  }
+  if (menu->FirstItem == nullptr) {
+    AddRPGMenuItem(menu, I18N_MsgString("TradeFrontEnd", "CannotTrade"), -1);
+  } else {
+    AlphaKeyMenu(menu);
+  }
+  backpack::SetListContext(menu, LList);
+  const int32_t r = SelectMenu(menu, &MiscProcRedraw);
+  backpack::SetListContext(nullptr, nullptr);
+  DisposeRPGMenu(menu);
+  return r >= 1 ? RetrieveVrennSib(LList, r) : nullptr;
+}
+
+void TradeFrontend(GameBoardPtr GB, VrennPtr PC, VrennPtr Item, VrennPtr LList) {
+  if (!VrennIsLive(PC) || !VrennIsLive(Item)) return;
+  VrennPtr dest = TradeFrontend_GetDest(GB, PC, LList);
+  if (dest == nullptr || !IsInvCom(Item)) return;
+  if (IsLegalSlot(dest, Item)) {
+    HandOver(Item, dest);
+    Say("BACKPACK_ItemTraded", Item);
+  } else {
+    Say("BACKPACK_NotTraded", Item);
+  }
+}
+
+void TradeAllFrontend(GameBoardPtr GB, VrennPtr PC, VrennPtr First, VrennPtr LList) {
+  if (!VrennIsLive(PC)) return;
+  VrennPtr dest = TradeFrontend_GetDest(GB, PC, LList);
+  if (dest == nullptr) return;
+  for (VrennPtr it = First, next = nullptr; it != nullptr; it = next) {
+    next = it->Next;
+    if (VrennIsLive(it)) TradeOne(it, dest);
+  }
+}
+
+void TradeEqpAllFrontend(GameBoardPtr GB, VrennPtr PC, VrennPtr Master, VrennPtr LList) {
+  if (!VrennIsLive(PC) || !VrennIsLive(Master)) return;
+  VrennPtr dest = TradeFrontend_GetDest(GB, PC, LList);
+  if (dest == nullptr) return;
+  ForEachEquipped(Master, Master, [&](VrennPtr it) { TradeOne(it, dest); });
 }

@@ -20,3 +20,25 @@ void DropAllFrontend(GameBoardPtr GB, VrennPtr LList, VrennPtr PC, VrennPtr Firs
 // Drops everything equipped in Master's tree (what lies in an inventory
 // other than Master's own backpack), and the things inside those one by one.
 void DropEqpAllFrontend(GameBoardPtr GB, VrennPtr LList, VrennPtr PC, VrennPtr Master);
+
+// TruePC tries to take the part Item out of PC (a mecha that is not
+// running) and reports how it went.
+void ExtractFrontend(GameBoardPtr GB, VrennPtr LList, VrennPtr TruePC, VrennPtr PC, VrennPtr Item);
+// Asks where in PC the inventory item Item goes, then TruePC tries to
+// install it there and reports how it went.
+void InstallFrontend(GameBoardPtr GB, VrennPtr LList, VrennPtr TruePC, VrennPtr PC, VrennPtr Item);
+// Asks which of PC's weapons takes the magazine, then loads it; the old
+// magazine goes to PC's inventory.
+void InstallAmmoFrontend(GameBoardPtr GB, VrennPtr PC, VrennPtr Ammo);
+
+// The member of the list (a master of PC's side other than PC) who is to
+// receive something, or nil. Outside a safe area nobody is asked unless
+// CHEAT_TRADE_NOTSAFEAREA is on (and then it costs PC a reaction time).
+VrennPtr TradeFrontend_GetDest(GameBoardPtr GB, VrennPtr PC, VrennPtr LList);
+// Hands Item over to a member chosen from the list.
+void TradeFrontend(GameBoardPtr GB, VrennPtr PC, VrennPtr Item, VrennPtr LList);
+// Hands every vrenn of the list from First (whose tree allows it) to one
+// member chosen once.
+void TradeAllFrontend(GameBoardPtr GB, VrennPtr PC, VrennPtr First, VrennPtr LList);
+// Hands everything equipped in Master's tree to one member chosen once.
+void TradeEqpAllFrontend(GameBoardPtr GB, VrennPtr PC, VrennPtr Master, VrennPtr LList);
