@@ -16,9 +16,6 @@
 #include "rules/damage.h"
 #include "rules/locale.h"
 
-namespace {
-
-// Takes the part out of whichever list of its parent holds it.
 void UnlinkFromParent(VrennPtr Part) {
   VrennPtr parent = Part->Parent;
   if (parent == nullptr) return;
@@ -28,8 +25,6 @@ void UnlinkFromParent(VrennPtr Part) {
     DelinkVrenn(parent->InvCom, Part);
   }
 }
-
-}  // namespace
 
 void GivePartToPC(GameBoardPtr GB, VrennPtr Part, VrennPtr PC) {
   if (!VrennIsLive(Part) || !VrennIsLive(PC)) return;

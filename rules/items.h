@@ -17,6 +17,10 @@
 // nowhere. Nothing for a nil or disposed Part or PC.
 void GivePartToPC(GameBoardPtr GB, VrennPtr Part, VrennPtr PC);
 
+// Takes the part out of whichever list of its parent (sub-components or
+// inventory) holds it; nothing when it hangs nowhere.
+void UnlinkFromParent(VrennPtr Part);
+
 // A live weapon of a kind that fires ammunition (ballistic or missile).
 bool NeedAmmo(VrennPtr Weapon);
 

@@ -154,25 +154,24 @@ void ToggleTag(VrennPtr Item, const char* tag, bool on) {
 
 }  // namespace
 
-void MiscProcRedraw() {
+namespace {
+
+// The screen behind one of its menus: the other menu drawn inactive.
+void ScreenBehind(RPGMenu* other) {
   Board();
   DrawBPBorder();
   Panel();
-  if (EqpRPM != nullptr) {
-    DisplayMenu(EqpRPM, nullptr);
+  if (other != nullptr) {
+    DisplayMenu(other, nullptr);
     GameMsg(MsgString("BACKPACK_Directions"), ZONE_MENU, MenuItem);
   }
 }
 
-void EqpRedraw() {
-  Board();
-  DrawBPBorder();
-  Panel();
-  if (InvRPM != nullptr) {
-    DisplayMenu(InvRPM, nullptr);
-    GameMsg(MsgString("BACKPACK_Directions"), ZONE_MENU, MenuItem);
-  }
-}
+}  // namespace
+
+void MiscProcRedraw() { ScreenBehind(EqpRPM); }
+
+void EqpRedraw() { ScreenBehind(InvRPM); }
 
 void PlainRedraw() {
   Board();

@@ -56,6 +56,26 @@ void TradeOne(VrennPtr Item, VrennPtr Receiver) {
   }
 }
 
+// The menu of the places in PC that may take Item as a sub-component; the
+// tree number of the one chosen (0 is PC itself), -1 for none. Info, when
+// given, is said before each question; an information line is refused
+// with the section's own words and the question asked again.
+int32_t SelectPlace(VrennPtr PC, VrennPtr Item, bool Multiplicity, bool ShowSub, const char* Section,
+                    const char* NoneKey, const std::string& Info) {
+  for (;;) {
+    RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_INVMENU);
+    BuildSubMenu(menu, PC, Item, Multiplicity, ShowSub);
+    if (menu->FirstItem == nullptr) {
+      AddRPGMenuItem(menu, ReplaceHash(I18N_MsgString(Section, NoneKey), VrennName(Item)), -1);
+    }
+    if (!Info.empty()) DialogMsg(Info);
+    const int32_t r = SelectMenu(menu, &MiscProcRedraw);
+    DisposeRPGMenu(menu);
+    if (r >= -1) return r;
+    DialogMsg(I18N_MsgString(Section, "You can not install to it"));
+  }
+}
+
 bool SameSide(int32_t a, int32_t b) {
   auto side = [](int32_t t) { return t == NAV_LANCEMATETEAM ? NAV_DEFPLAYERTEAM : t; };
   if (a == NAV_DEFPLAYERTEAM || a == NAV_LANCEMATETEAM) return side(a) == side(b);
@@ -141,51 +161,23 @@ void InstallFrontend(GameBoardPtr GB, VrennPtr LList, VrennPtr TruePC, VrennPtr 
     DialogMsg(MsgString("INSTALL_NOTACTIVE"));
     return;
   }
-  for (;;) {
-    RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_INVMENU);
-    BuildSubMenu(menu, PC, Item, true, Cheat_Install_ShowSubItem);
-    if (menu->FirstItem == nullptr) {
-      AddRPGMenuItem(menu, ReplaceHash(I18N_MsgString("InstallFrontend", "cannot install"), VrennName(Item)), -1);
-    }
-    DialogMsg(VrennName(Item) + " cmx:" + std::to_string(ComponentComplexity(Item)) + ". " +
-              MsgString("BACKPACK_InstallInfo"));
-    const int32_t r = SelectMenu(menu, &MiscProcRedraw);
-    DisposeRPGMenu(menu);
-    if (r < -1) {
-      DialogMsg(I18N_MsgString("InstallFrontend", "You can not install to it"));
-      continue;
-    }
-    if (r >= 0) {
-      const std::string name = VrennName(Item);
-      const PartWork w = InstallItem(GB, LList, TruePC, LocateVrennByNumber(PC, r), Item);
-      const char* key = w == PartWork::Done ? "INSTALL_OK" : Item != nullptr ? "INSTALL_FAIL" : "INSTALL_WRECK";
-      DialogMsg(ReplaceHash(MsgString(key), name));
-    }
-    return;
-  }
+  const std::string info =
+      VrennName(Item) + " cmx:" + std::to_string(ComponentComplexity(Item)) + ". " + MsgString("BACKPACK_InstallInfo");
+  const int32_t r = SelectPlace(PC, Item, true, Cheat_Install_ShowSubItem, "InstallFrontend", "cannot install", info);
+  if (r < 0) return;
+  const std::string name = VrennName(Item);
+  const PartWork w = InstallItem(GB, LList, TruePC, LocateVrennByNumber(PC, r), Item);
+  const char* key = w == PartWork::Done ? "INSTALL_OK" : Item != nullptr ? "INSTALL_FAIL" : "INSTALL_WRECK";
+  DialogMsg(ReplaceHash(MsgString(key), name));
 }
 
 void InstallAmmoFrontend(GameBoardPtr GB, VrennPtr PC, VrennPtr Ammo) {
   if (!VrennIsLive(PC) || !VrennIsLive(Ammo)) return;
-  for (;;) {
-    RPGMenu* menu = CreateRPGMenu(MenuItem, MenuSelect, ZONE_INVMENU);
-    BuildSubMenu(menu, PC, Ammo, false, Cheat_InstallAmmo_ShowSubItem);
-    if (menu->FirstItem == nullptr) {
-      AddRPGMenuItem(menu, ReplaceHash(I18N_MsgString("InstallAmmoFrontend", "no weapon"), VrennName(Ammo)), -1);
-    }
-    const int32_t r = SelectMenu(menu, &MiscProcRedraw);
-    DisposeRPGMenu(menu);
-    if (r < -1) {
-      DialogMsg(I18N_MsgString("InstallAmmoFrontend", "You can not install to it"));
-      continue;
-    }
-    if (r >= 0) {
-      VrennPtr gun = LocateVrennByNumber(PC, r);
-      DialogMsg(ReplaceHash(I18N_MsgString("InstallAmmoFrontend", "You load"), VrennName(gun), VrennName(Ammo)));
-      InstallAmmo(GB, PC, gun, Ammo);
-    }
-    return;
-  }
+  const int32_t r = SelectPlace(PC, Ammo, false, Cheat_InstallAmmo_ShowSubItem, "InstallAmmoFrontend", "no weapon", "");
+  if (r < 0) return;
+  VrennPtr gun = LocateVrennByNumber(PC, r);
+  DialogMsg(ReplaceHash(I18N_MsgString("InstallAmmoFrontend", "You load"), VrennName(gun), VrennName(Ammo)));
+  InstallAmmo(GB, PC, gun, Ammo);
 }
 
 VrennPtr TradeFrontend_GetDest(GameBoardPtr GB, VrennPtr PC, VrennPtr LList) {

@@ -12,6 +12,7 @@
 #include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/damage.h"
+#include "rules/items.h"
 #include "rules/skilluse.h"
 #include "script/engine/zstriggers.h"
 #include "world/clock/attackfe.h"
@@ -24,13 +25,9 @@ void Say(const std::string& key, VrennPtr Item) { DialogMsg(ReplaceHash(MsgStrin
 
 // Takes the vrenn out of whichever list of its parent holds it and frees it.
 void RemoveFromParent(VrennPtr Part) {
-  VrennPtr parent = Part->Parent;
-  if (parent == nullptr) return;
-  if (IsFoundAlongTrack(parent->InvCom, Part)) {
-    RemoveVrenn(parent->InvCom, Part);
-  } else if (IsFoundAlongTrack(parent->SubCom, Part)) {
-    RemoveVrenn(parent->SubCom, Part);
-  }
+  if (Part->Parent == nullptr) return;
+  UnlinkFromParent(Part);
+  DisposeVrenn(Part);
 }
 
 bool RobotPart(VrennPtr v) {
