@@ -10,6 +10,7 @@
 
 #include "core/base/rpgdice.h"
 #include "core/model/qmholder.h"
+#include "core/model/treenumber.h"
 #include "core/model/vrennutil.h"
 #include "frontend/frontend.h"
 #include "rules/locale.h"
@@ -74,6 +75,26 @@ inline std::vector<int32_t> RollDraws(int step, int total) {
   }
   EXPECT_EQ(left, 0) << "a step of " << step << " cannot throw " << total;
   return draws;
+}
+
+// The largest total the step can throw without a die rolling over.
+inline int MaxThrow(int step) {
+  int total = 0;
+  for (int n = step; n > 0; n -= 10) {
+    const int row = n < 10 ? n : 10;
+    for (int t = 1; t <= 5; ++t) total += DieStepOf(row, t) * (DieSizeOf(t) - 1);
+  }
+  return total;
+}
+
+// The first vrenn of the kind anywhere in the tree (inventories too).
+inline VrennPtr FirstG(VrennPtr master, int16_t g) {
+  VrennPtr found = nullptr;
+  WalkVrennTree(master, false, [&](const TreeStep& s) {
+    if (s.Part->G == g) found = s.Part;
+    return found != nullptr;
+  });
+  return found;
 }
 
 // The texts of a menu's lines, in order.
