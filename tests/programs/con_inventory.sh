@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# zorva-con under tmux: through the main menu's "New Zorva Unit" into a
+# skirmish, the player's mecha opens its inventory screen: a ration in
+# the inventory, '/' over to the equipment, the war pick taken off and
+# equipped again, dropped on the map and picked up with the get key, and
+# the ration eaten, which closes the screen at once.
+# The screens are kept as con_inventory.txt beside the programs.
+set -u
+bin=$1 data=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/tmuxpane.sh"
+tmuxpane_setup "the inventory checks"
+# Both sides buy this one design: the line mecha with a ration bar in its
+# inventory.
+cat >"$tmp/run/Design/Wardens.txt" <<'DESIGN'
+Battroid 5
+Name <Tessel Warden>
+Desig <TW-5>
+MOD Body
+	Armor 4
+	SUB
+		Cockpit
+		Sensor 4
+		Mount
+		INV
+			Gun 8 Range 6 Acc 1 BV 2 Magazine 30
+			Name <Warden Rifle>
+			SUB
+				Ammo 8 Rounds 30
+			END
+		END
+	END
+MOD Head
+	Armor 3
+MOD Arm
+	Armor 3
+	SUB
+		Hand
+		INV
+			Melee 8
+			Name <War Pick>
+		END
+	END
+MOD Arm
+	Armor 3
+	SUB
+		Hand
+	END
+MOD Leg
+	Armor 4
+MOD Leg
+	Armor 4
+END
+INV
+	Food 0 Portions 2 MoraleBoost 1
+	Name <Ration Bar>
+END
+DESIGN
+echo "MECHACONTROL Roguelike" >"$tmp/run/zorva.cfg"
+tmuxpane_start
+keep() { { echo "---- $1"; screen; } >>"$bin/con_inventory.txt"; }
+rm -f "$bin/con_inventory.txt"
+
+check 'wait_for "Start RPG Campaign"' "the main menu shows"
+T send-keys -t zc Down Down Enter
+check 'wait_for "Day 0,"' "the skirmish board shows"
+keep "the board"
+T send-keys -t zc i
+check 'wait_for "Ration Bar  (2)"' "the inventory screen opens with the ration"
+keep "the inventory"
+T send-keys -t zc /
+check 'wait_for "War Pick [Hand]"' "'/' shows the equipment with the war pick in its hand"
+keep "the equipment"
+# Hand everything over, Drop everything, the rifle, the pick.
+T send-keys -t zc Down Down Down Enter
+check 'wait_for "Take off War Pick"' "the pick's action menu offers taking it off"
+keep "the war pick's actions"
+T send-keys -t zc Enter
+check 'wait_for "You take off War Pick."' "the pick is taken off"
+T send-keys -t zc /
+check 'wait_for "War Pick  (DC:80)"' "and lies in the inventory"
+keep "the pick in the inventory"
+T send-keys -t zc b
+check 'wait_for "Equip War Pick"' "its menu offers equipping it"
+T send-keys -t zc Enter
+check 'wait_for "Hand"' "the slot menu offers the mount and the hands"
+keep "the slots"
+# The mount comes first; the pick goes into the first hand.
+T send-keys -t zc Down Enter
+check 'wait_for "You equip War Pick."' "the pick is in a hand again"
+T send-keys -t zc /
+check 'wait_for "War Pick [Hand]"' "as the equipment shows"
+T send-keys -t zc Down Down Down Enter
+check 'wait_for "Drop it"' "the menu offers dropping it"
+T send-keys -t zc Down Enter
+check 'wait_for "You drop War Pick."' "the pick is dropped"
+keep "after the drop"
+T send-keys -t zc Escape
+sleep 0.5
+T send-keys -t zc ,
+check 'wait_for "You pick up War Pick."' "the get key picks it up again"
+keep "after the get key"
+T send-keys -t zc i
+check 'wait_for "War Pick  (DC:80)"' "the pick is back in the inventory"
+T send-keys -t zc a
+check 'wait_for "Eat it"' "the ration's menu offers eating it"
+keep "the ration's actions"
+T send-keys -t zc Enter
+check 'wait_for "eats Ration Bar."' "the pilot eats"
+sleep 0.5
+check '! screen | grep -qF "Equip "' "and the screen is closed"
+keep "after eating"
+T send-keys -t zc Q
+check 'wait_for "Press the space bar"' "the skirmish is given up"
+T send-keys -t zc Space
+check 'wait_for "Start RPG Campaign"' "the main menu is back"
+T send-keys -t zc Escape
+check 'wait_for "PANE-DONE"' "the program ends"
+check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"
+exit $fail
