@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/base/i18nmsg.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
 #include "core/model/chartables.h"
@@ -11,6 +12,7 @@
 #include "game/inventory/menuvrenn.h"
 #include "game/inventory/parteditor.h"
 #include "rules/ability.h"
+#include "rules/items.h"
 #include "rules/movement.h"
 #include "tests/game/inventory/invkit.h"
 #include "tests/support/gamefixture.h"
@@ -213,15 +215,18 @@ TEST_F(PartEditor, ThePilotIsHiddenButTheNumbersHold) {
   ASSERT_NE(cockpit, nullptr);
   EXPECT_GT(last->Value, FindVrennIndex(mek, cockpit->SubCom)) << "numbered after the pilot";
   const std::string line = last->Msg;
+  const int32_t last_value = last->Value;
   DisposeRPGMenu(outline);
   // The line opens the action menu of that very part; then the master's
   // line opens the mecha's own.
+  ASSERT_TRUE(CanBeExtracted(part));
   VrennPtr list = gb->Meks;
-  player.Choose(line).Choose(MsgString("BACKPACK_ExitTIWS"));
+  // Its removal is offered by its own name (and refused: the mecha runs).
+  player.Choose(line).Choose(ReplaceHash(I18N_MsgString("BACKPACK", "Remove"), VrennName(part)));
   player.ChooseValue(0).Choose(MsgString("BACKPACK_ExitTIWS")).Cancel();
   ASSERT_TRUE(Play([&] { MechaPartEditor(gb, list, pc, mek); }));
-  const auto& t = player.Transcript();
-  ASSERT_GE(t.size(), 2u);
+  EXPECT_TRUE(DialogSaid(MsgString("EXTRACT_NOTACTIVE")));
+  EXPECT_EQ(LocateVrennByNumber(mek, last_value), part) << "nothing moved";
 }
 
 TEST_F(PartEditor, BrowserSearchWrapsAndTheDeleteKeyMarks) {
@@ -247,6 +252,14 @@ TEST_F(PartEditor, BrowserSearchWrapsAndTheDeleteKeyMarks) {
   player.Choose(name).Keys(std::string(1, static_cast<char>(KeyMap[KMC_STOP].KCode))).Cancel();
   ASSERT_TRUE(Play([&] { MechaPartBrowser(mek, true); }));
   EXPECT_EQ(part->G, VG_DISPOSEVRENN);
+  // The outline built again shows it (the line after the master's) with
+  // its mark.
+  RPGMenu* outline = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU);
+  BuildVrennMenu(outline, mek, true);
+  const std::vector<std::string> lines = Lines(outline);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("D>"), std::string::npos) << lines[1];
+  DisposeRPGMenu(outline);
   Cheat_MechaPartBrowser_Delete = false;
 }
 
