@@ -12,50 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 tmuxpane_setup "the inventory checks"
 # Both sides buy this one design: the line mecha with a ration bar in its
 # inventory.
-cat >"$tmp/run/Design/Wardens.txt" <<'DESIGN'
-Battroid 5
-Name <Tessel Warden>
-Desig <TW-5>
-MOD Body
-	Armor 4
-	SUB
-		Cockpit
-		Sensor 4
-		Mount
-		INV
-			Gun 8 Range 6 Acc 1 BV 2 Magazine 30
-			Name <Warden Rifle>
-			SUB
-				Ammo 8 Rounds 30
-			END
-		END
-	END
-MOD Head
-	Armor 3
-MOD Arm
-	Armor 3
-	SUB
-		Hand
-		INV
-			Melee 8
-			Name <War Pick>
-		END
-	END
-MOD Arm
-	Armor 3
-	SUB
-		Hand
-	END
-MOD Leg
-	Armor 4
-MOD Leg
-	Armor 4
-END
-INV
-	Food 0 Portions 2 MoraleBoost 1
-	Name <Ration Bar>
-END
-DESIGN
+cp "$here/lib/wardens.txt" "$tmp/run/Design/Wardens.txt"
 echo "MECHACONTROL Roguelike" >"$tmp/run/zorva.cfg"
 tmuxpane_start
 keep() { { echo "---- $1"; screen; } >>"$bin/con_inventory.txt"; }
