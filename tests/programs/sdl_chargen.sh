@@ -15,29 +15,63 @@ keys() { echo "python3 \"$here/lib/xkeys.py\" $*"; }
 downs() { local s=""; for _ in $(seq "$1"); do s="$s Down"; done; echo "$s"; }
 pluses() { local s=""; for _ in $(seq "$1"); do s="$s KP_Add"; done; echo "$s"; }
 xwindow_sdl_drive <<DRIVE
-for _ in \$(seq 60); do
-  $(keys move 700 580 F1 wait 0.5)
-  [ -s Demo.bmp ] && break
-done
-rm -f Demo.bmp
+# Each menu drops keys typed before it opens, so every step first waits
+# until the program answers a screenshot key (F1), which it does only
+# while a menu or prompt reads keys; what a late screenshot key leaves
+# behind is let settle and cleared before the step's own keys go.
+ready() {
+  rm -f Demo.bmp
+  for _ in \$(seq 60); do
+    python3 "$here/lib/xkeys.py" F1
+    for _ in \$(seq 10); do [ -s Demo.bmp ] && break 2; sleep 0.1; done
+  done
+  sleep 0.3
+  rm -f Demo.bmp
+}
+python3 "$here/lib/xkeys.py" move 700 580
+ready
 # "Create Character", regular mode, a woman of 24.
-$(keys $(downs 4) Return wait 1 Down Return wait 0.5 Down Return wait 0.5 $(downs 8) Return wait 0.5)
+$(keys $(downs 4) Return)
+ready
+$(keys Down Return)
+ready
+$(keys Down Return)
+ready
+$(keys $(downs 8) Return)
 # Keep the family; stats: Reflexes +9, Body +8, Speed +9, then Done.
-$(keys Return wait 0.5 $(pluses 9) Down $(pluses 8) Down $(pluses 9) $(downs 6) Return wait 0.5)
+ready
+$(keys Return)
+ready
+$(keys $(pluses 9) Down $(pluses 8) Down $(pluses 9) $(downs 6) Return)
 # The first job; skills: Mecha Gunnery +3, Mecha Piloting +5, Done.
-$(keys Return wait 0.5 $(pluses 3) $(downs 4) $(pluses 5) $(downs 37) Return wait 0.5)
+ready
+$(keys Return)
+ready
+$(keys $(pluses 3) $(downs 4) $(pluses 5) $(downs 37) Return)
 # Three personality picks.
-$(keys Return wait 0.3 $(downs 3) Return wait 0.3 $(downs 2) Return wait 0.8)
-# The portrait: the next picture, looked at, then taken.
-$(keys Return wait 0.8 F1)
+ready
+$(keys Return)
+ready
+$(keys $(downs 3) Return)
+ready
+$(keys $(downs 2) Return)
+# The portrait: looked at, the next picture, then taken.
+ready
+$(keys Return)
+ready
+$(keys F1)
 await Demo.bmp && mv Demo.bmp portrait.bmp
-$(keys Down Down Return wait 0.8)
-$(keys shift+i l k a space shift+m o r r o w Return wait 1)
+$(keys Down Down Return)
+ready
+$(keys shift+i l k a space shift+m o r r o w Return)
 await "SaveGame/CHAIlka%20Morrow.txt" && cp "SaveGame/CHAIlka%20Morrow.txt" saved.txt
 # A key after the line that says it was kept, and the main menu is back.
-$(keys space wait 1.5 F1)
+ready
+$(keys space)
+ready
+$(keys F1)
 await Demo.bmp && mv Demo.bmp menu.bmp
-$(keys Escape wait 0.8)
+$(keys Escape)
 DRIVE
 xwindow_run 120 "portrait.bmp saved.txt menu.bmp" bash "$tmp/drive.sh"
 check '[ -s "$tmp/portrait.bmp" ]' "the portrait step was drawn and kept"
