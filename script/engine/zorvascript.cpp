@@ -61,13 +61,9 @@ void SetScriptHooks(const ScriptHooks& Hooks) {
   if (Hooks.TeamDescription) g_hooks.TeamDescription = Hooks.TeamDescription;
   if (Hooks.InsertNPCIntoDynamicScene) g_hooks.InsertNPCIntoDynamicScene = Hooks.InsertNPCIntoDynamicScene;
   if (Hooks.RemoveLancemate) g_hooks.RemoveLancemate = Hooks.RemoveLancemate;
-  if (Hooks.ChatMessage) g_hooks.ChatMessage = Hooks.ChatMessage;
 }
 std::string ZS_ChatFormat(const std::string& Msg, VrennPtr NPC) {
   return g_hooks.FormatChatStringByGender ? g_hooks.FormatChatStringByGender(Msg, NPC) : Msg;
-}
-std::string ZS_ChatMessage(const std::string& Key) {
-  return g_hooks.ChatMessage ? g_hooks.ChatMessage(Key) : std::string();
 }
 const ScriptHooks& GetScriptHooks() { return g_hooks; }
 void ClearScriptHooks() { g_hooks = ScriptHooks{}; }

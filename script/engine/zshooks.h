@@ -29,14 +29,10 @@ struct ScriptHooks {
   void (*InsertNPCIntoDynamicScene)(VrennPtr NPC, VrennPtr Scene, int32_t Team) = nullptr;
   // Releases a lancemate to a team of the current scene.
   void (*RemoveLancemate)(GameBoardPtr GB, VrennPtr NPC) = nullptr;
-  // The text stored under Key in the chat message list (empty when none).
-  std::string (*ChatMessage)(const std::string& Key) = nullptr;
 };
 
 // The message passed through the hook above, or unchanged.
 std::string ZS_ChatFormat(const std::string& Msg, VrennPtr NPC);
-// The chat message of that key; empty without the hook.
-std::string ZS_ChatMessage(const std::string& Key);
 
 // Replaces the hooks whose fields are set in Hooks; fields left nil keep
 // what was there.

@@ -12,6 +12,7 @@
 #include "rules/qmparser.h"
 #include "script/engine/zorvascript.h"
 #include "script/engine/zshooks.h"
+#include "script/social/chat.h"
 #include "script/story/factions.h"
 #include "script/story/plotsearch.h"
 
@@ -160,7 +161,7 @@ namespace {
 
 int32_t Trait(const Vrenn* v, int t) { return v ? NAttValue(v->NA, NAG_CHARDESCRIPTION, static_cast<int16_t>(-t)) : 0; }
 
-std::string Chat(const std::string& Key) { return ZS_ChatMessage(Key); }
+std::string Chat(const std::string& Key) { return ChatMsg(Key); }
 std::string ChatFor(const std::string& Key, VrennPtr Who) { return ZS_ChatFormat(Chat(Key), Who); }
 // The key with a random 1..N appended.
 std::string Numbered(const std::string& Key, int32_t N) {

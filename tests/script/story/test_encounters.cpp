@@ -2,10 +2,13 @@
 // arch allies that go into them, in the whole game.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/base/rnd.h"
 #include "core/base/texutil.h"
 #include "rules/ability.h"
 #include "script/engine/zshooks.h"
+#include "script/social/chat.h"
 #include "script/story/factions.h"
 #include "script/story/teams.h"
 #include "script/story/zs_dynamic.h"
@@ -18,7 +21,14 @@ using vrennkit::Part;
 
 int g_mecha_menus = 0;
 void CountMechaMenu(GameBoardPtr, VrennPtr) { ++g_mecha_menus; }
-std::string KeyText(const std::string& key) { return "[" + key + "]"; }
+// The hook keys the tests read back, each with its own key as its text.
+void StoreKeyTexts() {
+  std::vector<std::string> keys = {"EHook_Greeting", "EHook_R_1", "AHOOK_Greeting"};
+  for (const char* k : {"EHOOK_P_1_", "EHOOK_P_2_", "EHOOK_P_3_"})
+    for (int i = 1; i <= 5; ++i) keys.push_back(k + std::to_string(i));
+  for (int i = 1; i <= 3; ++i) keys.push_back("AHOOK_MSG1_" + std::to_string(i));
+  for (const std::string& k : keys) StoreSAtt(Chat_Msg_List, k + " <[" + k + "]>");
+}
 
 class Encounters : public StoryFileTest {
 protected:
@@ -27,9 +37,9 @@ protected:
     saved_ = GetScriptHooks();
     ScriptHooks h;
     h.SelectMechaForPC = &CountMechaMenu;
-    h.ChatMessage = &KeyText;
     SetScriptHooks(h);
     g_mecha_menus = 0;
+    StoreKeyTexts();
     src = Holder(VG_PROP, adv, {"NAME <Signpost>"});
   }
   void TearDown() override {
