@@ -3,7 +3,11 @@
 // and every definition file read once and twenty times over in one text
 // (the cost should grow in proportion).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <filesystem>
 #include <string>
@@ -75,5 +79,40 @@ void BM_AllContentRepeated(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_AllContentRepeated)->Arg(1)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+// 6, 60 and 600 definition files, each read once by a name in another
+// letter case than the disk's (as the content's own lists name them): the
+// cost per file should stay the same as the directory grows.
+void BM_SeparateFilesNamedInAnotherCase(benchmark::State& state) {
+  InData in;
+  const int64_t n = state.range(0);
+  char dir_template[] = "/tmp/zorva-bench-files-XXXXXX";
+  if (::mkdtemp(dir_template) == nullptr) std::abort();
+  const std::string dir = dir_template;
+  const std::string text = "Gun 4\nName <Bench Gun>\nMass 2\n";
+  for (int64_t i = 0; i < n; ++i) {
+    std::FILE* f = std::fopen((dir + "/Part_" + std::to_string(i) + ".txt").c_str(), "wb");
+    if (!f) std::abort();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  // Well in the past, as a shipped directory is.
+  struct timespec t[2];
+  ::clock_gettime(CLOCK_REALTIME, &t[0]);
+  t[0].tv_sec -= 3600;
+  t[1] = t[0];
+  ::utimensat(AT_FDCWD, dir.c_str(), t, 0);
+  for (auto _ : state) {
+    for (int64_t i = 0; i < n; ++i) {
+      VrennPtr v = ReadVrennFile(dir + "\\PART_" + std::to_string(i) + ".TXT");
+      if (v == nullptr) std::abort();
+      DisposeVrenn(v);
+    }
+  }
+  std::filesystem::remove_all(dir);
+  state.SetItemsProcessed(state.iterations() * n);  // files per second
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_SeparateFilesNamedInAnotherCase)->Arg(6)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
+#include <utility>
 
 namespace plat {
 
@@ -18,15 +20,6 @@ namespace {
 
 unsigned char UpAscii(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (UpAscii(static_cast<unsigned char>(a[i])) != UpAscii(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
 }
 
 bool LessNoCase(const std::string& a, const std::string& b) {
@@ -45,7 +38,7 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> DirEntries(const std::string& dir) {
+std::vector<std::string> ReadDirEntries(const std::string& dir) {
   std::vector<std::string> out;
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return out;
@@ -57,6 +50,79 @@ std::vector<std::string> DirEntries(const std::string& dir) {
   ::closedir(d);
   std::sort(out.begin(), out.end(), LessNoCase);
   return out;
+}
+
+// Loading thousands of definition files named in another letter case would
+// read and sort their directory for each one. A directory's sorted listing
+// is kept while its modification time stays what it was when it was read;
+// the game's own writes forget every listing at once. A listing read within
+// a moment of the directory's last change is not kept: the file system's
+// clock is coarse, and a file made in the same tick would not show.
+struct DirListing {
+  struct timespec mtime {};
+  std::vector<std::string> entries;      // sorted without case
+  std::unordered_map<std::string, std::size_t> first_of;  // upper-cased -> first entry
+};
+
+std::vector<std::pair<std::string, DirListing>>& Listings() {
+  static std::vector<std::pair<std::string, DirListing>> listings;
+  return listings;
+}
+
+constexpr std::size_t kMaxListings = 64;
+constexpr long long kSettleNs = 100'000'000;  // 0.1 s
+
+long long Ns(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000ll + t.tv_nsec; }
+
+std::string UpperAscii(const std::string& s) {
+  std::string u = s;
+  for (char& c : u) c = static_cast<char>(UpAscii(static_cast<unsigned char>(c)));
+  return u;
+}
+
+// The listing of dir, from the cache when it is still good.
+const DirListing* Listing(const std::string& dir) {
+  const std::string key = dir.empty() ? std::string(".") : dir;
+  struct stat st;
+  if (::stat(key.c_str(), &st) != 0) return nullptr;
+  auto& all = Listings();
+  for (auto& [name, l] : all)
+    if (name == key && l.mtime.tv_sec == st.st_mtim.tv_sec && l.mtime.tv_nsec == st.st_mtim.tv_nsec) return &l;
+  for (auto it = all.begin(); it != all.end(); ++it)
+    if (it->first == key) {
+      all.erase(it);
+      break;
+    }
+  DirListing l;
+  l.mtime = st.st_mtim;
+  l.entries = ReadDirEntries(key);
+  l.first_of.reserve(l.entries.size());
+  for (std::size_t i = 0; i < l.entries.size(); ++i) l.first_of.emplace(UpperAscii(l.entries[i]), i);
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (Ns(now) - Ns(st.st_mtim) < kSettleNs) {
+    static DirListing scratch;
+    scratch = std::move(l);
+    return &scratch;
+  }
+  if (all.size() >= kMaxListings) all.erase(all.begin());
+  all.emplace_back(key, std::move(l));
+  return &all.back().second;
+}
+
+std::vector<std::string> DirEntries(const std::string& dir) {
+  const DirListing* l = Listing(dir);
+  return l ? l->entries : std::vector<std::string>();
+}
+
+// The first entry of dir (in sorted order) that equals comp without case.
+bool FindNoCase(const std::string& dir, const std::string& comp, std::string& found) {
+  const DirListing* l = Listing(dir);
+  if (!l) return false;
+  auto it = l->first_of.find(UpperAscii(comp));
+  if (it == l->first_of.end()) return false;
+  found = l->entries[it->second];
+  return true;
 }
 
 // Splits "a/b/c" into dir "a/b" and leaf "c".
@@ -182,6 +248,8 @@ bool SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
+void ForgetDirListings() { Listings().clear(); }
+
 std::string NativePath(const std::string& name) {
   std::string path = name;
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -206,15 +274,11 @@ std::string NativePath(const std::string& name) {
     std::string candidate = (out.empty() || out == "/") ? out + comp : out + "/" + comp;
     if (resolving && comp != "." && comp != ".." && !Exists(candidate)) {
       std::string dir = out.empty() ? "." : out;
-      bool found = false;
-      for (const std::string& e : DirEntries(dir)) {
-        if (EqualNoCase(e, comp)) {
-          candidate = (out.empty() || out == "/") ? out + e : out + "/" + e;
-          found = true;
-          break;
-        }
-      }
-      if (!found) resolving = false;
+      std::string e;
+      if (FindNoCase(dir, comp, e))
+        candidate = (out.empty() || out == "/") ? out + e : out + "/" + e;
+      else
+        resolving = false;
     }
     out = candidate;
     if (slash == path.size()) break;
@@ -249,11 +313,15 @@ std::string CurrentDirectory() {
 bool ChangeDirectory(const std::string& native_path) { return ::chdir(native_path.c_str()) == 0; }
 
 bool MakeDirectory(const std::string& name) {
+  ForgetDirListings();
   std::string p = NativePath(name);
   return ::mkdir(p.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(name));
 }
 
-bool RemoveFile(const std::string& name) { return ::unlink(NativePath(name).c_str()) == 0; }
+bool RemoveFile(const std::string& name) {
+  ForgetDirListings();
+  return ::unlink(NativePath(name).c_str()) == 0;
+}
 
 std::FILE* OpenFile(const std::string& name, const char* mode, OpenError* why) {
   OpenError dummy;
@@ -263,6 +331,7 @@ std::FILE* OpenFile(const std::string& name, const char* mode, OpenError* why) {
   const std::string m = mode ? mode : "";
   const bool reading = !m.empty() && m[0] == 'r' && m.find('+') == std::string::npos;
   if (!reading) {
+    ForgetDirListings();
     std::FILE* f = std::fopen(native.c_str(), mode);
     if (!f) err = (errno == ENOENT || errno == ENOTDIR) ? OpenError::Missing : OpenError::Unreadable;
     return f;
@@ -361,6 +430,7 @@ SafeFile::~SafeFile() { Abort(); }
 
 bool SafeFile::Open(const std::string& target) {
   Abort();
+  ForgetDirListings();
   target_ = NativePath(target);
   failed_ = false;
   dir_synced_ = false;
@@ -421,6 +491,7 @@ bool SafeFile::Finish() {
 
 bool SafeFile::Publish() {
   if (fp_ || temp_.empty() || failed_) return false;
+  ForgetDirListings();
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
     ::unlink(temp_.c_str());
     temp_.clear();
@@ -438,6 +509,7 @@ bool SafeFile::Publish() {
 bool SafeFile::Commit() { return Finish() && Publish(); }
 
 bool CommitTogether(SafeFile& first, SafeFile& second) {
+  ForgetDirListings();
   const bool a = first.Finish();
   const bool b = a && second.Finish();
   if (!a || !b) {
@@ -485,6 +557,7 @@ void SafeFile::Abort() {
     fp_ = nullptr;
   }
   if (!temp_.empty()) {
+    ForgetDirListings();
     ::unlink(temp_.c_str());
     temp_.clear();
   }

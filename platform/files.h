@@ -19,6 +19,10 @@ std::string NativePath(const std::string& name);
 bool FileExists(const std::string& name);      // a regular file
 bool DirectoryExists(const std::string& name);
 bool MakeDirectory(const std::string& name);
+// Name lookups keep each directory's listing while the directory is
+// unchanged; the game's own writes forget them. A writer outside these
+// routines calls this after it changed a directory.
+void ForgetDirListings();
 // The directory that holds the running program ("" when it cannot be told).
 std::string ExecutableDirectory();
 // The working directory as a native path ("" when it cannot be told).

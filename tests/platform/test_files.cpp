@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,51 @@ TEST(PlatformFiles, GameNamesResolveWhateverTheirCase) {
   EXPECT_TRUE(plat::FileExists("gamedata\\MESSAGES.TXT"));
   EXPECT_TRUE(plat::DirectoryExists("gamedata"));
   EXPECT_FALSE(plat::FileExists("gamedata"));
+}
+
+// Lookups keep a directory's listing while it is unchanged: a listing
+// follows the directory's changes, whoever makes them; the game's own writes
+// and ForgetDirListings drop it even where the change kept the directory's
+// time (as within one tick of a coarse clock).
+TEST(PlatformFiles, KeptListingsFollowTheDirectory) {
+  TempDir tmp;
+  tmp.ChangeInto();
+  ASSERT_EQ(::mkdir("Design", 0777), 0);
+  struct timespec hour_ago;
+  ::clock_gettime(CLOCK_REALTIME, &hour_ago);
+  hour_ago.tv_sec -= 3600;
+  auto age = [&] {  // the directory last changed an hour ago, always the same moment
+    struct timespec t[2] = {hour_ago, hour_ago};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "Design", t, 0), 0);
+  };
+  auto outside = [](const char* path) {  // a writer that is not the game's
+    std::FILE* f = std::fopen(path, "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  };
+  outside("Design/A.txt");
+  age();
+  EXPECT_EQ(plat::NativePath("design\\a.TXT"), "Design/A.txt");  // now kept
+  outside("Design/B.txt");  // the directory's time moves
+  EXPECT_EQ(plat::NativePath("DESIGN\\b.txt"), "Design/B.txt");
+  age();
+  EXPECT_EQ(plat::NativePath("design\\b.txt"), "Design/B.txt");
+  ASSERT_EQ(std::rename("Design/B.txt", "Design/C.txt"), 0);
+  age();  // a change the directory's time does not show
+  EXPECT_EQ(plat::NativePath("design\\c.txt"), "Design/c.txt") << "the kept listing, until it is forgotten";
+  plat::ForgetDirListings();
+  EXPECT_EQ(plat::NativePath("design\\c.txt"), "Design/C.txt");
+  age();
+  std::FILE* f = plat::OpenFile("Design\\D.txt", "w");  // the game's own write
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  age();
+  EXPECT_EQ(plat::NativePath("design\\d.TXT"), "Design/D.txt");
+  // Just changed: not kept, so a file made in the same tick still shows.
+  outside("Design/E.txt");
+  EXPECT_EQ(plat::NativePath("design\\e.txt"), "Design/E.txt");
+  outside("Design/F.txt");
+  EXPECT_EQ(plat::NativePath("design\\f.txt"), "Design/F.txt");
 }
 
 TEST(PlatformFiles, WildcardRules) {
