@@ -59,6 +59,12 @@ struct SensibleSprite;
 using SensibleSpritePtr = SensibleSprite*;
 
 extern SDL_Surface* Game_Screen;
+
+// What the program tests read (ZORVA_SCREENTEXT, ZORVA_SCREENSHOT; see the
+// key reader): a wait for a key begins, a key was taken. Every reader of
+// keys calls them; the key reader does so itself.
+void WriteWaitState();
+void CountKeyTaken();
 extern SDL_Surface* Actual_Screen;
 extern SDL_Surface* Mouse_Pointer;
 extern TTF_Font* Game_Font;

@@ -1,11 +1,15 @@
 // The key and mouse reader and the frame clock that drives animation.
 #include <SDL/SDL.h>
 
+#include <cstdio>
+#include <string>
+
 #include "core/base/errmsg.h"
 #include "core/base/i18nmsg.h"
 #include "core/base/texutil.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlgfx_internal.h"
+#include "frontend/sdl/sdlmenus.h"
 #include "platform/files.h"
 
 namespace {
@@ -89,6 +93,56 @@ unsigned char BoundKey(int kmc) { return KeyMap[kmc].KCode; }
 
 }  // namespace
 
+namespace {
+
+// For the program tests, which must know what the window shows before they
+// press the next key. With ZORVA_SCREENTEXT set, every entry into the key
+// reader writes that file: "keys N" (the keys and mouse buttons taken so
+// far, so a test knows when all it pressed is handled), then "menu" and
+// "menu>" (the selected one) lines with the items of the open menu, then
+// "console" lines with the message console. With ZORVA_SCREENSHOT set, the
+// screen as it stands is saved there at the first entry after each key.
+// Each file is written beside its name and renamed over it, so a reader
+// never finds half a file.
+long g_keys_taken = 0;
+long g_shot_keys = -1;
+
+}  // namespace
+
+void WriteWaitState() {
+  static const std::string text_file = plat::GetEnv("ZORVA_SCREENTEXT");
+  static const std::string shot_file = plat::GetEnv("ZORVA_SCREENSHOT");
+  if (!shot_file.empty() && Game_Screen != nullptr && g_shot_keys != g_keys_taken) {
+    g_shot_keys = g_keys_taken;
+    if (SDL_SaveBMP(Game_Screen, (shot_file + ".part").c_str()) == 0)
+      std::rename((shot_file + ".part").c_str(), shot_file.c_str());
+  }
+  if (text_file.empty()) return;
+  std::string out = "keys " + std::to_string(g_keys_taken) + "\n";
+  if (Open_Menu != nullptr) {
+    int i = 1;
+    for (RPGMenuItem* it = Open_Menu->FirstItem; it != nullptr; it = it->Next, ++i)
+      out += (i == Open_Menu->SelectItem ? "menu> " : "menu ") + it->Msg + "\n";
+  }
+  for (SAttPtr s = Console_History; s != nullptr; s = s->Next) out += "console " + s->Info + "\n";
+  std::FILE* f = std::fopen((text_file + ".part").c_str(), "wb");
+  if (f == nullptr) return;
+  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) std::rename((text_file + ".part").c_str(), text_file.c_str());
+}
+
+void CountKeyTaken() { ++g_keys_taken; }
+
+namespace {
+
+// A key or button the caller gets (not a frame step or pointer motion).
+void CountKey(unsigned char result) {
+  if (result != RPK_TIMEEVENT && result != RPK_MOUSEMOTION) CountKeyTaken();
+}
+
+}  // namespace
+
 void SetRPGKeyClock(const RPGKeyClock* clock) { g_clock = clock ? clock : &kSdlClock; }
 
 unsigned char RPGKey() {
@@ -104,6 +158,7 @@ unsigned char RPGKey(uint16_t& wch, bool allow_wide) {
   const uint32_t interval = FrameInterval > 0 ? static_cast<uint32_t>(FrameInterval) : 1;
   const uint32_t granularity = SleepGranularity > 0 ? static_cast<uint32_t>(SleepGranularity) : 0;
   const uint32_t sampling = KeySamplingInterval > 0 ? static_cast<uint32_t>(KeySamplingInterval) : 1;
+  WriteWaitState();
   for (;;) {
     unsigned char result = 0;
     bool have = false;
@@ -188,6 +243,9 @@ unsigned char RPGKey(uint16_t& wch, bool allow_wide) {
         }
       }
     }
-    if (have) return result;
+    if (have) {
+      CountKey(result);
+      return result;
+    }
   }
 }

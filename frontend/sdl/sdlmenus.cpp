@@ -7,6 +7,7 @@
 #include "platform/files.h"
 
 bool IsMenuActive = false;
+RPGMenu* Open_Menu = nullptr;
 
 // On the graphical screen the error report is a box of its own, so nothing
 // more waits here; a position past the end is simply no item.
@@ -332,6 +333,8 @@ int32_t SelectMenu(RPGMenu* m, RedrawProcedureType redraw) {
   int32_t last_x = Mouse_X, last_y = Mouse_Y;
   bool drag = false;
   IsMenuActive = true;
+  RPGMenu* outer = Open_Menu;  // a menu opened from another's redraw
+  Open_Menu = m;
 
   enum { kNone, kChoose, kCancel, kHotKey } outcome = kNone;
   int32_t hot_value = -1;
@@ -442,6 +445,7 @@ int32_t SelectMenu(RPGMenu* m, RedrawProcedureType redraw) {
     }
   }
   IsMenuActive = false;
+  Open_Menu = outer;
   m->Active = false;
   if (outcome == kChoose) {
     RPGMenuItem* it = ItemAt(m, m->SelectItem);

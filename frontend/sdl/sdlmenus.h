@@ -16,6 +16,10 @@ using RPGMenuPtr = RPGMenu*;
 extern const char* const MoreMark;         // "*"
 extern const char* const CurrentPageMark;  // "-"
 
+// The menu SelectMenu is showing; nil when none (the program tests read it,
+// see the key reader).
+extern RPGMenu* Open_Menu;
+
 void InitSdlmenus();
 void DoneSdlmenus();
 

@@ -200,6 +200,7 @@ std::string EditBox(const std::string& prompt, const std::string& default_text) 
       DrawBox(prompt, f, th, box);
       QMFlip();
       dirty = false;
+      WriteWaitState();
     }
     SDL_Event ev;
     if (!SDL_PollEvent(&ev)) {
@@ -208,6 +209,7 @@ std::string EditBox(const std::string& prompt, const std::string& default_text) 
     }
     if (ev.type != SDL_KEYDOWN) continue;  // the box reads keys only
     const SDL_keysym& ks = ev.key.keysym;
+    if (ks.sym < SDLK_NUMLOCK || ks.sym > SDLK_COMPOSE) CountKeyTaken();  // not a modifier
     dirty = true;
     switch (ks.sym) {
       case SDLK_RETURN:

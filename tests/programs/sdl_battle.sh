@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # zorva-sdl under a virtual X server: the main menu's "New Zorva Unit"
-# leads into a skirmish whose board is drawn as the isometric map, kept
-# with the screenshot key; a few waits, Q gives the skirmish up, a key
-# takes the outcome away and Escape leaves the main menu. The picture is kept as sdl_battle.png beside the
-# test's build directory for a look.
+# leads into a skirmish whose board is drawn as the isometric map; a few
+# waits pass, Q gives the skirmish up, the outcome is told, a key takes it
+# away and the main menu is back with an empty console; Escape leaves. Each
+# step waits for what the program says it shows (ZORVA_SCREENTEXT) rather
+# than for a fixed time. The battle board is kept as sdl_battle.png beside
+# the test's build directory for a look.
 set -u
 bin=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,13 +14,23 @@ xwindow_setup "the battle board check"
 cp -r "$data"/. "$tmp"/
 # Mecha answer to the roguelike keys: 5 waits, Q gives up.
 echo "MECHACONTROL Roguelike" >>"$tmp/zorva.cfg"
-xwindow_sdl_drive <<DRIVE
-sleep 3
-# Down to "New Zorva Unit", into the skirmish, keep the screen, wait a
-# few times, give up, then leave.
-python3 "$here/lib/xkeys.py" move 400 300 wait 0.5 Down Down Return wait 3 F1 wait 1 5 wait 0.5 5 wait 0.5 shift+q wait 1.5 space wait 1.5 Escape
+xwindow_drive ZORVA_SCREENTEXT=screen.txt ZORVA_SCREENSHOT=shot.bmp zorva-sdl <<DRIVE
+await_text "New Zorva Unit"
+press move 400 300 Down Down
+await_line "^menu> New Zorva Unit" && press Return
+await_text "goes straight into a" && cp screen.txt into.txt && shot Demo.bmp
+press 5 5 5
+shot waited.bmp
+press shift+q
+await_line "You won|The enemy won|A draw" && cp screen.txt outcome.txt
+press space
+await_text "New Zorva Unit" && cp screen.txt back.txt
+python3 "$here/lib/xkeys.py" Escape
 DRIVE
-xwindow_run 60 Demo.bmp bash "$tmp/drive.sh"
+xwindow_run 90 "Demo.bmp back.txt" bash "$tmp/drive.sh"
+check 'grep -qF "Your lance deploys" "$tmp/into.txt" 2>/dev/null' "a new unit goes into a skirmish"
+check 'grep -qE "You won|The enemy won|A draw" "$tmp/outcome.txt" 2>/dev/null' "giving up ends it with its outcome"
+check '[ -s "$tmp/back.txt" ] && ! grep -q "^console" "$tmp/back.txt"' "the main menu is back with an empty console"
 check '[ -s "$tmp/Demo.bmp" ]' "the battle board was drawn and kept"
 check 'grep -qx "EXIT=0" "$tmp/exit" 2>/dev/null' "the program left the skirmish and the menu and ended with code 0"
 if [ -s "$tmp/Demo.bmp" ]; then

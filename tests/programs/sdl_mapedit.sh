@@ -12,34 +12,32 @@ here=$(cd "$(dirname "$0")" && pwd)
 xwindow_setup "the map editor check"
 cp -r "$data"/. "$tmp"/
 rm -f "$tmp"/Series/MAP_*.txt
-keys() { echo "python3 \"$here/lib/xkeys.py\" $*"; }
-xwindow_sdl_drive <<DRIVE
-# The screenshot key until the window is up and reads keys.
-for _ in \$(seq 60); do
-  $(keys move 700 580 F1 wait 0.5)
-  [ -s Demo.bmp ] && break
-done
-rm -f Demo.bmp
+xwindow_drive ZORVA_SCREENTEXT=screen.txt ZORVA_SCREENSHOT=shot.bmp zorva-sdl <<DRIVE
+# Each step waits until the program has taken its keys and clicks.
+await_text "Edit Map"
 # Down to "Edit Map" and into the editor.
-$(keys Down Down Down Down Down Return wait 1.5)
+press move 700 580 Down Down Down Down Down
+await_line "^menu> Edit Map"
+press Return
 # Water (pen 4) on the corner square and two more down the map's diagonal
 # by key; then three clicks beside the cursor, which the view keeps in the
 # middle of the map zone (its square's centre at 317, 292): one square east
 # of it twice, then one south.
-$(keys bracketright bracketright bracketright space Down space Down space wait 0.5)
-$(keys click 349 308 wait 0.6 click 349 308 wait 0.6 click 285 308 wait 0.8)
-$(keys F1)
-await Demo.bmp && mv Demo.bmp painted.bmp
+press bracketright bracketright bracketright space Down space Down space
+press click 349 308 click 349 308 click 285 308
+shot painted.bmp
 # Save as "pond" (the editor adds MAP_ and .txt).
-$(keys shift+s wait 1 p o n d Return)
+press shift+s p o n d Return
 await Series/MAP_pond.txt && cp Series/MAP_pond.txt saved.txt
 # Back to open ground, fill the map, load the pond again.
-$(keys bracketleft bracketleft bracketleft shift+c wait 0.5)
-$(keys shift+l wait 1 Return wait 1.5 F1)
-await Demo.bmp && mv Demo.bmp loaded.bmp
-$(keys shift+s wait 1 a g a i n Return)
+press bracketleft bracketleft bracketleft shift+c
+press shift+l Return
+shot loaded.bmp
+press shift+s a g a i n Return
 await Series/MAP_again.txt && cp Series/MAP_again.txt again.txt
-$(keys shift+q wait 1 Escape)
+press shift+q
+await_text "Edit Map"
+python3 "$here/lib/xkeys.py" Escape
 DRIVE
 xwindow_run 240 "painted.bmp saved.txt loaded.bmp again.txt" bash "$tmp/drive.sh"
 check '[ -s "$tmp/painted.bmp" ]' "the editor's screen was drawn and kept"

@@ -54,6 +54,41 @@ await_grep() {
   echo "never shown: \$2" >>failed.txt
   return 1
 }
+# zorva-sdl (with ZORVA_SCREENTEXT=screen.txt) rewrites screen.txt each time
+# its key reader is entered: "keys N", the keys and buttons it has taken,
+# then the open menu's items and the console's lines. press KEYS... presses
+# keys (the words of xkeys.py) and waits until the program has taken every
+# one and waits again, so what follows sees the screen they made; a click
+# is two (the press and the release), F1, F9 and F12 none. A key that ends
+# the program is sent with xkeys.py itself.
+keys_taken() { sed -n 's/^keys //p' screen.txt 2>/dev/null | head -1; }
+press() {
+  local before n=0 now
+  for _ in \$(seq 300); do before=\$(keys_taken); [ -n "\$before" ] && break; sleep 0.1; done
+  set -- "\$@"
+  local -a words=("\$@")
+  local i=0
+  while [ \$i -lt \${#words[@]} ]; do
+    case \${words[\$i]} in
+      move) i=\$((i + 3)) ;;
+      wait) i=\$((i + 2)) ;;
+      click) n=\$((n + 2)); i=\$((i + 3)) ;;
+      F1|F9|F12) i=\$((i + 1)) ;;
+      *) n=\$((n + 1)); i=\$((i + 1)) ;;
+    esac
+  done
+  python3 "$here/lib/xkeys.py" "\$@"
+  for _ in \$(seq 300); do
+    now=\$(keys_taken)
+    [ -n "\$now" ] && [ "\$now" -ge \$((\${before:-0} + n)) ] && return 0
+    sleep 0.1
+  done
+  echo "keys not taken: \$*" >>failed.txt
+  return 1
+}
+# shot NAME keeps the screen as it stands (ZORVA_SCREENSHOT=shot.bmp, saved
+# at the first wait after each key) under NAME.
+shot() { [ -s shot.bmp ] && cp shot.bmp "\$1"; }
 HEAD
     cat
     cat <<TAIL
