@@ -465,16 +465,43 @@ bool SafeFile::Open(const std::string& target) {
   return true;
 }
 
-bool SafeFile::Write(const std::string& text) {
-  if (!fp_ || failed_) return false;
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), fp_) != text.size()) failed_ = true;
+namespace {
+constexpr std::size_t kSafeFileBuffer = 1 << 16;
+}  // namespace
+
+bool SafeFile::FlushBuffer() {
+  if (!fp_ || failed_) {
+    buf_.clear();
+    return false;
+  }
+  if (!buf_.empty() && std::fwrite(buf_.data(), 1, buf_.size(), fp_) != buf_.size()) failed_ = true;
+  buf_.clear();
   return !failed_;
 }
 
-bool SafeFile::WriteLine(const std::string& line) { return Write(line) && Write("\n"); }
+std::FILE* SafeFile::Stream() {
+  FlushBuffer();
+  return fp_;
+}
+
+bool SafeFile::Write(std::string_view text) {
+  if (!fp_ || failed_) return false;
+  buf_.append(text);
+  if (buf_.size() >= kSafeFileBuffer) return FlushBuffer();
+  return true;
+}
+
+bool SafeFile::WriteLine(std::string_view line) {
+  if (!fp_ || failed_) return false;
+  buf_.append(line);
+  buf_.push_back('\n');
+  if (buf_.size() >= kSafeFileBuffer) return FlushBuffer();
+  return true;
+}
 
 bool SafeFile::Finish() {
   if (!fp_) return false;
+  FlushBuffer();
   bool ok = !failed_;
   // Writes made straight on Stream() leave their failure in the stream.
   if (std::fflush(fp_) != 0 || std::ferror(fp_)) ok = false;
@@ -552,6 +579,7 @@ bool CommitTogether(SafeFile& first, SafeFile& second) {
 }
 
 void SafeFile::Abort() {
+  buf_.clear();
   if (fp_) {
     std::fclose(fp_);
     fp_ = nullptr;

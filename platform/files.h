@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -95,9 +96,14 @@ public:
   ~SafeFile();
 
   bool Open(const std::string& target);
-  std::FILE* Stream() const { return fp_; }
-  bool Write(const std::string& text);      // false once any write failed
-  bool WriteLine(const std::string& line);  // text and "\n"
+  // The stream, for writers that take one; what Write gathered goes out
+  // first, so the two may be mixed.
+  std::FILE* Stream();
+  // Gathered and written in large pieces (a save of a million lines costs
+  // a few hundred writes); a failure shows at once or, at the latest, in
+  // Finish or Commit.
+  bool Write(std::string_view text);      // false once any write failed
+  bool WriteLine(std::string_view line);  // text and "\n"
   bool Commit();  // flush, close, rename over the target; false on any failure
   // Commit in two steps: Finish flushes, syncs and closes the temporary
   // file (every write error shows here; a failure drops it), Publish
@@ -113,7 +119,9 @@ public:
 
 private:
   friend bool CommitTogether(SafeFile& first, SafeFile& second);
+  bool FlushBuffer();
   std::FILE* fp_ = nullptr;
+  std::string buf_;
   bool dir_synced_ = false;
   std::string target_;
   std::string temp_;

@@ -29,6 +29,35 @@ bool FileTextIn::RawLine(std::string& line) {
   return true;
 }
 
+bool ChunkedFileTextIn::RawLine(std::string& line) {
+  line.clear();
+  if (!f_) return false;
+  bool any = false;
+  for (;;) {
+    if (pos_ >= buf_.size()) {
+      if (end_) return any;
+      buf_.resize(1 << 16);
+      const std::size_t n = std::fread(buf_.data(), 1, buf_.size(), f_);
+      buf_.resize(n);
+      pos_ = 0;
+      if (n == 0) {
+        end_ = true;
+        if (std::ferror(f_)) failed_ = true;
+        return any;
+      }
+    }
+    any = true;
+    const std::size_t nl = buf_.find('\n', pos_);
+    const std::size_t stop = nl == std::string::npos ? buf_.size() : nl;
+    if (line.size() < TEXT_LINE_LIMIT) line.append(buf_, pos_, std::min(stop - pos_, TEXT_LINE_LIMIT - line.size()));
+    pos_ = stop;
+    if (nl != std::string::npos) {
+      ++pos_;
+      return true;
+    }
+  }
+}
+
 bool StringTextIn::RawLine(std::string& line) {
   line.clear();
   if (pos_ >= text_.size()) return false;
@@ -54,6 +83,6 @@ bool StringTextOut::WriteLine(std::string_view line) {
 
 bool SafeFileTextOut::WriteLine(std::string_view line) {
   if (failed_) return false;
-  if (!f_.WriteLine(std::string(line))) failed_ = true;
+  if (!f_.WriteLine(line)) failed_ = true;
   return !failed_;
 }

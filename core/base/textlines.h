@@ -61,6 +61,23 @@ private:
   std::FILE* f_;
 };
 
+// FileTextIn that reads the file in large pieces: for a reader that has
+// the file to itself (it reads ahead, so nothing else may read the file
+// after it), such as a campaign save of many megabytes.
+class ChunkedFileTextIn : public TextIn {
+public:
+  explicit ChunkedFileTextIn(std::FILE* f) : f_(f) {}
+
+protected:
+  bool RawLine(std::string& line) override;
+
+private:
+  std::FILE* f_;
+  std::string buf_;
+  std::size_t pos_ = 0;
+  bool end_ = false;
+};
+
 class StringTextIn : public TextIn {
 public:
   explicit StringTextIn(std::string_view text) : text_(text) {}

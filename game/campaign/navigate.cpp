@@ -104,7 +104,7 @@ CampaignPtr LoadCampaignSave(const std::string& Leaf, std::string* Why) {
     // own word says more.
     if (camp == nullptr && !in.Error().empty()) why = in.Error();
   } else {
-    FileTextIn in(f);
+    ChunkedFileTextIn in(f);
     camp = ReadCampaign(in, &why);
     if (camp == nullptr && in.Failed()) why = "the file could not be read";
   }

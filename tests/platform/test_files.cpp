@@ -129,6 +129,61 @@ TEST(PlatformFiles, SafeFileKeepsOldContentUntilCommit) {
   EXPECT_FALSE(bad.Commit());
 }
 
+TEST(PlatformFiles, SafeFileGathersWritesAndKeepsTheirOrderWithTheStream) {
+  TempDir tmp;
+  std::string target = tmp.File("big.txt");
+  plat::SafeFile f;
+  ASSERT_TRUE(f.Open(target));
+  std::string expect;
+  for (int i = 0; i < 30000; ++i) {
+    const std::string line = "line " + std::to_string(i);
+    ASSERT_TRUE(f.WriteLine(line));
+    expect += line + "\n";
+    if (i % 7000 == 0) {
+      std::fputs("stream\n", f.Stream());
+      expect += "stream\n";
+    }
+  }
+  ASSERT_TRUE(f.Write("tail"));
+  expect += "tail";
+  ASSERT_TRUE(f.Commit());
+  EXPECT_EQ(testsupport::ReadFile(target), expect);
+}
+
+TEST(PlatformFiles, TwoSafeFilesTakeTheirPlacesTogether) {
+  TempDir tmp;
+  const std::string a = tmp.File("a.txt"), b = tmp.File("b.txt");
+  testsupport::WriteFile(a, "old a");
+  testsupport::WriteFile(b, "old b");
+  {
+    plat::SafeFile fa, fb;
+    ASSERT_TRUE(fa.Open(a));
+    ASSERT_TRUE(fb.Open(b));
+    fa.Write("new a");
+    fb.Write("new b");
+    ASSERT_TRUE(plat::CommitTogether(fa, fb));
+  }
+  EXPECT_EQ(testsupport::ReadFile(a), "new a");
+  EXPECT_EQ(testsupport::ReadFile(b), "new b");
+  // The second cannot take its place (a directory stands there now): the
+  // first goes back to what it was.
+  std::remove(b.c_str());
+  ASSERT_EQ(::mkdir(b.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((b + "/x").c_str(), 0755), 0);
+  {
+    plat::SafeFile fa, fb;
+    ASSERT_TRUE(fa.Open(a));
+    ASSERT_TRUE(fb.Open(b));
+    fa.Write("newer a");
+    fb.Write("newer b");
+    EXPECT_FALSE(plat::CommitTogether(fa, fb));
+  }
+  EXPECT_EQ(testsupport::ReadFile(a), "new a");
+  std::vector<std::string> left;
+  for (const std::string& n : plat::ListFiles(tmp.File("*"))) left.push_back(n);
+  EXPECT_EQ(left, (std::vector<std::string>{"a.txt"})) << "no temporary or backup file stays";
+}
+
 // ---------------------------------------------------------------------------
 // Hostile and broken files.
 
