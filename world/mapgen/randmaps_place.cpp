@@ -3,6 +3,7 @@
 // carries, the CELL conversion of doors, and the random features that fill
 // the empty parts of a large feature.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/base/i18nmsg.h"
@@ -54,11 +55,15 @@ bool OverlapsAny(const RectList& rects, int X0, int Y0, int W, int H) {
 }
 
 // The placement test of PlacementPointIsGood for a run of many tries
-// against one container: the features placed so far are held in a flat
-// list and the tiles of the region terrain in a table of running sums, so
-// each try costs a handful of comparisons instead of a walk of the tree
-// and a scan of the region. Both are brought up to date whenever the
-// board or the container changes.
+// against one container: the squares the features placed so far cover are
+// counted in an occupancy grid with running sums along each row, so a try
+// asks a few rows instead of every feature; the tiles of the region terrain
+// are held in a table of running sums, so each try costs a handful of
+// comparisons instead of a walk of the tree and a scan of the region. Both
+// are brought up to date whenever the board or the container changes.
+// Features reaching past the grid (a container may lie far off the board)
+// are kept in a plain list and compared one by one, so the answers are
+// exactly those of comparing every feature.
 class PlacementIndex {
 public:
   PlacementIndex(GameBoardPtr GB, VrennPtr Container, int STerr) : GB_(GB), STerr_(STerr) {
@@ -70,10 +75,21 @@ public:
   void Add(VrennPtr SF) {
     if (SF->G != VG_MAPFEATURE) return;
     if (!OnTheMap(SF->Stat[STAT_XPOS], SF->Stat[STAT_YPOS])) return;
-    placed_.push_back({SF->Stat[STAT_XPOS], SF->Stat[STAT_YPOS], SF->Stat[STAT_MFWIDTH],
-                       SF->Stat[STAT_MFHEIGHT]});
+    AddRect({SF->Stat[STAT_XPOS], SF->Stat[STAT_YPOS], SF->Stat[STAT_MFWIDTH], SF->Stat[STAT_MFHEIGHT]});
   }
-  void AddRect(const FeatureArea& r) { placed_.push_back(r); }
+  void AddRect(const FeatureArea& r) {
+    if (r.W <= 0 || r.H <= 0) return;  // an empty rectangle overlaps nothing
+    if (r.X < kLo || r.Y < kLo || r.X + r.W - 1 > kHi || r.Y + r.H - 1 > kHi) {
+      far_.push_back(r);
+      return;
+    }
+    for (int y = r.Y; y < r.Y + r.H; ++y) {
+      auto& row = covered_[y - kLo];
+      for (int x = r.X; x < r.X + r.W; ++x) ++row[x - kLo];
+      auto& sums = row_sums_[y - kLo];
+      for (int i = 0; i < kSide; ++i) sums[i + 1] = sums[i] + (row[i] != 0 ? 1 : 0);
+    }
+  }
 
   void Recount() {
     for (int x = 0; x <= XMAX; ++x)
@@ -87,8 +103,21 @@ public:
       }
   }
 
+  // Whether the rectangle, grown by one square on every side, meets a
+  // placed feature.
+  bool Overlaps(int X0, int Y0, int W, int H) const {
+    const int x1 = std::max(X0 - 1, kLo), x2 = std::min(X0 + W, kHi);
+    const int y1 = std::max(Y0 - 1, kLo), y2 = std::min(Y0 + H, kHi);
+    if (x1 <= x2)
+      for (int y = y1; y <= y2; ++y) {
+        const auto& sums = row_sums_[y - kLo];
+        if (sums[x2 - kLo + 1] != sums[x1 - kLo]) return true;
+      }
+    return OverlapsAny(far_, X0, Y0, W, H);
+  }
+
   bool Good(int SCheck, int X0, int Y0, int W, int H) const {
-    if (OverlapsAny(placed_, X0, Y0, W, H)) return false;
+    if (Overlaps(X0, Y0, W, H)) return false;
     if (SCheck == 0 || GB_ == nullptr) return true;
     const int x1 = std::max(X0 - 1, 1), x2 = std::min(X0 + W, static_cast<int>(XMAX));
     const int y1 = std::max(Y0 - 1, 1), y2 = std::min(Y0 + H, static_cast<int>(YMAX));
@@ -99,9 +128,15 @@ public:
   }
 
 private:
+  // The grid reaches well past the board on every side.
+  static constexpr int kLo = -32, kHi = XMAX + 32, kSide = kHi - kLo + 1;
   GameBoardPtr GB_;
   int STerr_;
-  RectList placed_;
+  RectList far_;
+  // Held on the heap: an index lives on the stack of a feature's drawing,
+  // which may nest.
+  std::vector<std::array<uint16_t, kSide>> covered_ = std::vector<std::array<uint16_t, kSide>>(kSide);
+  std::vector<std::array<uint16_t, kSide + 1>> row_sums_ = std::vector<std::array<uint16_t, kSide + 1>>(kSide);
   int sum_[XMAX + 1][YMAX + 1];
 };
 
