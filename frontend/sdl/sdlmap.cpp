@@ -4,7 +4,9 @@
 #include "frontend/sdl/sdlmap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <vector>
 
 #include "core/base/errmsg.h"
 #include "core/base/rnd.h"
@@ -30,9 +32,33 @@ int16_t g_off_map[4][NUMOMM + 1];
 
 bool InLayers(int Z, int L) { return Z >= LOWALT && Z <= HIALT && L >= 0 && L <= NUMOVERLAYLAYERS; }
 
+// Which entries may hold something: a bit per altitude and layer of each
+// tile (in drawing order: altitude, then layer), and for each layer the
+// tiles marked in it, so that clearing a layer and drawing the map touch
+// only what was set. A mark may outlive what it marks (an entry emptied
+// through its pointer); it is only ever a place to look.
+static_assert((HIALT - LOWALT + 1) * (NUMOVERLAYLAYERS + 1) <= 128, "two words of marks a tile");
+uint64_t g_marks[XMAX][YMAX][2];
+std::vector<uint16_t> g_marked[NUMLAYERS];
+
+uint16_t TileIndex(int X, int Y, int Z) {
+  return static_cast<uint16_t>(((X - 1) * YMAX + (Y - 1)) * NUMALTS + (Z - LOWALT));
+}
+
+// The entry, marked as one that may hold something.
 Overlay_Description& Entry(int X, int Y, int Z, int L) {
+  const int bit = (Z - LOWALT) * NUMLAYERS + L;
+  uint64_t& word = g_marks[X - 1][Y - 1][bit >> 6];
+  const uint64_t mask = uint64_t{1} << (bit & 63);
+  if ((word & mask) == 0) {
+    word |= mask;
+    g_marked[L].push_back(TileIndex(X, Y, Z));
+  }
   return g_overlay[X - 1][Y - 1][Z - LOWALT][L];
 }
+
+// The entry, looked at only.
+const Overlay_Description& Peek(int X, int Y, int Z, int L) { return g_overlay[X - 1][Y - 1][Z - LOWALT][L]; }
 
 struct TerrDraw {
   int16_t image;
@@ -132,15 +158,17 @@ int16_t OffMapModelAt(int Quad, int N) {
 
 void ClearOverlayLayer(int L) {
   if (L < 0 || L > NUMOVERLAYLAYERS) return;
-  for (int x = 1; x <= XMAX; ++x)
-    for (int y = 1; y <= YMAX; ++y)
-      for (int z = LOWALT; z <= HIALT; ++z) {
-        Overlay_Description& e = Entry(x, y, z, L);
-        e.Sprite = nullptr;
-        e.SubIcon = 0;
-        e.UseAlpha = false;
-        e.Name.clear();  // keeps its buffer: a rebuild allocates nothing
-      }
+  for (uint16_t t : g_marked[L]) {
+    const int z = t % NUMALTS, y = (t / NUMALTS) % YMAX, x = t / (NUMALTS * YMAX);
+    Overlay_Description& e = g_overlay[x][y][z][L];
+    e.Sprite = nullptr;
+    e.SubIcon = 0;
+    e.UseAlpha = false;
+    e.Name.clear();  // keeps its buffer: a rebuild allocates nothing
+    const int bit = z * NUMLAYERS + L;
+    g_marks[x][y][bit >> 6] &= ~(uint64_t{1} << (bit & 63));
+  }
+  g_marked[L].clear();  // keeps its buffer too
 }
 
 void AddInstantOverlay(int X, int Y, int Z, int L, int F, SensibleSpritePtr SS) {
@@ -536,13 +564,16 @@ void RenderMap() {
   for (int x = 1; x <= XMAX; ++x) {
     for (int y = 1; y <= YMAX; ++y) {
       if (OnTheScreen(x, y)) {
-        for (int z = LOWALT; z <= HIALT; ++z)
-          for (int l = 0; l <= NUMOVERLAYLAYERS; ++l) {
-            const Overlay_Description& e = Entry(x, y, z, l);
+        // The marked entries in drawing order: altitude, then layer.
+        for (int w = 0; w < 2; ++w)
+          for (uint64_t m = g_marks[x - 1][y - 1][w]; m != 0; m &= m - 1) {
+            const int bit = 64 * w + std::countr_zero(m);
+            const int z = bit / NUMLAYERS + LOWALT, l = bit % NUMLAYERS;
+            const Overlay_Description& e = Peek(x, y, z, l);
             if (e.Sprite) DrawEntry(e, x, y, z);
           }
       } else {
-        const int16_t icon = Entry(x, y, 0, OVERLAY_MASTER).SubIcon;
+        const int16_t icon = Peek(x, y, 0, OVERLAY_MASTER).SubIcon;
         if (icon > 0) RecordOffMap(x, y, icon);
       }
     }
