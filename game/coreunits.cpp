@@ -25,6 +25,7 @@
 #include "core/model/vrennutil.h"
 #include "game/player/gflooker.h"
 #include "game/player/pcaction.h"
+#include "game/player/pctalk.h"
 #include "game/upwiring.h"
 #include "rules/ability.h"
 #include "rules/action.h"
@@ -98,6 +99,8 @@ const UnitEntry kRules[] = {
     {"aibrain", InitHotMaps, DoneHotMaps},
     {"aiplayer", InitAIPlayer, DoneAIPlayer},
     {"pcaction", InitPCAction, DonePCAction},
+    // Talking, the telephone and the address book.
+    {"pctalk", InitPCTalk, DonePCTalk},
     {"randchar", InitRandChar, DoneRandChar},
     {"charview", InitCharView, DoneCharView},
     {"gflooker", InitGFLooker, DoneGFLooker},

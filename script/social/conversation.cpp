@@ -39,11 +39,14 @@ VrennPtr SceneOf(GameBoardPtr GB) { return GB != nullptr ? GB->Scene : nullptr; 
 int32_t CIDOf(const Vrenn* v) { return NAttValue(v->NA, NAG_PERSONAL, NAS_CID); }
 bool OnLancemateTeam(const Vrenn* v) { return ZS_TeamOf(v) == NAV_LANCEMATETEAM; }
 
+ChatLineListener g_line_listener = nullptr;
+
 // The NPC's line: kept for the conversation screen's repaint (the text
 // screen writes it at once) and, when asked, drawn now as well.
 void NPCLine(const std::string& Line, bool Now) {
   SetChatMessage(Line);
   if (Now) NFGameMsg(ChatMessage(), ZONE_INTERACTMSG, InfoHiLight);
+  if (g_line_listener != nullptr) g_line_listener(ChatMessage());
 }
 
 // What an inner conversation (a script that starts one while another is
@@ -70,9 +73,13 @@ struct ConversationState {
     I_Rumors = rumors;
     I_Endurance = endurance;
     ZSRD_GameBoard = board;
-    SetChatReact(react);
-    SetChatEndurance(chat_endurance);
-    if (menu != nullptr) SetChatMessage(line);
+    // The header and line of an outer conversation come back; after the
+    // outermost one they stay as they were last shown.
+    if (menu != nullptr) {
+      SetChatReact(react);
+      SetChatEndurance(chat_endurance);
+      SetChatMessage(line);
+    }
   }
 };
 
@@ -108,6 +115,12 @@ void PruneTree(VrennPtr Part) {
 }
 
 }  // namespace
+
+ChatLineListener SetChatLineListener(ChatLineListener Listener) {
+  ChatLineListener old = g_line_listener;
+  g_line_listener = Listener;
+  return old;
+}
 
 int16_t FreeRumorsAtStart(int32_t React, int32_t Charm) {
   i64 n = React > 20 ? (i64{React} - 13) / 7 : 0;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
@@ -44,6 +45,11 @@ void RemoveLancemate(GameBoardPtr GB, VrennPtr NPC);
 // Marks for disposal every vrenn of kind VG_ABSOLUTELYNOTHING in the
 // sibling list and below.
 void PruneNothings(VrennPtr LList);
+
+// Every line an NPC says in a conversation also goes to the listener (the
+// tests, a tool), as the player was shown it; returns the one it replaces.
+using ChatLineListener = void (*)(const std::string& Line);
+ChatLineListener SetChatLineListener(ChatLineListener Listener);
 
 // Repaint of the conversation screen (the graphical program's menus call
 // it; the text screen needs none).
