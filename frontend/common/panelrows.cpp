@@ -318,3 +318,16 @@ FuelRows RepairFuelRows(VrennPtr Part) {
   rows.Points = BStr(Part->V) + " DP";
   return rows;
 }
+
+InteractStatusView InteractStatusOf(VrennPtr NPC, int React, int Endurance) {
+  InteractStatusView v;
+  if (!VrennIsLive(NPC)) return v;
+  v.Name = VrennName(NPC);
+  v.Desc = JobAgeGenderDesc(NPC);
+  std::int64_t r = React;
+  v.Mood = r > 0 ? MoodClass::Pleased : r < 0 ? MoodClass::Displeased : MoodClass::Indifferent;
+  v.MoodMarks = static_cast<int>((r < 0 ? -r : r) / 4 + 1);
+  v.Patience = Endurance > 5 ? PatienceClass::Fresh : Endurance > 2 ? PatienceClass::Tiring : PatienceClass::Spent;
+  v.PatienceMarks = Endurance < 0 ? 0 : Endurance > 10 ? 10 : Endurance;
+  return v;
+}

@@ -167,3 +167,21 @@ struct FuelRows {
   std::string Points;
 };
 FuelRows RepairFuelRows(VrennPtr Part);
+
+// ---- the conversation header ------------------------------------------------
+
+// How the NPC feels about the PC as the header shows it, and how much
+// patience it has left; a front-end draws the marks in its own colours
+// for each class.
+enum class MoodClass { Pleased, Indifferent, Displeased };
+enum class PatienceClass { Fresh, Tiring, Spent };
+struct InteractStatusView {
+  std::string Name;  // the NPC's name
+  std::string Desc;  // its job, age and gender
+  MoodClass Mood = MoodClass::Indifferent;
+  int MoodMarks = 0;  // a quarter of the reaction either way and one more
+  PatienceClass Patience = PatienceClass::Spent;
+  int PatienceMarks = 0;  // the exchanges left, held to 0..10
+};
+// The defaults for a nil or disposed NPC.
+InteractStatusView InteractStatusOf(VrennPtr NPC, int React, int Endurance);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/model/vrennutil.h"
+#include "frontend/common/panelrows.h"
 #include "frontend/sdl/sdlinfo.h"
 #include "frontend/sdl/sdlinfo_internal.h"
 #include "frontend/sdl/sdlmap.h"
@@ -33,8 +34,9 @@ void DisplayInteractStatus(GameBoard* GB, Vrenn* NPC, int React, int Endurance) 
   SetInfoZone(Zone_InteractStatus, NeutralBrown);
   SetChatReact(React);
   SetChatEndurance(Endurance);
-  AI_Title(VrennName(NPC), InfoHiLight);
-  AI_Title(JobAgeGenderDesc(NPC), InfoGreen);
+  const InteractStatusView v = InteractStatusOf(NPC, React, Endurance);
+  AI_Title(v.Name, InfoHiLight);
+  AI_Title(v.Desc, InfoGreen);
 
   const TSDL_Rect& Z = Zone_InteractInfo;
   ClrZone(Z);
@@ -44,15 +46,13 @@ void DisplayInteractStatus(GameBoard* GB, Vrenn* NPC, int React, int Endurance) 
   // Room for segments: what lies between the cap and the zone's edge.
   const int room = std::max(0, (W - 2 * inset - 16) / 4 + 1);
   int x = Z.x + inset;
-  if (React > 0) {
-    Gauge(x, Z.y + inset, 0, GaugeSegments(L, React, 400, room) + 1, 8, Z);
-  } else if (React < 0) {
-    Gauge(x, Z.y + inset, 0, GaugeSegments(L, React, 400, room) + 1, 9, Z);
-  } else {
-    Gauge(x, Z.y + inset, 0, 1, 10, Z);
+  switch (v.Mood) {
+    case MoodClass::Pleased: Gauge(x, Z.y + inset, 0, GaugeSegments(L, React, 400, room) + 1, 8, Z); break;
+    case MoodClass::Displeased: Gauge(x, Z.y + inset, 0, GaugeSegments(L, React, 400, room) + 1, 9, Z); break;
+    case MoodClass::Indifferent: Gauge(x, Z.y + inset, 0, 1, 10, Z); break;
   }
-  int frame = Endurance > 5 ? 11 : (Endurance > 2 ? 12 : 13);
-  int n = Endurance > 0 ? GaugeSegments(L, Endurance, 40, room) : 0;
+  int frame = v.Patience == PatienceClass::Fresh ? 11 : v.Patience == PatienceClass::Tiring ? 12 : 13;
+  int n = v.PatienceMarks > 0 ? GaugeSegments(L, v.PatienceMarks, 40, room) : 0;
   Gauge(x, Z.y + H / 2 + inset, 4, n, frame, Z);
 
   const TSDL_Rect& P = Zone_InteractPhoto;

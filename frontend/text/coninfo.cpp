@@ -444,6 +444,7 @@ void DisplayInteractStatus(GameBoard*, Vrenn* NPC, int React, int Endurance) {
   if (!Live(NPC)) return;
   SetChatReact(React);
   SetChatEndurance(Endurance);
+  const InteractStatusView v = InteractStatusOf(NPC, React, Endurance);
   ZoneRect r = ZoneOf(ZONE_INTERACTSTATUS);
   ZX1 = Byte(r.x1);
   ZY1 = Byte(r.y1);
@@ -453,18 +454,18 @@ void DisplayInteractStatus(GameBoard*, Vrenn* NPC, int React, int Endurance) {
   crt::Window(ZX1, ZY1, ZX2, ZY2);
   crt::TextBackground(0);
   crt::ClrScr();
-  AI_Title(VrennName(NPC), PaletteIndex(InfoHiLight));
-  AI_Title(JobAgeGenderDesc(NPC), PaletteIndex(InfoGreen));
+  AI_Title(v.Name, PaletteIndex(InfoHiLight));
+  AI_Title(v.Desc, PaletteIndex(InfoGreen));
   AI_PrintFromRight("[:)]", 1, 2);
-  if (React > 0) {
-    AI_PrintFromRight(std::string(static_cast<std::size_t>(React / 4 + 1), '+'), 5, 10);
-  } else if (React < 0) {
-    AI_PrintFromRight(std::string(static_cast<std::size_t>(-(int64_t{React}) / 4 + 1), '-'), 5, 12);
-  } else {
-    AI_PrintFromRight("~~~", 5, 14);
+  switch (v.Mood) {
+    case MoodClass::Pleased: AI_PrintFromRight(std::string(static_cast<std::size_t>(v.MoodMarks), '+'), 5, 10); break;
+    case MoodClass::Displeased: AI_PrintFromRight(std::string(static_cast<std::size_t>(v.MoodMarks), '-'), 5, 12); break;
+    case MoodClass::Indifferent: AI_PrintFromRight("~~~", 5, 14); break;
   }
   AI_PrintFromRight("[Zz]", Width() - 12, 2);
-  if (Endurance > 0) AI_PrintFromRight(std::string(static_cast<std::size_t>(std::min(Endurance, 10)), '>'), Width() - 8, 10);
+  const int patience_colour = v.Patience == PatienceClass::Fresh ? 10 : v.Patience == PatienceClass::Tiring ? 14 : 12;
+  if (v.PatienceMarks > 0)
+    AI_PrintFromRight(std::string(static_cast<std::size_t>(v.PatienceMarks), '>'), Width() - 8, patience_colour);
   MaxClipZone();
 }
 

@@ -372,3 +372,37 @@ TEST(OtherRows, WeaponLineAndPenName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InteractStatus, MoodAndPatienceClasses) {
+  VrennPtr npc = Character(10, "Orrin");
+  struct Case {
+    int react, endurance;
+    MoodClass mood;
+    int mood_marks;
+    PatienceClass patience;
+    int patience_marks;
+  } cases[] = {
+      {0, 10, MoodClass::Indifferent, 1, PatienceClass::Fresh, 10},
+      {1, 6, MoodClass::Pleased, 1, PatienceClass::Fresh, 6},
+      {41, 5, MoodClass::Pleased, 11, PatienceClass::Tiring, 5},
+      {-100, 3, MoodClass::Displeased, 26, PatienceClass::Tiring, 3},
+      {-125, 2, MoodClass::Displeased, 32, PatienceClass::Spent, 2},
+      {100, 0, MoodClass::Pleased, 26, PatienceClass::Spent, 0},
+      {-3, -4, MoodClass::Displeased, 1, PatienceClass::Spent, 0},
+      {7, 40, MoodClass::Pleased, 2, PatienceClass::Fresh, 10},
+  };
+  for (const Case& c : cases) {
+    InteractStatusView v = InteractStatusOf(npc, c.react, c.endurance);
+    EXPECT_EQ(v.Name, "Orrin");
+    EXPECT_EQ(v.Mood, c.mood) << c.react;
+    EXPECT_EQ(v.MoodMarks, c.mood_marks) << c.react;
+    EXPECT_EQ(v.Patience, c.patience) << c.endurance;
+    EXPECT_EQ(v.PatienceMarks, c.patience_marks) << c.endurance;
+  }
+  EXPECT_EQ(InteractStatusOf(nullptr, 50, 5).Name, "");
+  Free(npc);
+}
+
+}  // namespace
