@@ -76,15 +76,20 @@ check 'grep -q "^||Goodbye " <<<"$s"' "and goodbye"
 t0=$(grep -o "Day 0, [0-9:]*" <<<"$s" | head -1)
 line0=$(sed -n 6,7p <<<"$s")
 keys Enter
-sleep 1
+# The chat has taken its time once the clock shows another second.
+for _ in $(seq 300); do
+  t1=$(screen | grep -o "Day 0, [0-9:]*" | head -1)
+  [ -n "$t1" ] && [ "$t1" != "$t0" ] && break
+  sleep 0.1
+done
+sleep 0.5
 s=$(screen)
 keep "after a chat"
-t1=$(grep -o "Day 0, [0-9:]*" <<<"$s" | head -1)
 line1=$(sed -n 6,7p <<<"$s")
 check '[ -n "$t1" ] && [ "$t0" != "$t1" ]' "a chat takes game time ($t0 -> $t1)"
 check '[ "$line0" != "$line1" ]' "and the NPC says something new"
 keys Escape
-sleep 1
+for _ in $(seq 300); do screen | grep -qF "[Zz]" || break; sleep 0.1; done
 keep "after goodbye"
 check '! screen | grep -qF "[Zz]"' "goodbye closes the conversation"
 check 'screen | grep -q "@"' "and the map is back"
