@@ -8,6 +8,7 @@
 #include "core/model/chartables.h"
 #include "core/model/treenumber.h"
 #include "game/inventory/appearance.h"
+#include "game/inventory/backpack.h"
 #include "game/inventory/fieldhq.h"
 #include "game/inventory/menuvrenn.h"
 #include "game/inventory/parteditor.h"
@@ -261,6 +262,54 @@ TEST_F(PartEditor, BrowserSearchWrapsAndTheDeleteKeyMarks) {
   EXPECT_NE(lines[1].find("D>"), std::string::npos) << lines[1];
   DisposeRPGMenu(outline);
   Cheat_MechaPartBrowser_Delete = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartEditor, TheCursorStaysOnThePartAfterAnAction) {
+  VrennPtr mek = AddMecha("Tessel Warden", NAV_DEFPLAYERTEAM, 5, 5, "Vale");
+  VrennPtr pc = AddCharacter("Rook", NAV_DEFPLAYERTEAM, 8, 8);
+  ASSERT_TRUE(Cheat_MechaPartEditor_KeepPosition);
+  VrennPtr head = nullptr;
+  for (VrennPtr m = mek->SubCom; m != nullptr && head == nullptr; m = m->Next)
+    if (m->G == VG_MODULE && VrennName(m) == "Head") head = m;
+  ASSERT_NE(head, nullptr);
+  const std::string remove = ReplaceHash(I18N_MsgString("BACKPACK", "Remove"), "Head");
+  VrennPtr list = gb->Meks;
+  // The head's line and its menu's exit; then Enter on the line the
+  // cursor is on, which must be the head's again (its removal is offered).
+  player.Choose("Head").Choose(MsgString("BACKPACK_ExitTIWS")).Keys(" ").Choose(remove).Cancel();
+  ASSERT_TRUE(Play([&] { MechaPartEditor(gb, list, pc, mek); }));
+  EXPECT_TRUE(DialogSaid(MsgString("EXTRACT_NOTACTIVE")));
+}
+
+class MassMeter : public gamefixture::GameTest {};
+
+TEST_F(MassMeter, LimitAboveMassAtTheTop) {
+  VrennPtr pc = AddCharacter("Rook", NAV_DEFPLAYERTEAM, 8, 8);
+  ExpandCharacter(pc);
+  EmptyInventories(pc);
+  Cheat_EqpMenu_ShowMassMeter = true;
+  CreateEqpMenu(pc);
+  std::vector<std::string> l = Lines(backpack::EqpRPM);
+  std::vector<int32_t> v = Values(backpack::EqpRPM);
+  ASSERT_GE(l.size(), 3u);
+  EXPECT_EQ(v[0], 0);
+  EXPECT_EQ(v[1], 0);
+  EXPECT_EQ(l[0][0], '\0');
+  EXPECT_EQ(l[1][0], '\0');
+  EXPECT_NE(l[0].find(", limit"), std::string::npos) << "the limit on the very top";
+  EXPECT_NE(l[1].find("Mass"), std::string::npos);
+  EXPECT_EQ(l[0].find("overloaded"), std::string::npos);
+  // Far too much to carry.
+  for (int i = 0; i < 40; ++i) Give(pc->SubCom, "Plated Vest");
+  CreateEqpMenu(pc);
+  l = Lines(backpack::EqpRPM);
+  EXPECT_NE(l[0].find("(badly overloaded)"), std::string::npos) << l[0];
+  DisposeRPGMenu(backpack::EqpRPM);
+  Cheat_EqpMenu_ShowMassMeter = false;
 }
 
 }  // namespace

@@ -25,7 +25,13 @@ protected:
     GameTest::SetUp();
     mek = AddMecha("Tessel Warden", NAV_DEFPLAYERTEAM, 5, 5, "Vale");
     worker = AddCharacter("Rook", NAV_DEFPLAYERTEAM, 8, 8);
-    SetNAtt(worker->NA, NAG_SKILL, kMechaEngineering, 10);
+    // The side's roll is the worker's alone, and always d10 + d12: the
+    // mecha (whose random pilot would add to it) stands aside, and the
+    // worker's rank is set to make the step 10.
+    SetNAtt(mek->NA, NAG_LOCATION, NAS_TEAM, 0);
+    worker->Stat[SkillMan(kMechaEngineering).Stat] = 5;
+    for (int rank = 1; rank <= 20 && Step() != 10; ++rank) SetNAtt(worker->NA, NAG_SKILL, kMechaEngineering, rank);
+    ASSERT_EQ(Step(), 10);
   }
   // The step the side rolls with.
   int Step() const { return TeamSkill(gb, NAV_DEFPLAYERTEAM, kMechaEngineering); }
