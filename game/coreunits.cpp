@@ -46,6 +46,7 @@
 #include "game/inventory/fieldhq.h"
 #include "game/inventory/pickup.h"
 #include "game/player/charview.h"
+#include "game/player/pcprops.h"
 #include "game/services/services.h"
 #include "world/ai/aiplayer.h"
 #include "world/ai/hotmaps.h"
@@ -110,6 +111,7 @@ const UnitEntry kRules[] = {
     {"backpack", InitBackpack, DoneBackpack},
     {"fieldhq", InitFieldHQMenu, DoneFieldHQMenu},
     {"appearance", InitAppearance, DoneAppearance},
+    {"pcprops", InitPCProps, DonePCProps},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},
     // The plots' element table, and the team services the script engine

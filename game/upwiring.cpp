@@ -4,6 +4,7 @@
 #include "frontend/frontend.h"
 #include "frontend/upcalls.h"
 #include "rules/upcalls.h"
+#include "game/services/services.h"
 #include "script/social/chat.h"
 #include "script/social/reaction.h"
 #include "script/upcalls.h"
@@ -22,6 +23,10 @@ void InitUpwiring() {
   WorldUp().FormatChatStringByGender = &FormatChatStringByGender;
   WorldUp().IsSexy = &IsSexy;
   WorldUp().CreateRumorList = &CreateRumorList;
+  // The conversation commands SHOP, SCHOOL and EXPRESSDELIVERY.
+  ScriptUp().OpenShop = &OpenShop;
+  ScriptUp().OpenSchool = &OpenSchool;
+  ScriptUp().ExpressDelivery = &ExpressDelivery;
 }
 
 void DoneUpwiring() {

@@ -153,8 +153,13 @@ constexpr int NUMNPCPILOTSPECIALTIES = 5;
 // Specialty i in 1..NUMNPCPILOTSPECIALTIES; any other i gives 0.
 int PS(int i);
 
-// Personal identity (NAG_PERSONAL).
+// Personal identity (NAG_PERSONAL): the character id, a shopkeeper's stock
+// seed and restock offset in seconds (both 0 until first used), and the
+// clock time when a robbed pocket has filled again.
 constexpr int NAS_CID = 0;
+constexpr int NAS_RANDSEED = 3;
+constexpr int NAS_RESTOCKTIME = 4;
+constexpr int NAS_PICKPOCKETRESTOCK = 5;
 
 // New character: scale 0, made of meat.
 void InitChar(Vrenn* pc);

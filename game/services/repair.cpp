@@ -47,8 +47,7 @@ i64 ReloadSum(GameBoardPtr GB, Counts counts) {
 }
 
 template <class Counts>
-void ReloadPaid(GameBoardPtr GB, VrennPtr PC, VrennPtr NPC, Counts counts, i64 cost,
-                const char* done_key) {
+void ReloadPaid(GameBoardPtr GB, VrennPtr PC, VrennPtr NPC, Counts counts, i64 cost, const char* done_key) {
   if (!VrennIsLive(PC) || !VrennIsLive(NPC)) return;
   if (Credits(PC) < cost) {
     SetChatMessage(MsgString("SERVICES_RALousyBum"));

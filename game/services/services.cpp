@@ -146,8 +146,7 @@ int32_t ServiceReaction(VrennPtr Scene, VrennPtr PC, VrennPtr NPC) {
   if (auto f = GetScriptHooks().ReactionScore) return f(Scene, PC, NPC);
   const int32_t cid = NAttValue(NPC->NA, NAG_PERSONAL, NAS_CID);
   if (cid == 0) return 0;
-  return static_cast<int32_t>(
-      sat::Clamp(NAttValue(PC->NA, NAG_REACTIONSCORE, sat::Sat16(cid)), -100, 100));
+  return static_cast<int32_t>(sat::Clamp(NAttValue(PC->NA, NAG_REACTIONSCORE, sat::Sat16(cid)), -100, 100));
 }
 
 void AddRelation(VrennPtr PC, VrennPtr NPC, int32_t Delta) {
@@ -164,8 +163,10 @@ int32_t ShopDifficulty(VrennPtr PC, VrennPtr NPC) {
   if (VrennIsLive(NPC) && NPC->G == VG_CHARACTER) {
     d = NPC->Stat[STAT_EGO];
     const i64 r = ServiceReaction(nullptr, PC, NPC);
-    if (r > 0) d -= r / 5;
-    else if (r < 0) d += (-r) / 2;
+    if (r > 0)
+      d -= r / 5;
+    else if (r < 0)
+      d += (-r) / 2;
   }
   return sat::Sat32(d);
 }
@@ -316,8 +317,10 @@ bool SellVrenn(VrennPtr& LList, VrennPtr& Part, VrennPtr PC, VrennPtr NPC, bool 
   SetChatMessage(ReplaceHash(I18NVariant("SellVrenn", "SELLPROMPT", 4), name, Num(price)));
   SERV_Info = Part;
   int32_t n;
-  if (AlwaysYes) n = offered ? 1 : -1;
-  else n = Select(menu);
+  if (AlwaysYes)
+    n = offered ? 1 : -1;
+  else
+    n = Select(menu);
   SERV_Info = PC;
   DisposeRPGMenu(menu);
   if (n != 1) {
@@ -422,8 +425,7 @@ void SellStuff(GameBoardPtr GB, VrennPtr PCInv, VrennPtr PCChar, VrennPtr NPC) {
     top = menu->TopItem;
     sel = menu->SelectItem;
     RPGMenuItem* hi = RPMLocateByPosition(menu, menu->SelectItem);
-    const bool context_line = hi != nullptr && !hi->Msg.empty() &&
-                              (hi->Msg[0] == ' ' || hi->Msg[0] == '\0');
+    const bool context_line = hi != nullptr && !hi->Msg.empty() && (hi->Msg[0] == ' ' || hi->Msg[0] == '\0');
     DisposeRPGMenu(menu);
     if (n == -1) break;
     if (n >= 0) {

@@ -25,12 +25,6 @@
 inline constexpr int MAXSHOPITEMS = 21;
 inline constexpr std::int64_t CREDSPERDP = 1;
 
-// The shopkeeper's stock data and the pocket of a pickpocket's victim
-// (NAG_PERSONAL).
-inline constexpr std::int16_t NAS_RANDSEED = 3;
-inline constexpr std::int16_t NAS_RESTOCKTIME = 4;
-inline constexpr std::int16_t NAS_PICKPOCKETRESTOCK = 5;
-
 // Skills the services look at.
 inline constexpr int SKILL_MECHAREPAIR = 15;
 inline constexpr int SKILL_MEDICINE = 16;
@@ -164,8 +158,7 @@ int TraumaAfterRoll(std::int64_t& V, std::int64_t Sum);
 // ---- the shop, the mecha service, schools, express delivery -----------------------
 
 // The shop's menu for this pass, its entries in their fixed order.
-RPGMenu* CreateShopMenu(GameBoardPtr GB, VrennPtr PC, VrennPtr NPC, const std::string& Stuff,
-                        VrennPtr Wares);
+RPGMenu* CreateShopMenu(GameBoardPtr GB, VrennPtr PC, VrennPtr NPC, const std::string& Stuff, VrennPtr Wares);
 void OpenShop(GameBoardPtr GB, VrennPtr PC, VrennPtr NPC, const std::string& Stuff);
 void OpenSchool(GameBoardPtr GB, VrennPtr PC, VrennPtr NPC, const std::string& Stuff);
 void ExpressDelivery(GameBoardPtr GB, VrennPtr PC, VrennPtr NPC);

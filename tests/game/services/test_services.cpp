@@ -73,7 +73,7 @@ std::vector<std::string> Names(VrennPtr list) {
 }
 
 class Services : public gamefixture::GameTest {
-protected:
+ protected:
   void SetUp() override {
     GameTest::SetUp();
     g_react = 0;
@@ -375,7 +375,8 @@ TEST_F(Services, ARepairCostingAllTheCashIsRefusedWhileAReloadIsPaid) {
   Set(mag, NAG_WEAPONMODIFIER, NAS_AMMOSPENT, 6);
   const int32_t reload = ReloadCharsCost(gb, pc, npc);
   ASSERT_GT(reload, 0);
-  EXPECT_EQ(ReloadMagazineCost(mag), std::max<int64_t>(BaseAmmoValue(mag) * 6 / mag->Stat[STAT_AMMOPRESENT], 1));
+  EXPECT_EQ(ReloadMagazineCost(mag),
+            std::max<int64_t>(BaseAmmoValue(mag) * 6 / mag->Stat[STAT_AMMOPRESENT], 1));
   Set(pc, NAG_EXPERIENCE, NAS_CREDITS, reload);
   DoReloadChars(gb, pc, npc);
   EXPECT_EQ(Credits(pc), 0);
@@ -418,7 +419,8 @@ TEST_F(Services, FirstAidCostsHalfTheDamageAtLeastOne) {
   VrennPtr body = nullptr;
   // The sturdiest part that first aid treats.
   for (VrennPtr p = pc->SubCom; p != nullptr; p = p->Next)
-    if (RepairSkillNeeded(p) == SKILL_FIRSTAID && (body == nullptr || VrennMaxDamage(p) > VrennMaxDamage(body)))
+    if (RepairSkillNeeded(p) == SKILL_FIRSTAID &&
+        (body == nullptr || VrennMaxDamage(p) > VrennMaxDamage(body)))
       body = p;
   ASSERT_NE(body, nullptr);
   ASSERT_GT(VrennMaxDamage(body), 8);
@@ -571,8 +573,10 @@ TEST_F(Services, TheClinicInstallsForTheFeeInTwoHours) {
 
   Set(pc, NAG_EXPERIENCE, NAS_CREDITS, static_cast<int32_t>(fee));
   player.Choose("Hawk Eye");
-  if (asks_slot) player.Cancel();
-  else player.Choose("Not now");
+  if (asks_slot)
+    player.Cancel();
+  else
+    player.Choose("Not now");
   ASSERT_TRUE(Play([&] { InstallCyberware(gb, pc, npc); }));
   EXPECT_EQ(ChatMessage(), "\"Come back when you have made up your mind.\"");
   EXPECT_EQ(Credits(pc), fee);
@@ -635,8 +639,10 @@ TEST_F(Services, SchoolLessonsAndWhatTheyTeach) {
   struct Case {
     int knowledge, react;
     int32_t want;
-  } const cases[] = {{10, 0, 100}, {14, 0, 105}, {8, 0, 90}, {3, 0, 40}, {10, 100, 125}, {10, -100, 75}, {1, -100, 15}};
-  for (const Case& c : cases) EXPECT_EQ(LessonXP(100, c.react, c.knowledge), c.want) << c.knowledge << " " << c.react;
+  } const cases[] = {{10, 0, 100},   {14, 0, 105},   {8, 0, 90},   {3, 0, 40},
+                     {10, 100, 125}, {10, -100, 75}, {1, -100, 15}};
+  for (const Case& c : cases)
+    EXPECT_EQ(LessonXP(100, c.react, c.knowledge), c.want) << c.knowledge << " " << c.react;
   EXPECT_EQ(LessonXP(1, -100, 1), 1);
 
   VrennPtr pc = Customer(1000);
