@@ -127,6 +127,11 @@ std::int32_t SelectMenu(RPGMenu* menu, RedrawProcedureType redraw = nullptr);
 // Selects the first item with the value (nullptr and no change when none).
 RPGMenuItem* SetItemByValue(RPGMenu* menu, std::int32_t value);
 void SetItemByPosition(RPGMenu* menu, int n);
+// A menu line of a name and its price, the prices of a list lined up in
+// one column: the graphical program pads the name with blanks while the
+// whole line stays 50 pixels short of the zone's width, the text programs
+// pad it (with one blank at least) to the zone's width in cells less 12.
+std::string PriceMenuLine(ZoneId zone, const std::string& Name, const std::string& Price);
 // Runs a file menu; the chosen file name, empty on cancel.
 std::string SelectFile(RPGMenu* menu, RedrawProcedureType redraw = nullptr);
 // True while any SelectMenu runs (the command loop and the looker read it).

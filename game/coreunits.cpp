@@ -117,6 +117,8 @@ const UnitEntry kRules[] = {
     // The plots' element table, and the team services the script engine
     // calls through its hooks.
     {"playwright", InitPlaywright, DonePlaywright},
+    // The debug words of the services join the interpreter's table.
+    {"servicedebug", InitServiceDebug, DoneServiceDebug},
     // The conversation rules and their word lists, handed to the engine.
     {"zsocial", InitSocial, DoneSocial},
 };

@@ -4,6 +4,7 @@
 
 #include "core/base/errmsg.h"
 #include "core/base/startup.h"
+#include "core/base/texutil.h"
 #include "platform/files.h"
 
 bool IsMenuActive = false;
@@ -490,4 +491,15 @@ std::string SelectFile(RPGMenu* m, RedrawProcedureType redraw) {
     if (sp != std::string::npos) name.erase(0, sp + 1);
   }
   return name;
+}
+
+std::string PriceMenuLine(ZoneId zone, const std::string& Name, const std::string& Price) {
+  const TSDL_Rect r = ZoneRect(zone);
+  const std::string tail = " $" + Price;
+  std::string text = Name;
+  // Without a font nothing can be measured; one blank keeps the line
+  // readable.
+  if (Game_Font == nullptr) return text + tail;
+  while (text.size() < SHORT_STRING_MAX && TextLength(Game_Font, text + " " + tail) < r.w - 50) text += ' ';
+  return text + tail;
 }

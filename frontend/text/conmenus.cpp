@@ -3,6 +3,7 @@
 
 #include "core/base/errmsg.h"
 #include "core/base/startup.h"
+#include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
 #include "frontend/text/congfx.h"
@@ -309,3 +310,12 @@ std::string SelectFile(RPGMenu* m, RedrawProcedureType) {
 
 void InitConmenus() { UnitStartLine("conmenus.pp"); }
 void DoneConmenus() { UnitDoneLine("conmenus.pp"); }
+
+std::string PriceMenuLine(ZoneId zone, const std::string& Name, const std::string& Price) {
+  const ZoneRect r = ZoneOf(zone);
+  const int width = r.x2 - r.x1 + 1 - 12;
+  std::string text = Name;
+  do text += ' ';
+  while (WidthMBCharStr(text) < width && text.size() < SHORT_STRING_MAX);
+  return text + "$" + Price;
+}

@@ -21,9 +21,9 @@
 #include "rules/boardplay.h"
 #include "rules/qmparser.h"
 #include "rules/skilluse.h"
-#include "script/engine/zshooks.h"
 #include "script/engine/zstriggers.h"
 #include "script/engine/zsvalue.h"
+#include "script/social/conversation.h"
 #include "script/story/factions.h"
 #include "script/story/identifiers.h"
 #include "script/story/playwright.h"
@@ -58,17 +58,6 @@ int16_t AskDirection(VrennPtr PC, const char* prompt_key) {
 void WaitTwice(GameBoardPtr GB, VrennPtr PC) {
   AddMentalDown(PC, 5);
   WaitAMinute(GB, PC, 2 * static_cast<int32_t>(ReactionTime(PC)));
-}
-
-// Takes a character into the lancemates: the social rules when they are
-// there, else the team and type alone.
-void JoinLancemates(GameBoardPtr GB, VrennPtr NPC) {
-  if (PlayerCommands().AddLancemate.IsSet()) {
-    PlayerCommands().AddLancemate(GB, NPC);
-    return;
-  }
-  SetNAtt(NPC->NA, NAG_LOCATION, NAS_TEAM, NAV_LANCEMATETEAM);
-  SetNAtt(NPC->NA, NAG_CHARDESCRIPTION, NAS_CHARTYPE, NAV_CTLANCEMATE);
 }
 
 // The neighbour chosen for domination or theft: the last good target
@@ -291,7 +280,7 @@ void BuildRobot(GameBoardPtr GB, VrennPtr PC) {
   DeployMek(GB, robot, true);
   const std::string name = VrennName(robot);
   if (LancematePoints(pilot) < LancematesPresent(GB)) {
-    if (auto release = GetScriptHooks().RemoveLancemate) release(GB, robot);
+    RemoveLancemate(GB, robot);
   }
   DialogMsg(ReplaceHash(MsgString(CIDOf(robot) != 0 ? "BUILD_ROBOT_SENTIENT" : "BUILD_ROBOT_SUCCESS"), name));
   for (int i = 1; i <= NUM_ROBOT_SKILL; ++i) {
@@ -317,7 +306,7 @@ void DominateAnimal(GameBoardPtr GB, VrennPtr PC) {
   const bool room = LancematesPresent(GB) < LancematePoints(PC);
   if (NAOf(target, NAG_CHARDESCRIPTION, NAS_CHARTYPE) == NAV_CTLANCEMATE && !AreEnemies(GB, PC, target)) {
     if (room) {
-      JoinLancemates(GB, target);
+      AddLancemate(GB, target);
       DialogMsg(ReplaceHash(MsgString("DOMINATE_OK"), name));
     } else {
       DialogMsg(ReplaceHash(MsgString("DOMINATE_DontWant"), name));
@@ -332,7 +321,7 @@ void DominateAnimal(GameBoardPtr GB, VrennPtr PC) {
       const int16_t r = RollStep(SkillValue(PC, SKILL_DOMINATE));
       if (r > t && room) {
         DialogMsg(ReplaceHash(MsgString("DOMINATE_OK"), name));
-        JoinLancemates(GB, target);
+        AddLancemate(GB, target);
         SetNAtt(target->NA, NAG_CHARDESCRIPTION, NAS_CHARTYPE, NAV_CTLANCEMATE);
         VrennPtr pilot = LocatePilot(PC);
         if (pilot == nullptr) pilot = PC;

@@ -341,16 +341,11 @@ bool SellVrenn(VrennPtr& LList, VrennPtr& Part, VrennPtr PC, VrennPtr NPC, bool 
 
 namespace {
 
-// A ware's line: its name padded, then its price. The pad is counted in
-// display cells, so a name of wide characters lines up like any other.
-constexpr int kWareNameWidth = 40;
-
+// A ware's line: its name, then its price in the column of the prices.
 std::string WareLine(VrennPtr PC, VrennPtr NPC, VrennPtr ware) {
   std::string text = InventoryItemText(ware, false);
   if (ware->G != VG_MECHA && ware->Scale > 0) text += "(SF" + Num(ware->Scale) + ")";
-  do text += ' ';
-  while (WidthMBCharStr(text) < kWareNameWidth && text.size() < SHORT_STRING_MAX);
-  return text + " $" + Num(PurchasePrice(PC, NPC, ware));
+  return PriceMenuLine(ZONE_INTERACTMENU, text, Num(PurchasePrice(PC, NPC, ware)));
 }
 
 void AddContextLines(RPGMenu* menu, VrennPtr ware) {

@@ -181,3 +181,7 @@ std::int32_t LessonXP(std::int32_t Size, std::int32_t Reaction, int Knowledge);
 
 void InitServices();
 void DoneServices();
+// The debug word DEBUGSHOP of the typed script line (servicedebug.cpp);
+// started after the script engine, whose table it joins.
+void InitServiceDebug();
+void DoneServiceDebug();

@@ -27,6 +27,7 @@
 #include "rules/qmparser.h"
 #include "rules/skilluse.h"
 #include "script/engine/zshooks.h"
+#include "script/social/conversation.h"
 #include "tests/support/gamefixture.h"
 
 namespace {
@@ -744,7 +745,20 @@ TEST_F(Services, AVisitToTheShopAddsUp) {
   const int64_t repair = ScalePrice(pc, npc, RepairAllCost(gb, SKILL_MECHAREPAIR));
   const std::string repair_line = "Repair mecha [$" + std::to_string(repair) + "]";
 
-  player.Choose("Browse wares")
+  // The shopkeeper's persona: the greeting offers the shop, its result
+  // opens it with the wares stored under "Wares".
+  VrennPtr persona = NewVrenn(nullptr);
+  persona->G = VG_PERSONA;
+  SetSAtt(persona->SA, "GREETING <NEWCHAT SAY 1 ADDCHAT 1>");
+  SetSAtt(persona->SA, "RESULT1 <SHOP Wares NEWCHAT SAY 2 ADDCHAT 1>");
+  SetSAtt(persona->SA, "Wares <4>");
+  SetSAtt(persona->SA, "msg1 <Guns and blades, friend. Have a look.>");
+  SetSAtt(persona->SA, "msg2 <Come again.>");
+  SetSAtt(persona->SA, "PROMPT1 <Show me what you have.>");
+  AppendVrenn(loose, persona);
+
+  player.Choose("Show me what you have.")
+      .Choose("Browse wares")
       .Choose("Marrow Rifle")
       .Choose("Buy Marrow Rifle ($" + std::to_string(price) + ")")
       .Cancel()
@@ -753,8 +767,10 @@ TEST_F(Services, AVisitToTheShopAddsUp) {
       .Choose("Sell Field Knife for $" + std::to_string(sale))
       .Choose("Done")
       .Choose(repair_line)
-      .Choose("Leave the shop");
-  ASSERT_TRUE(Play([&] { OpenShop(gb, pc, npc, "4"); }));
+      .Choose("Leave the shop")
+      .Cancel();  // goodbye
+  ASSERT_TRUE(Play([&] { HandleInteract(gb, pc, npc, persona); }));
+  EXPECT_TRUE(DialogSaid("Guns and blades") || ChatMessage() == "Come again.");
   EXPECT_EQ(Credits(pc), 20000 - price + sale - repair);
   EXPECT_EQ(Names(pc->InvCom), (std::vector<std::string>{"Marrow Rifle"}));
   EXPECT_EQ(TotalRepairableDamage(mek, SKILL_MECHAREPAIR), 0);
