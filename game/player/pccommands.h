@@ -47,13 +47,6 @@ struct PlayerCommandTable {
   // Using a prop (a door, a terminal) with the trigger given ("USE").
   Upcall<void(GameBoardPtr GB, VrennPtr PC, VrennPtr Prop, const char* Trigger)> UsePropWith{
       "UsePropFrontEnd"};
-  // What the skill commands need of the inventory screens: an item put
-  // into continuous use (an instrument played), a field repair of a
-  // master with a skill, the parts picked for a robot (a list the caller
-  // frees; nil for none).
-  Upcall<void(GameBoardPtr GB, VrennPtr PC, VrennPtr Item)> StartContinuousUse{"StartContinuousUseItem"};
-  Upcall<void(GameBoardPtr GB, VrennPtr PC, VrennPtr Master, int Skill)> FieldRepair{"DoFieldRepair"};
-  Upcall<VrennPtr(GameBoardPtr GB, VrennPtr PC)> RobotParts{"SelectRobotParts"};
 };
 
 inline PlayerCommandTable& PlayerCommands() {

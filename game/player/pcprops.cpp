@@ -14,8 +14,10 @@
 #include "core/model/chartables.h"
 #include "core/model/vrennutil.h"
 #include "game/chargen/randchar.h"
+#include "game/inventory/useitem.h"
 #include "game/player/pcaction.h"
 #include "game/player/pccommands.h"
+#include "game/services/services.h"
 #include "rules/ability.h"
 #include "rules/action.h"
 #include "rules/boardplay.h"
@@ -228,7 +230,7 @@ void DoPCRepair(GameBoardPtr GB, VrennPtr PC, int Skill) {
     }
   }
   if (best != nullptr) {
-    PlayerCommands().FieldRepair(GB, PC, FindRoot(best), Skill);
+    DoFieldRepair(GB, PC, FindRoot(best), Skill);
     DisplayVrennInfo(PC, GB);
     return;
   }
@@ -246,7 +248,7 @@ void StartPerforming(GameBoardPtr GB, VrennPtr PC) {
     DialogMsg(MsgString("PERFORMANCE_NoInstrument"));
     return;
   }
-  PlayerCommands().StartContinuousUse(GB, PC, instrument);
+  StartContinuousUseItem(GB, PC, instrument);
 }
 
 void BuildRobot(GameBoardPtr GB, VrennPtr PC) {
@@ -262,7 +264,7 @@ void BuildRobot(GameBoardPtr GB, VrennPtr PC) {
     return;
   }
   DialogMsg(MsgString("BUILD_ROBOT_START"));
-  VrennPtr parts = PlayerCommands().RobotParts(GB, pilot);
+  VrennPtr parts = SelectRobotParts(GB, pilot);
   GFCombatDisplay(GB);
   if (parts == nullptr) {
     DialogMsg(MsgString("BUILD_ROBOT_NO_PARTS"));
@@ -382,8 +384,7 @@ void PickPockets(GameBoardPtr GB, VrennPtr PC) {
     VrennPtr item = SelectRandomVrenn(target->InvCom);
     if (item != nullptr) {
       DelinkVrenn(target->InvCom, item);
-      const std::string old = SAttValue(item->SA, "TYPE");
-      SetSAtt(item->SA, CutAttributeLine("TYPE <" + old + " STOLEN>"));
+      MarkStolen(item);
       InsertInvCom(thief, item);
       const int32_t nid = NAOf(item, NAG_NARRATIVE, NAS_NID);
       if (nid != 0) SetTrigger(GB, "GET" + std::to_string(nid));

@@ -223,9 +223,11 @@ bool IsStolen(VrennPtr Part) {
 
 void MarkStolen(VrennPtr Part) {
   if (!VrennIsLive(Part) || IsStolen(Part)) return;
-  const std::string old = SAttValue(Part->SA, "TYPE");
-  const std::string value = old.empty() ? "STOLEN" : old + " STOLEN";
-  SetSAtt(Part->SA, CutAttributeLine("TYPE <" + value + ">"));
+  // The mark must survive the cut of a long line: the old words give way
+  // to it, cut on a character boundary.
+  const std::size_t room = SATT_MAX_LEN - std::string("TYPE < STOLEN>").size();
+  const std::string kept = CutShortString(SAttValue(Part->SA, "TYPE"), room);
+  SetSAtt(Part->SA, "TYPE <" + (kept.empty() ? std::string("STOLEN") : kept + " STOLEN") + ">");
 }
 
 // ---- buying --------------------------------------------------------------------------

@@ -248,6 +248,14 @@ TEST_F(Services, TheStolenMarkIsCutOnACharacterBoundary) {
   const std::string line = FindSAtt(v->SA, "TYPE")->Info;
   EXPECT_LE(line.size(), 255u);
   EXPECT_EQ(line.back(), '>');
+  // The mark is kept whole, the old words give way to it, and no
+  // character is split.
+  EXPECT_TRUE(IsStolen(v));
+  EXPECT_NE(line.find(" STOLEN>"), std::string::npos);
+  const std::string value = SAttValue(v->SA, "TYPE");
+  EXPECT_EQ(value, std::string(240, 'x') + " STOLEN");  // the half character dropped
+  MarkStolen(v);
+  EXPECT_EQ(SAttValue(v->SA, "TYPE"), value);  // once
 }
 
 TEST_F(Services, APilotedMechaIsNotSoldNotEvenBySellAll) {
