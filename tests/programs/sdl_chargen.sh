@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # zorva-sdl's character creator under a virtual X server: a woman made in
 # regular mode from the main menu, with a portrait chosen from the
-# pictures, saved into SaveGame, then the main menu again. Pictures kept
-# beside the programs for a look: sdl_chargen_portrait.png (the portrait
-# step) and sdl_chargen_menu.png (the main menu after the creator).
+# pictures, saved into SaveGame; then the main menu again, a new campaign
+# with her and the character view. Pictures kept beside the programs for a
+# look: sdl_chargen_portrait.png (the portrait step), sdl_chargen_menu.png
+# (the main menu after the creator) and sdl_chargen_view.png (the view).
 set -u
 bin=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -71,15 +72,31 @@ $(keys space)
 ready
 $(keys F1)
 await Demo.bmp && mv Demo.bmp menu.bmp
+# A new campaign with her, and the character view.
+ready
+$(keys Up Up Up Up Return)
+ready
+$(keys Return)
+ready
+$(keys shift+c)
+ready
+$(keys F1)
+await Demo.bmp && mv Demo.bmp view.bmp
+$(keys Escape)
+ready
+$(keys shift+q)
+ready
 $(keys Escape)
 DRIVE
-xwindow_run 120 "portrait.bmp saved.txt menu.bmp" bash "$tmp/drive.sh"
+xwindow_run 180 "portrait.bmp saved.txt menu.bmp view.bmp" bash "$tmp/drive.sh"
 check '[ -s "$tmp/portrait.bmp" ]' "the portrait step was drawn and kept"
 check '[ -s "$tmp/saved.txt" ]' "the character was saved as SaveGame/CHAIlka%20Morrow.txt"
 check 'grep -qE "SDL_PORTRAIT <por_f_[0-9]+\.png>" "$tmp/saved.txt" 2>/dev/null' "with the portrait chosen"
 check 'grep -qF "SDL_COLORS <" "$tmp/saved.txt" 2>/dev/null' "and the creator's colours"
 check '[ -s "$tmp/menu.bmp" ]' "the main menu was drawn again and kept"
+check '[ -s "$tmp/view.bmp" ]' "the character view in the campaign was drawn and kept"
 check 'grep -qx "EXIT=0" "$tmp/exit" 2>/dev/null' "Escape ended the program with code 0"
 [ -s "$tmp/portrait.bmp" ] && python3 "$here/lib/bmp2png.py" "$tmp/portrait.bmp" "$bin/sdl_chargen_portrait.png" >/dev/null
 [ -s "$tmp/menu.bmp" ] && python3 "$here/lib/bmp2png.py" "$tmp/menu.bmp" "$bin/sdl_chargen_menu.png" >/dev/null
+[ -s "$tmp/view.bmp" ] && python3 "$here/lib/bmp2png.py" "$tmp/view.bmp" "$bin/sdl_chargen_view.png" >/dev/null
 exit $fail
