@@ -217,17 +217,9 @@ void W32Write(const std::string& s) {
           stop = true;
           break;
         }
-        if (CharSpan(s.data() + i, std::min(k, MAXMULTIBYTELEN)) == 1) {
-          Cell& c = At(S.cx, S.cy);
-          std::fill(std::begin(c.b), std::end(c.b), 0);
-          std::copy_n(s.data() + i, std::min(k, MAXMULTIBYTELEN), c.b);
-          c.fg = S.fg;
-          c.bg = S.bg;
-          ++S.cx;
-          i += static_cast<std::size_t>(k);
-          continue;
-        }
-        if (S.cx == S.x2) {  // no room for both halves: blank, next row
+        const int len = std::min(k, MAXMULTIBYTELEN);
+        const int span = CharSpan(s.data() + i, len);
+        if (span == 2 && S.cx == S.x2) {  // no room for both halves: blank, next row
           Blank(At(S.cx, S.cy));
           ++S.cx;
           // A window one cell wide never has room: the character is left
@@ -237,15 +229,17 @@ void W32Write(const std::string& s) {
         }
         Cell& c = At(S.cx, S.cy);
         std::fill(std::begin(c.b), std::end(c.b), 0);
-        std::copy_n(s.data() + i, std::min(k, MAXMULTIBYTELEN), c.b);
+        std::copy_n(s.data() + i, len, c.b);
         c.fg = S.fg;
         c.bg = S.bg;
         ++S.cx;
-        Cell& c2 = At(S.cx, S.cy);
-        c2.b[0] = 0;
-        c2.fg = S.fg;
-        c2.bg = S.bg;
-        ++S.cx;
+        if (span == 2) {  // the second half carries only the colours
+          Cell& c2 = At(S.cx, S.cy);
+          c2.b[0] = 0;
+          c2.fg = S.fg;
+          c2.bg = S.bg;
+          ++S.cx;
+        }
         i += static_cast<std::size_t>(k);
       } else {
         Cell& c = At(S.cx, S.cy);

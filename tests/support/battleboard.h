@@ -14,20 +14,13 @@
 #include "core/model/vrennutil.h"
 #include "rules/locale.h"
 #include "rules/movement.h"
+#include "tests/support/vrennkit.h"
 
 namespace battleboard {
 
 namespace detail {
 
-inline VrennPtr Part(VrennPtr parent, int16_t g, int16_t s, int16_t v, int16_t scale) {
-  VrennPtr p = NewVrenn(nullptr);
-  p->G = g;
-  p->S = s;
-  p->V = v;
-  p->Scale = scale;
-  if (parent != nullptr) InsertSubCom(parent, p);
-  return p;
-}
+using vrennkit::Part;
 
 inline void Put(GameBoardPtr gb, VrennPtr v, int x, int y, int team, int d = 0) {
   SetNAtt(v->NA, NAG_LOCATION, NAS_X, x);
