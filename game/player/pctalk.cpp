@@ -51,6 +51,16 @@ bool HasPhone(VrennPtr PC) {
 
 bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// Neither an angle bracket (it would end the stored line early) nor a
+// control byte.
+bool HoldsNoMarkup(const std::string& Text) {
+  for (char ch : Text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '<' || c == '>' || IsControlByte(c)) return false;
+  }
+  return true;
+}
+
 void NotFound(const std::string& Name) { DialogMsg(ReplaceHash(MsgString("PHONE_NotFound"), Name)); }
 
 // The call itself, once a name is chosen; FallBackToJobs also tries the
@@ -97,26 +107,14 @@ int TakeSoundLines(SAttPtr Lines, const std::string& FileName) {
 
 }  // namespace
 
-bool PhoneNameIsSound(const std::string& Name) {
-  if (Name.empty()) return false;
-  for (char ch : Name) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c == '<' || c == '>' || IsControlByte(c)) return false;
-  }
-  return true;
-}
+bool PhoneNameIsSound(const std::string& Name) { return !Name.empty() && HoldsNoMarkup(Name); }
 
 bool AddressBookLineIsSound(const std::string& Line) {
   std::size_t open = Line.find(" <");
   if (open == std::string::npos || open == 0 || Line.size() < open + 3 || Line.back() != '>') return false;
   std::string name = Line.substr(0, open);
   std::string desc = Line.substr(open + 2, Line.size() - open - 3);
-  if (!PhoneNameIsSound(name)) return false;
-  for (char ch : desc) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c == '<' || c == '>' || IsControlByte(c)) return false;
-  }
-  return true;
+  return PhoneNameIsSound(name) && HoldsNoMarkup(desc);
 }
 
 void DoTalkingWithNPC(GameBoardPtr GB, VrennPtr PC, VrennPtr NPC, bool ByTelephone) {

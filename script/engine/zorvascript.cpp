@@ -14,6 +14,7 @@
 #include "core/model/qmprop.h"
 #include "core/model/vrennutil.h"
 #include "frontend/frontend.h"
+#include "platform/files.h"
 #include "script/engine/grabvrenn.h"
 #include "script/engine/zscommands.h"
 #include "script/engine/zshooks.h"
@@ -496,13 +497,9 @@ void RegisterControlCommands() {
 // ---------------------------------------------------------------------------
 // File names from scripts.
 
-bool ZS_IsPlainFileName(const std::string& Name) {
-  if (Name.empty() || Name.find("..") != std::string::npos) return false;
-  for (unsigned char c : Name) {
-    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
-  }
-  return true;
-}
+// A script names files inside the directory it gives, as the player's file
+// names are kept: one plain component.
+bool ZS_IsPlainFileName(const std::string& Name) { return plat::IsPlainFileName(Name); }
 
 // ---------------------------------------------------------------------------
 // Dynamic encounters.
