@@ -1,9 +1,8 @@
 // links: zorva_model zorva_frontend_text
 //
-// Allocation and disposal of vrenns with and without registered pointers
-// (the registry must not make allocation slower as it fills up), and the
-// cost of writing and reading the save text of small and large trees
-// (it must grow linearly).
+// The cost of writing and reading the save text of small and large trees
+// (it must grow linearly). The registry's share of allocation is measured
+// in bench_registry.cpp.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,64 +25,6 @@ struct Setup {
     Debug_MemoryLeak = false;
   }
 };
-
-// Registered variables, as the script engine's history slots and the other
-// units' globals would be: most hold nil, some hold live vrenns.
-struct Registered {
-  std::unique_ptr<SmartPointer<Vrenn>[]> vars;
-  int count;
-  VrennPtr held = nullptr;  // the vrenns some of them point at
-  explicit Registered(int n) : vars(new SmartPointer<Vrenn>[n]), count(n) {
-    for (int i = 0; i < n; ++i) Attach_SmartPointer("Old_Grabbed_Vrenn[" + std::to_string(i) + "]: VrennPtr", &vars[i]);
-    VrennPtr tail = nullptr;
-    for (int i = 0; i < n; i += 12) {
-      VrennPtr v = NewVrenn(nullptr);
-      if (tail)
-        AppendVrenn(tail->Next, v);
-      else
-        held = v;
-      tail = v;
-      vars[i] = v;
-    }
-  }
-  ~Registered() {
-    for (int i = 0; i < count; ++i) Detach_SmartPointer(&vars[i]);
-    DisposeVrenn(held);
-  }
-};
-
-void BM_AllocDispose100k(benchmark::State& state) {
-  static Setup setup;
-  Registered reg(static_cast<int>(state.range(0)));
-  constexpr int kCount = 100000;
-  for (auto _ : state) {
-    VrennPtr head = NewVrenn(nullptr);
-    VrennPtr tail = head;
-    for (int i = 1; i < kCount; ++i) {
-      VrennPtr v = NewVrenn(nullptr);
-      AppendVrenn(tail->Next, v);  // the last link is the list to append to
-      tail = v;
-    }
-    DisposeVrenn(head);
-    benchmark::DoNotOptimize(head);
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
-}
-BENCHMARK(BM_AllocDispose100k)->Arg(0)->Arg(600)->Unit(benchmark::kMillisecond);
-
-// The registry's own share of that: one report for an address no variable
-// holds, as almost every allocation and release makes.
-void BM_RegistryReport(benchmark::State& state) {
-  static Setup setup;
-  Registered reg(static_cast<int>(state.range(0)));
-  std::vector<Vrenn> blocks(1024);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    bool hit = CheckAndNil_Pointer("DisposeVrenn()", &blocks[i++ & 1023], false);
-    benchmark::DoNotOptimize(hit);
-  }
-}
-BENCHMARK(BM_RegistryReport)->Arg(0)->Arg(600);
 
 // A forest of mecha-like trees: a body with modules, each holding a few
 // parts, every vrenn with a name and some numeric attributes.
