@@ -27,7 +27,8 @@ void StoreKeyTexts() {
   for (const char* k : {"EHOOK_P_1_", "EHOOK_P_2_", "EHOOK_P_3_"})
     for (int i = 1; i <= 5; ++i) keys.push_back(k + std::to_string(i));
   for (int i = 1; i <= 3; ++i) keys.push_back("AHOOK_MSG1_" + std::to_string(i));
-  for (const std::string& k : keys) StoreSAtt(Chat_Msg_List, k + " <[" + k + "]>");
+  // Set, not stored: the shipped texts of these keys give way.
+  for (const std::string& k : keys) SetSAtt(Chat_Msg_List, k + " <[" + k + "]>");
 }
 
 class Encounters : public StoryFileTest {
