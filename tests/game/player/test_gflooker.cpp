@@ -3,9 +3,11 @@
 #include <string>
 
 #include "core/base/ui4qm.h"
+#include "core/base/upcall.h"
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
 #include "game/player/gflooker.h"
+#include "game/player/pccommands.h"
 #include "rules/boardplay.h"
 #include "rules/locale.h"
 #include "tests/support/gamefixture.h"
@@ -191,6 +193,47 @@ TEST_F(Looker, TwoWrecksOnATileWhenAiming) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(LOOKER_Vrenn, a);
   EXPECT_NE(player.Transcript().back().find("menu of 2 items"), std::string::npos) << player.Transcript().back();
+}
+
+// What the part browser was handed, by the stand-in below.
+VrennPtr browsed = nullptr;
+int browsings = 0;
+void RecordBrowse(VrennPtr v) {
+  browsed = v;
+  ++browsings;
+}
+
+TEST_F(Looker, TheMenuOrderKeyBrowsesOnlyTheVrennUnderTheCursor) {
+  VrennPtr mek = AddMecha("Tessel Warden", 1, 10, 10);
+  VrennPtr enemy = AddMecha("Tessel Warden", 2, 12, 10, "Raider");
+  SeeAll(mek);
+  UpcallGuard<PlayerCommandTable> keep(PlayerCommands());
+  PlayerCommands().PartBrowser = &RecordBrowse;
+  const bool saved_edit = Cheat_NPC_Edit, saved_order = Cheat_MenuOrder_Edit;
+  VrennPtr const list = gb->Meks;
+  struct Case {
+    bool cheats;
+    int x;  // the cursor's column
+    int browsings;
+  };
+  const Case cases[] = {
+      {false, 12, 0},  // the switches off: the key does nothing
+      {true, 11, 0},   // an empty square: the board's list is not handed out
+      {true, 12, 1},   // the enemy under the cursor: it alone is browsed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cheats) + " at " + std::to_string(c.x));
+    Cheat_NPC_Edit = Cheat_MenuOrder_Edit = c.cheats;
+    browsed = nullptr;
+    browsings = 0;
+    player.Press("EditMenuOrder").Cancel();
+    ASSERT_TRUE(Play([&] { TrueLooker(gb, c.x, 10); }));
+    EXPECT_EQ(browsings, c.browsings);
+    EXPECT_EQ(browsed, c.browsings > 0 ? enemy : nullptr);
+    EXPECT_EQ(gb->Meks, list);
+  }
+  Cheat_NPC_Edit = saved_edit;
+  Cheat_MenuOrder_Edit = saved_order;
 }
 
 }  // namespace

@@ -65,6 +65,47 @@ TEST_F(Attacks, TheBumpAttackPrefersTheCloseWeapon) {
   EXPECT_LE(Recharge(rifle), gb->ComTime);
 }
 
+TEST_F(Attacks, TheBumpAttackTakesTheHarderGunOnlyInTheSameBandOfRanges) {
+  // Limbs and the pick locked: two guns on the mount are left to choose from.
+  struct Case {
+    int16_t first_range, first_dc;
+    const char* second_type;
+    int16_t second_range, second_dc;
+    bool second_fires;
+  };
+  const Case cases[] = {
+      {2, 8, "", 2, 12, true},       // 6 and 6: the harder second gun
+      {2, 12, "", 2, 8, false},      // 6 and 6: the first, harder already
+      {1, 8, "", 2, 12, false},      // 3 and 6: bands 1 and 2, the first stays
+      {1, 8, "LINE", 2, 12, true},   // 3 and 4 (a line attack doubles): both band 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first_range) + "/" + std::to_string(c.second_range) + c.second_type);
+    VrennPtr m = Mek(10, 10, 0);
+    VrennPtr enemy = AddMecha("Tessel Warden", NAV_DEFENEMYTEAM, 11, 10, "Raider");
+    SeeAll();
+    for (VrennPtr p = m->SubCom; p != nullptr; p = p->Next) SetNAtt(p->NA, NAG_WEAPONMODIFIER, NAS_SAFETYSWITCH, 1);
+    SetNAtt(SeekVrennByName(m, "War Pick")->NA, NAG_WEAPONMODIFIER, NAS_SAFETYSWITCH, 1);
+    VrennPtr first = SeekVrennByName(m, "Warden Rifle");
+    ASSERT_NE(first, nullptr);
+    VrennPtr second = CloneVrenn(first);
+    InsertInvCom(first->Parent, second);
+    first->Stat[STAT_RANGE] = c.first_range;
+    first->V = c.first_dc;
+    second->Stat[STAT_RANGE] = c.second_range;
+    second->V = c.second_dc;
+    // The rounds carry the damage class too: they match their gun.
+    first->SubCom->V = c.first_dc;
+    second->SubCom->V = c.second_dc;
+    SetSAtt(second->SA, std::string("TYPE <") + c.second_type + ">");
+    ASSERT_TRUE(CoreBumpAttack(gb, m, enemy));
+    EXPECT_EQ(Recharge(second) > gb->ComTime, c.second_fires);
+    EXPECT_EQ(Recharge(first) > gb->ComTime, !c.second_fires);
+    m->G = VG_DISPOSEVRENN;
+    enemy->G = VG_DISPOSEVRENN;
+  }
+}
+
 TEST_F(Attacks, AimingAtOnesOwnMechaOnlyCancels) {
   VrennPtr m = Mek(10, 10, 0);
   VrennPtr rifle = SeekVrennByName(m, "Warden Rifle");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/base/ui4qm.h"
+#include "core/base/upcall.h"
 #include "core/model/chartables.h"
 #include "core/model/qmmovers.h"
 #include "core/model/qmswag.h"
@@ -11,6 +12,7 @@
 #include "core/model/vrennutil.h"
 #include "game/player/gflooker.h"
 #include "game/player/pcaction.h"
+#include "game/player/pccommands.h"
 #include "rules/action.h"
 #include "rules/boardplay.h"
 #include "rules/effects.h"
@@ -176,19 +178,57 @@ TEST_F(PlayerTurn, AnEnemyBesideTheMekIsHitWithoutTurning) {
   EXPECT_NE(Act(m, NAS_MOVEACTION), NAV_TURNRIGHT);
   EXPECT_EQ(Loc(m, NAS_D), 6);
   EXPECT_NE(ATTACK_History.get(), nullptr) << "an attack was made";
+  // With nothing that reaches it (everything on safety) the mek turns right
+  // once, toward the step, and the step stays.
+  ClearAttackHistory();
+  SeekVrennByName(m, "Warden Rifle")->Stat[STAT_RANGE] = 0;
+  for (VrennPtr p : {SeekVrennByName(m, "Warden Rifle"), SeekVrennByName(m, "War Pick")})
+    SetNAtt(p->NA, NAG_WEAPONMODIFIER, NAS_SAFETYSWITCH, 1);
+  for (VrennPtr p = m->SubCom; p != nullptr; p = p->Next) SetNAtt(p->NA, NAG_WEAPONMODIFIER, NAS_SAFETYSWITCH, 1);
+  SetNAtt(m->NA, NAG_ACTION, NAS_MOVEACTION, 0);
+  SetNAtt(m->NA, NAG_ACTION, NAS_CALLTIME, gb->ComTime);
+  RLWalker(gb, m, 9);
+  EXPECT_EQ(ATTACK_History.get(), nullptr);
+  EXPECT_EQ(Act(m, NAS_MOVEACTION), NAV_TURNRIGHT);
+  EXPECT_EQ(Loc(m, NAS_SMARTACTION), 9);
 }
 
-TEST_F(PlayerTurn, WalkingIntoALancemateChangesPlaces) {
-  VrennPtr pc = AddCharacter("Rook", NAV_DEFPLAYERTEAM, 10, 10);
-  VrennPtr mate = AddCharacter("Tam Orr", NAV_LANCEMATETEAM, 11, 10);
-  SeeAll(pc);
-  Face(pc, 0);
-  RLWalker(gb, pc, 6);
-  EXPECT_EQ(Loc(pc, NAS_X), 11);
-  EXPECT_EQ(Loc(mate, NAS_X), 10);
-  EXPECT_EQ(Loc(pc, NAS_SMARTACTION), 0);
-  EXPECT_GT(Act(pc, NAS_CALLTIME), gb->ComTime);
-  EXPECT_GT(Act(mate, NAS_CALLTIME), gb->ComTime);
+int talks = 0;
+void RecordTalk(GameBoardPtr, VrennPtr, VrennPtr, bool) { ++talks; }
+
+TEST_F(PlayerTurn, WalkingIntoALancemateChangesPlacesOrTalks) {
+  UpcallGuard<PlayerCommandTable> keep(PlayerCommands());
+  PlayerCommands().TalkWithNPC = &RecordTalk;
+  struct Case {
+    int16_t terrain;  // under the lancemate
+    bool swaps;
+  };
+  const Case cases[] = {
+      {1, true},    // open ground: the two change places
+      {13, false},  // a wall the character cannot enter: a conversation
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terrain);
+    gb->Map(11, 10).Terr = c.terrain;
+    talks = 0;
+    VrennPtr pc = AddCharacter("Rook", NAV_DEFPLAYERTEAM, 10, 10);
+    VrennPtr mate = AddCharacter("Tam Orr", NAV_LANCEMATETEAM, 11, 10);
+    SetNAtt(mate->NA, NAG_LOCATION, NAS_X, 11);  // wherever the deployment put it
+    SetNAtt(mate->NA, NAG_LOCATION, NAS_Y, 10);
+    SeeAll(pc);
+    Face(pc, 0);
+    RLWalker(gb, pc, 6);
+    EXPECT_EQ(Loc(pc, NAS_X), c.swaps ? 11 : 10);
+    EXPECT_EQ(Loc(mate, NAS_X), c.swaps ? 10 : 11);
+    EXPECT_EQ(talks, c.swaps ? 0 : 1);
+    EXPECT_EQ(Loc(pc, NAS_SMARTACTION), 0);
+    if (c.swaps) {
+      EXPECT_GT(Act(pc, NAS_CALLTIME), gb->ComTime);
+      EXPECT_GT(Act(mate, NAS_CALLTIME), gb->ComTime);
+    }
+    pc->G = VG_DISPOSEVRENN;
+    mate->G = VG_DISPOSEVRENN;
+  }
 }
 
 TEST_F(PlayerTurn, RunningWithoutStaminaWalksAndStopsRunning) {
@@ -230,22 +270,51 @@ TEST_F(PlayerTurn, WaitingForARechargeStopsAtTheFirstOneOrAfter61Seconds) {
     SetNAtt(p->NA, NAG_WEAPONMODIFIER, NAS_RECHARGE, gb->ComTime + 500);
   }
   WaitOnRecharge(gb, m);
-  EXPECT_LE(Act(m, NAS_CALLTIME), gb->ComTime + 61);
+  EXPECT_EQ(Act(m, NAS_CALLTIME), gb->ComTime + 61);
   SetNAtt(SeekVrennByName(m, "War Pick")->NA, NAG_WEAPONMODIFIER, NAS_RECHARGE, gb->ComTime + 12);
   WaitOnRecharge(gb, m);
   EXPECT_EQ(Act(m, NAS_CALLTIME), gb->ComTime + 12);
 }
 
+// What the debug commands were asked to do, by the stand-ins below.
+std::string debug_ran;
+void RecordScript(GameBoardPtr) { debug_ran += "script "; }
+void RecordPlot(GameBoardPtr, VrennPtr) { debug_ran += "plot "; }
+void RecordBrowser(VrennPtr root) { debug_ran += root != nullptr && root->G == VG_SCENE ? "browser " : "browser? "; }
+
 TEST_F(PlayerTurn, DebugKeysNeedTheirSwitch) {
   VrennPtr m = Mek();
+  UpcallGuard<PlayerCommandTable> keep(PlayerCommands());
+  PlayerCommands().DirectScript = &RecordScript;
+  PlayerCommands().ForcePlot = &RecordPlot;
+  PlayerCommands().AdventureBrowser = &RecordBrowser;
+  struct Case {
+    const char* command;
+    unsigned char key;  // the default binding: a plain key, easily hit
+    const char* ran;
+  };
+  const Case cases[] = {
+      {"DirectScript", '#', "script "},
+      {"ForcePlot", 'P', "plot "},
+      {"MechaPartBrowser", '!', "browser "},
+      {"CanSeeAll", '~', ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_EQ(gamefixture::Player::CommandKey(c.command), c.key);
+    for (bool cheat : {false, true}) {
+      Cheat_DebugKeys = cheat;
+      Debug_CanSeeAll = false;
+      debug_ran.clear();
+      bool walked = false;
+      // The key is taken either way: it never falls through to another command.
+      EXPECT_TRUE(DispatchPlayerKey(c.key, m, &camp, walked));
+      EXPECT_FALSE(walked);
+      EXPECT_EQ(debug_ran, cheat ? c.ran : "");
+      EXPECT_EQ(Debug_CanSeeAll, cheat && c.key == '~');
+    }
+  }
   bool walked = false;
-  Debug_CanSeeAll = false;
-  EXPECT_TRUE(DispatchPlayerKey(KeyMap[KMC_CANSEEALL].KCode, m, &camp, walked));
-  EXPECT_FALSE(Debug_CanSeeAll);
-  Cheat_DebugKeys = true;
-  DispatchPlayerKey(KeyMap[KMC_CANSEEALL].KCode, m, &camp, walked);
-  EXPECT_TRUE(Debug_CanSeeAll);
-  EXPECT_FALSE(walked);
   EXPECT_FALSE(DispatchPlayerKey(0xFF, m, &camp, walked));
 }
 
