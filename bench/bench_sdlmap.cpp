@@ -112,6 +112,44 @@ void BM_MapRenderOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_MapRenderOnly)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
+// One frame of the tactical screen while the player picks an action, as
+// the action menu's redraw draws it on every timer code: the borders, the
+// map, the clock, the console's lines, the mecha's panel and the menu,
+// presented. Most of it is text that stays the same from frame to frame.
+RPGMenu* ActionMenu() {
+  static RPGMenu* menu = [] {
+    for (const char* line : {"Contact: two hostile mecha at the ridge.", "The wind turns; smoke drifts east.",
+                             "Your lancemate takes cover behind the wall.", "Sensor lock lost.",
+                             "Enemy movement in the forest.", "Reactor at full output."})
+      DialogMsg(line);
+    RPGMenu* m = CreateRPGMenu(MenuItem, MenuSelect, ZONE_MENU);
+    const char* items[] = {"Attack", "Move forward", "Turn left", "Turn right", "Stop", "Look around",
+                           "Use a skill", "Inventory", "Wait a round"};
+    int v = 1;
+    for (const char* it : items) AddRPGMenuItem(m, it, v++);
+    return m;
+  }();
+  return menu;
+}
+
+void BM_CombatFrameWithText(benchmark::State& state) {
+  RPGMenu* menu = MapBenchScreen() && MapBenchBoard() ? ActionMenu() : nullptr;
+  if (menu == nullptr || MapBenchBoard()->Meks == nullptr) {
+    state.SkipWithError("no 32-bit screen or no board");
+    return;
+  }
+  GameBoardPtr gb = MapBenchBoard();
+  NFDisplayMap(gb);
+  TimeFrames(state, [gb, menu] {
+    Animation_Phase = static_cast<int16_t>((Animation_Phase + 1) % 6000);
+    QuickCombatDisplay(gb);
+    DisplayVrennInfo(gb->Meks, gb);
+    DisplayMenu(menu, nullptr);
+    QMFlip();
+  });
+}
+BENCHMARK(BM_CombatFrameWithText)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
 // One frame of a menu over the title screen, as the main menu draws it on
 // every timer code: the title map rendered with the view a step further
 // along its path, the console, the menu and its description, presented.

@@ -3,10 +3,12 @@
 
 #include <SDL/SDL_image.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 #include <vector>
 
@@ -462,7 +464,13 @@ void QMFlip() {
   SDL_GetMouseState(&mx, &my);
   Mouse_X = mx;
   Mouse_Y = my;
-  SDL_FillRect(Actual_Screen, nullptr, SDL_MapRGB(Actual_Screen->format, 0, 0, 0));
+  // An opaque frame as large as the video surface covers all of it; only
+  // a smaller or see-through one needs black under it.
+  const SDL_Rect& clip = Actual_Screen->clip_rect;
+  const bool covers = Game_Screen->w >= Actual_Screen->w && Game_Screen->h >= Actual_Screen->h &&
+                      (Game_Screen->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY)) == 0 && clip.x == 0 &&
+                      clip.y == 0 && clip.w == Actual_Screen->w && clip.h == Actual_Screen->h;
+  if (!covers) SDL_FillRect(Actual_Screen, nullptr, SDL_MapRGB(Actual_Screen->format, 0, 0, 0));
   SDL_BlitSurface(Game_Screen, nullptr, Actual_Screen, nullptr);
   if (Mouse_Pointer) {
     SDL_Rect at{static_cast<Sint16>(Mouse_X), static_cast<Sint16>(Mouse_Y), 0, 0};
@@ -486,6 +494,63 @@ void FillZone(const TSDL_Rect* zone, FrontColor c) {
   if (zone) r = *zone;
   SDL_FillRect(Game_Screen, zone ? &r : nullptr, MapColor(Game_Screen, c));
 }
+
+struct Box {
+  int x0, y0, x1, y1;  // x1 and y1 one past the last pixel
+};
+
+SDL_Rect ToSDL(const Box& b) {
+  return SDL_Rect{static_cast<Sint16>(b.x0), static_cast<Sint16>(b.y0), static_cast<Uint16>(b.x1 - b.x0),
+                  static_cast<Uint16>(b.y1 - b.y0)};
+}
+
+Box Extended(const TSDL_Rect& z) { return Box{z.x - 1, z.y - 1, z.x + z.w + 1, z.y + z.h + 1}; }
+
+// The screen in colour c with the zones and their one-pixel edges black,
+// each pixel written once: the picture of a fill of the whole screen and a
+// ClearExtendedBorder of every zone. The inside of `keep` (one of the
+// zones, or none) is left as it is, for a caller that clears it itself.
+void FillAroundZones(FrontColor c, std::initializer_list<const TSDL_Rect*> zones,
+                     const TSDL_Rect* keep = nullptr) {
+  if (!Game_Screen) return;
+  std::vector<Box> outside{Box{0, 0, Game_Screen->w, Game_Screen->h}}, next;
+  for (const TSDL_Rect* z : zones) {
+    const Box h = Extended(*z);
+    next.clear();
+    for (const Box& b : outside) {
+      if (h.x1 <= b.x0 || b.x1 <= h.x0 || h.y1 <= b.y0 || b.y1 <= h.y0) {
+        next.push_back(b);
+        continue;
+      }
+      const int top = std::max(b.y0, h.y0), bottom = std::min(b.y1, h.y1);
+      if (b.y0 < top) next.push_back(Box{b.x0, b.y0, b.x1, top});
+      if (bottom < b.y1) next.push_back(Box{b.x0, bottom, b.x1, b.y1});
+      if (b.x0 < h.x0) next.push_back(Box{b.x0, top, h.x0, bottom});
+      if (h.x1 < b.x1) next.push_back(Box{h.x1, top, b.x1, bottom});
+    }
+    outside.swap(next);
+  }
+  const Uint32 colour = MapColor(Game_Screen, c), black = SDL_MapRGB(Game_Screen->format, 0, 0, 0);
+  for (const Box& b : outside) {
+    SDL_Rect r = ToSDL(b);
+    SDL_FillRect(Game_Screen, &r, colour);
+  }
+  for (const TSDL_Rect* z : zones) {
+    if (z != keep) {
+      ClearExtendedBorder(*z);
+      continue;
+    }
+    // Only the edge: the four one-pixel sides.
+    const Box e = Extended(*z);
+    for (const Box& side : {Box{e.x0, e.y0, e.x1, e.y0 + 1}, Box{e.x0, e.y1 - 1, e.x1, e.y1},
+                            Box{e.x0, e.y0 + 1, e.x0 + 1, e.y1 - 1}, Box{e.x1 - 1, e.y0 + 1, e.x1, e.y1 - 1}}) {
+      if (side.x1 <= side.x0 || side.y1 <= side.y0) continue;
+      SDL_Rect r = ToSDL(side);
+      SDL_FillRect(Game_Screen, &r, black);
+    }
+  }
+}
+
 }  // namespace
 
 void DrawBPBorder() {
@@ -496,21 +561,20 @@ void DrawBPBorder() {
 }
 
 void DrawCharGenBorder() {
-  FillZone(nullptr, BorderBlue);
-  for (const TSDL_Rect* z : {&Zone_Map, &Zone_CharGenMenu, &Zone_CharGenDesc, &Zone_CharGenPrompt,
-                             &Zone_CharGenCaption})
-    ClearExtendedBorder(*z);
+  FillAroundZones(BorderBlue, {&Zone_Map, &Zone_CharGenMenu, &Zone_CharGenDesc, &Zone_CharGenPrompt,
+                               &Zone_CharGenCaption});
 }
 
 void SetupCombatDisplay() {
-  FillZone(nullptr, BorderBlue);
-  for (const TSDL_Rect* z : {&Zone_Map, &Zone_Info, &Zone_Menu, &Zone_Dialog, &Zone_Clock})
-    ClearExtendedBorder(*z);
+  FillAroundZones(BorderBlue, {&Zone_Map, &Zone_Info, &Zone_Menu, &Zone_Dialog, &Zone_Clock});
+}
+
+void SetupCombatDisplayAroundMap() {
+  FillAroundZones(BorderBlue, {&Zone_Map, &Zone_Info, &Zone_Menu, &Zone_Dialog, &Zone_Clock}, &Zone_Map);
 }
 
 void SetupHQDisplay() {
-  FillZone(nullptr, BorderBlue);
-  for (const TSDL_Rect* z : {&Zone_Info, &Zone_Dialog, &Zone_Clock}) ClearExtendedBorder(*z);
+  FillAroundZones(BorderBlue, {&Zone_Info, &Zone_Dialog, &Zone_Clock});
   RedrawConsole();
 }
 

@@ -105,6 +105,9 @@ void ClearExtendedBorder(const TSDL_Rect& zone);
 void DrawBPBorder();
 void DrawCharGenBorder();
 void SetupCombatDisplay();
+// The same borders with the map zone's inside left as it is, for a caller
+// that clears and draws the map next.
+void SetupCombatDisplayAroundMap();
 void SetupHQDisplay();
 void SetupMemoDisplay();
 void SetupInteractDisplay(FrontColor colour);

@@ -225,15 +225,17 @@ void GameMsg(const std::string& text, const TSDL_Rect& zone, FrontColor c) {
   if (HasText(text)) QMFlip();
 }
 
-void InsertDialogLine(const std::string& line) {
-  if (!Game_Screen) return;
-  const TSDL_Rect z = Zone_Dialog;
-  const int skip = LineSkip(Game_Font);
-  SDL_Rect clip = z;
-  SDL_SetClipRect(Game_Screen, &clip);
-  // Scroll by moving the pixels up one line; only the new line is rendered.
-  SDL_Surface* tmp = SDL_CreateRGBSurface(SDL_SWSURFACE, z.w, z.h,
-                                          Game_Screen->format->BitsPerPixel,
+namespace {
+
+// The console's pixels moved up by `by` rows, as that many new lines
+// would push them: what leaves the zone is lost, the rows opened at the
+// bottom are black. Drawn under the zone's clip.
+void ScrollDialog(const TSDL_Rect& z, int by) {
+  if (by >= z.h) {
+    ClrZone(z);
+    return;
+  }
+  SDL_Surface* tmp = SDL_CreateRGBSurface(SDL_SWSURFACE, z.w, z.h, Game_Screen->format->BitsPerPixel,
                                           Game_Screen->format->Rmask, Game_Screen->format->Gmask,
                                           Game_Screen->format->Bmask, 0);
   if (tmp) {
@@ -244,26 +246,60 @@ void InsertDialogLine(const std::string& line) {
   }
   ClrZone(z);
   if (tmp) {
-    SDL_Rect at{z.x, static_cast<Sint16>(z.y - skip), 0, 0};
+    SDL_Rect at{z.x, static_cast<Sint16>(z.y - by), 0, 0};
     SDL_BlitSurface(tmp, nullptr, Game_Screen, &at);
     SDL_FreeSurface(tmp);
   }
+}
+
+// One console line with its top at y, cut to its own line of the zone (a
+// line is drawn at the bottom, cut there, and only then scrolled up).
+void DrawDialogLine(const std::string& line, const TSDL_Rect& z, int y, int skip) {
   SDL_Surface* r = I18N_TTF_RenderText(Game_Font, line, InfoGreen);
-  if (r) {
+  if (!r) return;
+  const int top = std::max<int>(y, z.y), bottom = std::min<int>(y + skip, z.y + z.h);
+  if (top < bottom) {
+    SDL_Rect clip{z.x, static_cast<Sint16>(top), z.w, static_cast<Uint16>(bottom - top)};
+    SDL_SetClipRect(Game_Screen, &clip);
     int x = Terminal_BidiRTL ? z.x + z.w - r->w : z.x + Pad_Left;
-    SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(z.y + z.h - skip), 0, 0};
+    SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_BlitSurface(r, nullptr, Game_Screen, &at);
-    SDL_FreeSurface(r);
   }
+  SDL_FreeSurface(r);
+}
+
+}  // namespace
+
+void InsertDialogLine(const std::string& line) {
+  if (!Game_Screen) return;
+  const TSDL_Rect z = Zone_Dialog;
+  const int skip = LineSkip(Game_Font);
+  SDL_Rect clip = z;
+  SDL_SetClipRect(Game_Screen, &clip);
+  ScrollDialog(z, skip);
+  DrawDialogLine(line, z, z.y + z.h - skip, skip);
   SDL_SetClipRect(Game_Screen, nullptr);
 }
 
+// The same picture as inserting the lines one after another, with one
+// scroll for all of them and each line drawn once where it ends up.
 void RedrawConsole() {
-  const int visible = Zone_Dialog.h / LineSkip(Game_Font);
+  if (!Game_Screen) return;
+  const TSDL_Rect z = Zone_Dialog;
+  const int skip = LineSkip(Game_Font);
+  const int visible = z.h / skip;
   int start = NumSAtts(Console_History) - visible;
   if (start < 1) start = 1;
+  std::vector<const std::string*> lines;
   for (SAttPtr s = RetrieveSAtt(Console_History, start); s; s = s->Next)
-    if (s->Info != "@") InsertDialogLine(s->Info);
+    if (s->Info != "@") lines.push_back(&s->Info);
+  if (lines.empty()) return;
+  const int n = static_cast<int>(lines.size());
+  SDL_Rect clip = z;
+  SDL_SetClipRect(Game_Screen, &clip);
+  ScrollDialog(z, n * skip);
+  for (int j = 0; j < n; ++j) DrawDialogLine(*lines[j], z, z.y + z.h - skip * (n - j), skip);
+  SDL_SetClipRect(Game_Screen, nullptr);
 }
 
 void DialogMsg(const std::string& text_in) {

@@ -90,15 +90,17 @@ void UpdateCombatDisplay(GameBoard* GB) {
   NFCMessage(TimeString(GB->ComTime), Zone_Clock, NeutralGrey);
 }
 
+// The map clears its own zone: the borders leave its inside alone, so that
+// no pixel of the frame is filled twice.
 void BasicCombatDisplay(GameBoardPtr GB) {
-  SetupCombatDisplay();
+  SetupCombatDisplayAroundMap();
   NFDisplayMap(GB);
   UpdateCombatDisplay(GB);
   RedrawConsole();
 }
 
 void QuickCombatDisplay(GameBoardPtr GB) {
-  SetupCombatDisplay();
+  SetupCombatDisplayAroundMap();
   RenderMap();
   UpdateCombatDisplay(GB);
   RedrawConsole();
