@@ -4,6 +4,8 @@
 #include "frontend/frontend.h"
 #include "frontend/upcalls.h"
 #include "rules/upcalls.h"
+#include "game/inventory/appearance.h"
+#include "game/inventory/fieldhq.h"
 #include "game/services/services.h"
 #include "script/social/chat.h"
 #include "script/social/reaction.h"
@@ -27,6 +29,10 @@ void InitUpwiring() {
   ScriptUp().OpenShop = &OpenShop;
   ScriptUp().OpenSchool = &OpenSchool;
   ScriptUp().ExpressDelivery = &ExpressDelivery;
+  // The conversation menu's editing keys (CHEAT_NPC_EDIT): the portrait
+  // chooser and the renaming of the field HQ.
+  ScriptUp().SelectPortrait = &SelectPortrait;
+  ScriptUp().RenameMecha = &Rename_Mecha;
 }
 
 void DoneUpwiring() {

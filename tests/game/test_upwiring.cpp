@@ -8,6 +8,8 @@
 #include "core/model/upcalls.h"
 #include "frontend/frontend.h"
 #include "frontend/upcalls.h"
+#include "game/inventory/appearance.h"
+#include "game/inventory/fieldhq.h"
 #include "game/services/services.h"
 #include "game/upwiring.h"
 #include "script/upcalls.h"
@@ -23,6 +25,8 @@ TEST(Upwiring, StartUpFillsTheTablesAndShutDownEmptiesThem) {
   EXPECT_EQ(ScriptUp().OpenShop.Get(), &OpenShop);
   EXPECT_EQ(ScriptUp().OpenSchool.Get(), &OpenSchool);
   EXPECT_EQ(ScriptUp().ExpressDelivery.Get(), &ExpressDelivery);
+  EXPECT_EQ(ScriptUp().SelectPortrait.Get(), &SelectPortrait);
+  EXPECT_EQ(ScriptUp().RenameMecha.Get(), &Rename_Mecha);
   EXPECT_EQ(ModelUp().DialogMsg.Get(), &DialogMsg);
   EXPECT_EQ(FrontendUp().OpeningMap.Get(), &RandomMap);
   DoneUpwiring();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/base/rnd.h"
+#include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
 #include "core/model/qmsensor.h"
 #include "core/model/chartables.h"
@@ -16,6 +17,7 @@
 #include "script/social/reaction.h"
 #include "script/social/conversation.h"
 #include "tests/support/gamefixture.h"
+#include "tests/support/stateguard.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -242,6 +244,21 @@ TEST_F(Talking, DamagedAddressBookKeepsWhatIsSound) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"Mira Voss <runs the depot>", "Cy <third>"}));
   EXPECT_TRUE(DialogSaid("The address book has a damaged line 3 that was skipped."));
   EXPECT_TRUE(DialogSaid("The address book has a damaged line 7 that was skipped."));
+}
+
+// With CHEAT_NPC_EDIT the conversation's editing keys open the portrait
+// chooser and the renaming prompt for the NPC, and the talk goes on.
+TEST_F(Talking, NPCEditKeysReachThePortraitAndTheName) {
+  testsupport::SavedState<bool> cheat(Cheat_NPC_Edit);
+  Cheat_NPC_Edit = true;
+  SetNAtt(npc->NA, NAG_CHARDESCRIPTION, NAS_GENDER, NAV_FEMALE);
+  const std::string rub(40, '\b');
+  player.Press("SelectPortrait").Choose("por_f_1.png");
+  player.Press("RenameMecha").Keys(rub).Type("Orla Vale").Choose("Goodbye");
+  ASSERT_TRUE(Play([&] { DoTalkingWithNPC(gb, pc, npc, false); }));
+  EXPECT_EQ(player.Left(), 0u);
+  EXPECT_EQ(SAttValue(npc->SA, "SDL_PORTRAIT"), "por_f_1.png");
+  EXPECT_EQ(SAttValue(npc->SA, "NAME"), "Orla Vale");
 }
 
 TEST_F(Talking, TalkCommandThroughTheLooker) {

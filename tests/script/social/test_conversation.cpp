@@ -13,6 +13,7 @@
 #include "script/social/reaction.h"
 #include "script/upcalls.h"
 #include "tests/script/social/social_support.h"
+#include "tests/support/stateguard.h"
 
 namespace {
 
@@ -126,6 +127,48 @@ TEST_F(Conversation, GreetingThatEndsTheChatWaitsForAKey) {
   EXPECT_EQ(player.Left(), 0u);
   EXPECT_EQ(ChatMessage(), "Not now. Come back later.");
   EXPECT_EQ(I_NPC_Org.get(), nullptr);
+}
+
+// The editing keys of the conversation menu (full stop, and the keys of
+// SelectPortrait and RenameMecha) work only with CHEAT_NPC_EDIT; each
+// shows the menu again, so the talk goes on to goodbye either way.
+TEST_F(Conversation, NPCEditKeysOnlyWithTheCheat) {
+  UpcallGuard<ScriptUpcalls> guard(ScriptUp());
+  static std::vector<std::string> calls;
+  ScriptUp().SelectPortrait = [](VrennPtr v) { calls.push_back("portrait:" + SAttValue(v->SA, "NAME")); };
+  ScriptUp().RenameMecha = [](GameBoardPtr, VrennPtr v) { calls.push_back("rename:" + SAttValue(v->SA, "NAME")); };
+  testsupport::SavedState<bool> cheat(Cheat_NPC_Edit);
+  struct Case {
+    bool cheat;
+    std::vector<std::string> calls;
+  };
+  for (const Case& c : {Case{true, {"portrait:Orrin", "rename:Orrin"}}, Case{false, {}}}) {
+    SCOPED_TRACE(c.cheat ? "cheat on" : "cheat off");
+    calls.clear();
+    Cheat_NPC_Edit = c.cheat;
+    SetNAtt(npc->NA, NAG_PERSONAL, NAS_RETALK, 0);
+    player.Keys(".").Press("SelectPortrait").Press("RenameMecha").Choose("Goodbye");
+    ASSERT_TRUE(Talk(nullptr));
+    EXPECT_EQ(player.Left(), 0u);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(IntMenu.get(), nullptr);
+  }
+}
+
+// A conversation a script has ended waits, with the cheat, for space,
+// escape or backspace (other keys are read and dropped); without it a
+// plain "more" wait.
+TEST_F(Conversation, EndedTalkWaitsForItsKeysWithTheCheat) {
+  testsupport::SavedState<bool> cheat(Cheat_NPC_Edit);
+  VrennPtr persona = Persona(12, {"GREETING <NEWCHAT SAY 1 ENDCHAT>", "msg1 <Not now.>"});
+  Cheat_NPC_Edit = true;
+  player.Keys("x.").Keys(" ");
+  ASSERT_TRUE(Talk(persona));
+  EXPECT_EQ(player.Left(), 0u);
+  Cheat_NPC_Edit = false;
+  player.More();
+  ASSERT_TRUE(Talk(persona));
+  EXPECT_EQ(player.Left(), 0u);
 }
 
 TEST_F(Conversation, PersonaPromptsRunTheirResults) {
