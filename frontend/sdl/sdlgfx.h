@@ -65,6 +65,9 @@ extern SDL_Surface* Game_Screen;
 // keys calls them; the key reader does so itself.
 void WriteWaitState();
 void CountKeyTaken();
+// The map zone was painted: the wait states until the next key list the
+// masters on it.
+void NoteMapDrawn();
 extern SDL_Surface* Actual_Screen;
 extern SDL_Surface* Mouse_Pointer;
 extern TTF_Font* Game_Font;

@@ -9,6 +9,7 @@
 #include "core/base/texutil.h"
 #include "frontend/sdl/sdlgfx.h"
 #include "frontend/sdl/sdlgfx_internal.h"
+#include "frontend/sdl/sdlmap.h"
 #include "frontend/sdl/sdlmenus.h"
 #include "platform/files.h"
 
@@ -100,14 +101,48 @@ namespace {
 // reader writes that file: "keys N" (the keys and mouse buttons taken so
 // far, so a test knows when all it pressed is handled), then "menu" and
 // "menu>" (the selected one) lines with the items of the open menu, then
-// "console" lines with the message console. With ZORVA_SCREENSHOT set, the
+// "unit" lines with the masters on the map (below), then "console" lines
+// with the message console. With ZORVA_SCREENSHOT set, the
 // screen as it stands is saved there at the first entry after each key.
 // Each file is written beside its name and renamed over it, so a reader
 // never finds half a file.
 long g_keys_taken = 0;
 long g_shot_keys = -1;
+long g_map_keys = -1;  // the keys taken when the map zone was last painted
+
+// "unit X Y PX PY SIDE MARK NAME" for every master drawn on the map: its
+// square, the pixel at the centre of that square's ground diamond (where a
+// click picks the square) when it lies in the map zone, its side as the map
+// marks it, "marked" when the square carries the marker of the mek whose
+// turn it is or of a cursor ("-" otherwise) and the label it carries.
+// Written only while the picture is the one the last key left, so that a
+// test can click on what it sees.
+std::string MapUnitLines() {
+  std::string out;
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y)
+      for (int z = LOWALT; z <= HIALT; ++z) {
+        const Overlay_Description* e = OverlayAt(x, y, z, OVERLAY_MASTER);
+        if (e == nullptr || e->Sprite == nullptr) continue;
+        const int32_t px = ScreenX(x, y) + HALFTILEWIDTH, py = ScreenY(x, y) + 3 * HALFTILEHEIGHT;
+        if (px < Zone_Map.x || px > Zone_Map.x + Zone_Map.w || py < Zone_Map.y || py > Zone_Map.y + Zone_Map.h)
+          continue;
+        const int16_t icon = OverlayAt(x, y, 0, OVERLAY_MASTER)->SubIcon;
+        const char* side = icon == SI_ENEMY ? "enemy" : icon == SI_ALLY ? "ally" : "neutral";
+        bool marked = false;
+        for (int mz = LOWALT; mz <= HIALT; ++mz) {
+          const Overlay_Description* m = OverlayAt(x, y, mz, OVERLAY_IMAGE);
+          marked = marked || (m->Sprite != nullptr && m->Sprite == Targeting_Sprite && m->F == 0);
+        }
+        out += "unit " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(px) + " " +
+               std::to_string(py) + " " + side + (marked ? " marked " : " - ") + e->Name + "\n";
+      }
+  return out;
+}
 
 }  // namespace
+
+void NoteMapDrawn() { g_map_keys = g_keys_taken; }
 
 void WriteWaitState() {
   static const std::string text_file = plat::GetEnv("ZORVA_SCREENTEXT");
@@ -124,6 +159,7 @@ void WriteWaitState() {
     for (RPGMenuItem* it = Open_Menu->FirstItem; it != nullptr; it = it->Next, ++i)
       out += (i == Open_Menu->SelectItem ? "menu> " : "menu ") + it->Msg + "\n";
   }
+  if (g_map_keys == g_keys_taken) out += MapUnitLines();
   for (SAttPtr s = Console_History; s != nullptr; s = s->Next) out += "console " + s->Info + "\n";
   std::FILE* f = std::fopen((text_file + ".part").c_str(), "wb");
   if (f == nullptr) return;

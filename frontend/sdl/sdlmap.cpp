@@ -594,6 +594,7 @@ void RenderMap() {
       }
   }
   SDL_SetClipRect(Game_Screen, nullptr);
+  NoteMapDrawn();
 }
 
 // --- Start-up --------------------------------------------------------------------------------
