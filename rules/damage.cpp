@@ -181,16 +181,22 @@ bool NotDestroyed(VrennPtr Part, bool CheckEngine) {
     default:
       break;
   }
-  const int32_t cur = VrennCurrentDamage(Part);
-  if (cur == -1) {
+  // The capacity is worked out once: it walks the part's attributes and
+  // its kind's tables, and this test runs for every part of every tree walk.
+  // A part without damage points of its own (-1) lives through its
+  // sub-components; one with none at all (0) cannot be destroyed; one with
+  // a capacity lives while its damage is below it.
+  const int32_t cap = VrennMaxDamage(Part);
+  if (cap == -1) {
     if (IsGunOrLauncher(Part) && Part->SubCom == nullptr) return true;
     for (VrennPtr p = Part->SubCom; p != nullptr; p = p->Next) {
       if (Working(p)) return true;
     }
     return false;
   }
-  if (VrennMaxDamage(Part) != 0) return cur > 0;
-  return true;
+  if (cap == 0) return true;
+  if (cap < 0) return false;
+  return static_cast<int64_t>(cap) - NAttValue(Part->NA, NAG_DAMAGE, NAS_STRUCDAMAGE) > 0;
 }
 
 bool NotDestroyed(VrennPtr Part) { return NotDestroyed(Part, true); }

@@ -335,15 +335,25 @@ bool IsBlocker(VrennPtr Mek) {
   return Mek->G == VG_METATERRAIN && Mek->Stat[STAT_PASS] < -99 && NotDestroyed(Mek);
 }
 
-bool VrennMatchesLPattern(GameBoardPtr GB, VrennPtr Mek, const LPattern& Match) {
+namespace {
+
+// VrennMatchesLPattern; when it had to work out the vrenn's altitude for
+// the pattern's height, *alt receives it and *known is set (FindBestMatch
+// ranks by it and need not work it out again).
+bool MatchesPattern(GameBoardPtr GB, VrennPtr Mek, const LPattern& Match, int16_t* alt, bool* known) {
   if (Marked(Mek)) return false;
   Point p = VrennCurrentLocation(Mek);
   if (p.X != Match.X || p.Y != Match.Y) return false;
   if (Match.Z >= -5 && Match.Z <= 5) {
     if (Mek->G == VG_METATERRAIN) {
       if (Mek->Stat[STAT_ALTITUDE] < Match.Z) return false;
-    } else if (MekAltitude(GB, Mek) != Match.Z) {
-      return false;
+    } else {
+      const int16_t z = MekAltitude(GB, Mek);
+      if (z != Match.Z) return false;
+      if (alt != nullptr) {
+        *alt = z;
+        *known = true;
+      }
     }
   }
   switch (Match.Only_Masters) {
@@ -364,6 +374,12 @@ bool VrennMatchesLPattern(GameBoardPtr GB, VrennPtr Mek, const LPattern& Match) 
   }
   if (Match.Only_Visibles && !MekVisible(GB, Mek)) return false;
   return true;
+}
+
+}  // namespace
+
+bool VrennMatchesLPattern(GameBoardPtr GB, VrennPtr Mek, const LPattern& Match) {
+  return MatchesPattern(GB, Mek, Match, nullptr, nullptr);
 }
 
 int16_t NumMatchesPresent(GameBoardPtr GB, const LPattern& Match) {
@@ -393,8 +409,10 @@ VrennPtr FindBestMatch(GameBoardPtr GB, const LPattern& Match) {
   VrennPtr best = nullptr;
   int16_t bestAlt = 0;
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
-    if (Marked(m) || !VrennMatchesLPattern(GB, m, Match)) continue;
-    int16_t alt = MekAltitude(GB, m);
+    int16_t alt = 0;
+    bool known = false;
+    if (Marked(m) || !MatchesPattern(GB, m, Match, &alt, &known)) continue;
+    if (!known) alt = MekAltitude(GB, m);
     if (best == nullptr) {
       best = m;
       bestAlt = alt;

@@ -53,7 +53,20 @@ constexpr i64 SatMul(i64 a, i64 b) { return Sat64W(static_cast<i128>(a) * b); }
 // the figure past hi (or below lo) gives that end instead, and no further
 // steps are made, so a scale of 32767 costs a few steps, not 32767. With no
 // steps v comes back as it is.
-i64 TimesPow(i64 v, i64 base, i64 steps, i64 lo, i64 hi);
+// Defined here so that a constant base (5 for scale, 2 for ranges) turns the
+// two bound divisions into multiplications: the damage capacity of every
+// part goes through it.
+constexpr i64 TimesPow(i64 v, i64 base, i64 steps, i64 lo, i64 hi) {
+  if (base < 2) return v;
+  for (i64 i = 0; i < steps; ++i) {
+    // Division truncates toward zero, so v * base stays within lo..hi
+    // exactly when v stays within lo / base .. hi / base.
+    if (v > hi / base) return hi;
+    if (v < lo / base) return lo;
+    v *= base;
+  }
+  return v;
+}
 
 // Multiplies by 5 once per step, stopping at +-cap: the scale factor of
 // masses, prices and damage.

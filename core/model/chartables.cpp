@@ -121,28 +121,43 @@ std::int16_t CharBaseDamage(const Vrenn* pc, int cbod) {
   return Sat16((static_cast<i64>(cbod) + 5) / 2 + NAttOf(pc, NAG_SKILL, 13));
 }
 
+namespace {
+
+std::int16_t CharPoints(i64 base, std::int32_t skill) { return Sat16(base + 3 * static_cast<i64>(skill)); }
+
+}  // namespace
+
+i64 CharStaminaBase(const Vrenn* pc) { return (static_cast<i64>(StatOf(pc, STAT_BODY)) + StatOf(pc, STAT_EGO) + 5) / 2; }
+
+i64 CharMentalBase(const Vrenn* pc) {
+  return (static_cast<i64>(StatOf(pc, STAT_KNOWLEDGE)) + StatOf(pc, STAT_EGO) + 5) / 2;
+}
+
+std::int16_t CharCurrentPoints(i64 base, std::int32_t skill, std::int32_t spent) {
+  i64 left = static_cast<i64>(CharPoints(base, skill)) - spent;
+  return Sat16(left < 0 ? 0 : left);
+}
+
 std::int16_t CharStamina(const Vrenn* pc) {
   if (!IsCharacter(pc)) return 0;
-  i64 base = (static_cast<i64>(StatOf(pc, STAT_BODY)) + StatOf(pc, STAT_EGO) + 5) / 2;
-  return Sat16(base + 3 * static_cast<i64>(NAttOf(pc, NAG_SKILL, 26)));
+  return CharPoints(CharStaminaBase(pc), NAttOf(pc, NAG_SKILL, NAS_STAMINASKILL));
 }
 
 std::int16_t CharMental(const Vrenn* pc) {
   if (!IsCharacter(pc)) return 0;
-  i64 base = (static_cast<i64>(StatOf(pc, STAT_KNOWLEDGE)) + StatOf(pc, STAT_EGO) + 5) / 2;
-  return Sat16(base + 3 * static_cast<i64>(NAttOf(pc, NAG_SKILL, 30)));
+  return CharPoints(CharMentalBase(pc), NAttOf(pc, NAG_SKILL, NAS_MENTALSKILL));
 }
 
 std::int16_t CharCurrentStamina(const Vrenn* pc) {
   if (!IsCharacter(pc)) return 0;
-  i64 left = static_cast<i64>(CharStamina(pc)) - NAttOf(pc, NAG_CONDITION, NAS_STAMINADOWN);
-  return Sat16(left < 0 ? 0 : left);
+  return CharCurrentPoints(CharStaminaBase(pc), NAttOf(pc, NAG_SKILL, NAS_STAMINASKILL),
+                           NAttOf(pc, NAG_CONDITION, NAS_STAMINADOWN));
 }
 
 std::int16_t CharCurrentMental(const Vrenn* pc) {
   if (!IsCharacter(pc)) return 0;
-  i64 left = static_cast<i64>(CharMental(pc)) - NAttOf(pc, NAG_CONDITION, NAS_MENTALDOWN);
-  return Sat16(left < 0 ? 0 : left);
+  return CharCurrentPoints(CharMentalBase(pc), NAttOf(pc, NAG_SKILL, NAS_MENTALSKILL),
+                           NAttOf(pc, NAG_CONDITION, NAS_MENTALDOWN));
 }
 
 bool IsLegalCharSub(const Vrenn* /*pc*/, const Vrenn* part) {

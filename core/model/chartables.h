@@ -171,6 +171,17 @@ std::int16_t CharMental(const Vrenn* pc);
 std::int16_t CharCurrentStamina(const Vrenn* pc);
 std::int16_t CharCurrentMental(const Vrenn* pc);
 
+// The same figures in parts, for a caller that has read the skill rank and
+// the points spent in its own walk of the attribute list: what the stats
+// give, then the points left from that, the skill's rank (NAG_SKILL slot
+// NAS_STAMINASKILL or NAS_MENTALSKILL) and the points spent (NAG_CONDITION
+// NAS_STAMINADOWN or NAS_MENTALDOWN).
+constexpr int NAS_STAMINASKILL = 26;
+constexpr int NAS_MENTALSKILL = 30;
+std::int64_t CharStaminaBase(const Vrenn* pc);
+std::int64_t CharMentalBase(const Vrenn* pc);
+std::int16_t CharCurrentPoints(std::int64_t base, std::int32_t skill, std::int32_t spent);
+
 // Modules and character modifiers may be built into a character.
 bool IsLegalCharSub(const Vrenn* pc, const Vrenn* part);
 

@@ -141,7 +141,11 @@ std::int16_t UnscaledMaxDamage(const Vrenn* part) {
 
 std::int16_t VrennMaxDamage(const Vrenn* part) {
   if (!Live(part)) return 0;
-  return ScaleDP(UnscaledMaxDamage(part), part->Scale, Sat16(MaterialOf(part)));
+  // ScaleDP leaves a capacity of 0 or less as it is, so the material is
+  // read only for a part that has damage points.
+  const std::int16_t dp = UnscaledMaxDamage(part);
+  if (dp <= 0) return dp;
+  return ScaleDP(dp, part->Scale, Sat16(MaterialOf(part)));
 }
 
 std::int16_t VrennMaxArmor(const Vrenn* part) {
@@ -288,13 +292,36 @@ std::int16_t CStat(const Vrenn* pc, int stat) {
   i64 it = StatOf(pc, stat);
   if (stat == STAT_SPEED) it -= EncumberanceLevel(pc);
   else if (stat == STAT_REFLEXES) it -= EncumberanceLevel(pc) / 2;
-  std::int16_t sp = CharCurrentStamina(pc);
-  std::int16_t mp = CharCurrentMental(pc);
+  // The stat reads six attributes of the character and sums its status
+  // effects: one walk of the attribute list gathers them all (each read as
+  // NAttValue reads it, the last of duplicates winning), since a pilot's
+  // list is long and every damage check of the pilot comes here.
+  std::int32_t stamina_skill = 0, mental_skill = 0;
+  std::int32_t stamina_down = 0, mental_down = 0, hunger_at = 0, morale_at = 0;
+  i64 status_mod = 0;
+  for (const NAtt* na = pc->NA; na != nullptr; na = na->Next) {
+    if (na->G == NAG_CONDITION) {
+      switch (na->S) {
+        case NAS_STAMINADOWN: stamina_down = na->V; break;
+        case NAS_MENTALDOWN: mental_down = na->V; break;
+        case NAS_HUNGER: hunger_at = na->V; break;
+        case NAS_MORALEDAMAGE: morale_at = na->V; break;
+        default: break;
+      }
+    } else if (na->G == NAG_SKILL) {
+      if (na->S == NAS_STAMINASKILL) stamina_skill = na->V;
+      else if (na->S == NAS_MENTALSKILL) mental_skill = na->V;
+    } else if (na->G == NAG_STATUSEFFECT && na->S >= 1 && na->S <= NUM_STATUS_FX) {
+      status_mod += SX_STATMOD(na->S, stat);
+    }
+  }
+  const std::int16_t sp = CharCurrentPoints(CharStaminaBase(pc), stamina_skill, stamina_down);
+  const std::int16_t mp = CharCurrentPoints(CharMentalBase(pc), mental_skill, mental_down);
   if (sp == 0 && mp == 0) it -= 3;
   else if (sp == 0 || mp == 0) it -= 1;
-  i64 hunger = static_cast<i64>(NAttOf(pc, NAG_CONDITION, NAS_HUNGER)) - 78;
+  i64 hunger = static_cast<i64>(hunger_at) - 78;
   if (hunger > 0) it -= (kHungerStatRank[stat - 1] + hunger) / 8;
-  i64 morale = NAttOf(pc, NAG_CONDITION, NAS_MORALEDAMAGE);
+  i64 morale = morale_at;
   if (kMoraleStatRank[stat - 1] + morale > 100) it -= 1;
   else if (morale - kMoraleStatRank[stat - 1] < -100) it += 1;
   for (const Vrenn* s = pc->SubCom; s != nullptr; s = s->Next) {
@@ -308,9 +335,7 @@ std::int16_t CStat(const Vrenn* pc, int stat) {
       }
     }
   }
-  for (const NAtt* na = pc->NA; na != nullptr; na = na->Next) {
-    if (na->G == NAG_STATUSEFFECT && na->S >= 1 && na->S <= NUM_STATUS_FX) it += SX_STATMOD(na->S, stat);
-  }
+  it += status_mod;
   if (it < 1) it = 1;
   return Sat16(it);
 }
