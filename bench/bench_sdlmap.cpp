@@ -2,7 +2,9 @@
 // The isometric map on SDL's headless driver at 32 bits a pixel, over the
 // demonstration battle board (walls, water, forest, smoke, fire, mecha and
 // people): 300 frames per case, each frame timed on its own; the median and
-// the 95th percentile are reported in milliseconds.
+// the 95th percentile are reported in milliseconds, and the median as a
+// share of a 60 Hz frame (16.7 ms). The tactical frame with its text, and
+// that text alone with the text cache and without it in turns.
 //
 // The shipped data directory is the working directory (ZORVA_DATA_DIR
 // names another). Further cases use MapBenchScreen() and MapBenchBoard().
@@ -76,6 +78,7 @@ void Report(benchmark::State& state, std::vector<double>& ms) {
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["share_of_60hz"] = ms[ms.size() / 2] / (1000.0 / 60);
   state.counters["p95_ms"] = ms[std::min(ms.size() - 1, (ms.size() * 95) / 100)];
 }
 
@@ -132,12 +135,18 @@ RPGMenu* ActionMenu() {
   return menu;
 }
 
-void BM_CombatFrameWithText(benchmark::State& state) {
-  RPGMenu* menu = MapBenchScreen() && MapBenchBoard() ? ActionMenu() : nullptr;
-  if (menu == nullptr || MapBenchBoard()->Meks == nullptr) {
+// The action menu once the screen and a board with mecha are there.
+RPGMenu* CombatMenuOrSkip(benchmark::State& state) {
+  if (!MapBenchScreen() || MapBenchBoard() == nullptr || MapBenchBoard()->Meks == nullptr) {
     state.SkipWithError("no 32-bit screen or no board");
-    return;
+    return nullptr;
   }
+  return ActionMenu();
+}
+
+void CombatFrame(benchmark::State& state) {
+  RPGMenu* menu = CombatMenuOrSkip(state);
+  if (menu == nullptr) return;
   GameBoardPtr gb = MapBenchBoard();
   NFDisplayMap(gb);
   TimeFrames(state, [gb, menu] {
@@ -148,7 +157,58 @@ void BM_CombatFrameWithText(benchmark::State& state) {
     QMFlip();
   });
 }
+
+void BM_CombatFrameWithText(benchmark::State& state) { CombatFrame(state); }
 BENCHMARK(BM_CombatFrameWithText)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// The same with smoothed (blended) letters, the dearer way to render them.
+void BM_CombatFrameWithSmoothText(benchmark::State& state) {
+  const bool saved = SDL_AAFont;
+  SDL_AAFont = true;
+  CombatFrame(state);
+  SDL_AAFont = saved;
+}
+BENCHMARK(BM_CombatFrameWithSmoothText)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// The text of that frame alone (the clock, the console, the panel, the
+// menu), drawn with the text cache and without it in turns, round after
+// round: the medians of both and their ratio. The cached turn is timed on
+// its second frame, when the cache holds what the first one rendered.
+void BM_FrameTextCachedAndNot(benchmark::State& state) {
+  RPGMenu* menu = CombatMenuOrSkip(state);
+  if (menu == nullptr) return;
+  GameBoardPtr gb = MapBenchBoard();
+  const bool saved = SDL_AAFont;
+  SDL_AAFont = state.range(0) != 0;
+  auto text = [gb, menu] {
+    UpdateCombatDisplay(gb);
+    RedrawConsole();
+    DisplayVrennInfo(gb->Meks, gb);
+    DisplayMenu(menu, nullptr);
+  };
+  auto timed = [&text] {
+    auto t0 = std::chrono::steady_clock::now();
+    text();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  std::vector<double> cached, uncached;
+  for (auto _ : state) {
+    SetTextCacheSize(kTextCacheLines);
+    text();
+    cached.push_back(timed());
+    SetTextCacheSize(0);
+    uncached.push_back(timed());
+  }
+  SetTextCacheSize(kTextCacheLines);
+  SDL_AAFont = saved;
+  std::sort(cached.begin(), cached.end());
+  std::sort(uncached.begin(), uncached.end());
+  const double c = cached[cached.size() / 2], u = uncached[uncached.size() / 2];
+  state.counters["cached_ms"] = c;
+  state.counters["uncached_ms"] = u;
+  state.counters["ratio_cached_to_not"] = u > 0 ? c / u : 0;
+}
+BENCHMARK(BM_FrameTextCachedAndNot)->ArgName("smooth")->Arg(0)->Arg(1)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 // One frame of a menu over the title screen, as the main menu draws it on
 // every timer code: the title map rendered with the view a step further

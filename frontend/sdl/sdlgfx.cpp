@@ -407,6 +407,7 @@ void InitSdlgfx() {
   Cursor_Sprite = ConfirmSprite("cursor.png", "", 8, 16);
 
   if (TTF_Init() == 0) g_ttf_started = true;
+  ClearTextCache();
   Game_Font = SearchAndOpenFont(FontSearchName_Big, FontSize_Big);
   Info_Font = SearchAndOpenFont(FontSearchName_Small, FontSize_Small);
 
@@ -439,6 +440,7 @@ void DoneSdlgfx() {
   if (plat::GetErrorBoxProc() == SdlErrorBox) plat::SetErrorBoxProc(nullptr);
   DisposeSpriteList(Game_Sprites);
   Cursor_Sprite = nullptr;
+  ClearTextCache();  // its lines and widths belong to the fonts
   if (Game_Font) TTF_CloseFont(Game_Font);
   if (Info_Font) TTF_CloseFont(Info_Font);
   Game_Font = Info_Font = nullptr;

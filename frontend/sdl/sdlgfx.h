@@ -8,6 +8,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -178,7 +179,20 @@ void ClrZone(const TSDL_Rect& zone);
 void ClrScreen();
 int TextLength(TTF_Font* font, const std::string& text);
 int LineSkip(TTF_Font* font);
+// A new surface of the line, the caller's to free.
 SDL_Surface* I18N_TTF_RenderText(TTF_Font* font, const std::string& text, FrontColor c);
+// The same line from the text cache, kept while the text, the font, the
+// colour and the font settings stay the same: the cache's surface, not to
+// be freed, and good until the next text is rendered. Meant for drawing
+// on Game_Screen (a blit remembers its destination).
+SDL_Surface* CachedText(TTF_Font* font, const std::string& text, FrontColor c);
+// Empties the text cache (the fonts' closing does it too).
+void ClearTextCache();
+// How many lines the cache holds (at most kTextCacheLines unless set
+// otherwise; 0 keeps only the line just rendered).
+constexpr std::size_t kTextCacheLines = 1024;
+std::size_t CachedTextCount();
+void SetTextCacheSize(std::size_t max_lines);
 SDL_Surface* PrettyPrint(const std::string& text, int width, FrontColor c, bool center);
 void GetNextLine(std::string& line, std::string& text, std::string& next_word, int width);
 void QuickText(const std::string& text, const TSDL_Rect& at, FrontColor c);

@@ -1,6 +1,9 @@
 // Text on the graphical screen: rendering, word wrap, message boxes, the
 // dialog console with its history, the paged viewer and the key waits.
 #include <algorithm>
+#include <cstring>
+#include <list>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/errmsg.h"
@@ -31,20 +34,39 @@ bool HasText(std::string text) {
   return !text.empty();
 }
 
-// Draws a wrapped block in the box: centred vertically or at its top,
-// clipped to the box.
+std::vector<std::string> WrapLines(const std::string& text_in, int width);
+
+// Draws a wrapped block in the box, which the caller has cleared to black:
+// centred vertically or at its top, clipped to the box. The picture of the
+// block PrettyPrint makes (the lines on black, cut to the block) copied
+// into the box, drawn here straight onto the screen from the text cache.
 void DrawBlock(const std::string& text, const TSDL_Rect& box, FrontColor c, bool center,
                bool vcenter) {
-  if (!Game_Screen) return;
-  SDL_Surface* s = PrettyPrint(text, box.w, c, center);
-  if (!s) return;
-  SDL_Rect clip = box;
+  if (!Game_Screen || box.w < 1) return;
+  const std::vector<std::string> lines = WrapLines(text, box.w);
+  if (lines.empty()) return;
+  const int skip = LineSkip(Game_Font);
+  const int height = skip * static_cast<int>(lines.size());
+  const int y0 = vcenter ? box.y + (int{box.h} - height) / 2 : box.y;
+  // The block's own rectangle inside the box: the lines are cut to it.
+  const int top = std::max<int>(y0, box.y), bottom = std::min<int>(y0 + height, box.y + box.h);
+  if (top >= bottom) return;
+  SDL_Rect clip{box.x, static_cast<Sint16>(top), box.w, static_cast<Uint16>(bottom - top)};
   SDL_SetClipRect(Game_Screen, &clip);
-  int y = vcenter ? box.y + (int{box.h} - s->h) / 2 : box.y;
-  SDL_Rect at{box.x, static_cast<Sint16>(y), 0, 0};
-  SDL_BlitSurface(s, nullptr, Game_Screen, &at);
+  int y = y0;
+  for (const std::string& l : lines) {
+    if (SDL_Surface* r = CachedText(Game_Font, l, c)) {
+      int x = 0;
+      if (center)
+        x = (box.w - TextLength(Game_Font, l)) / 2;
+      else if (Terminal_BidiRTL)
+        x = box.w - r->w;
+      SDL_Rect at{static_cast<Sint16>(box.x + x), static_cast<Sint16>(y), 0, 0};
+      SDL_BlitSurface(r, nullptr, Game_Screen, &at);
+    }
+    y += skip;
+  }
   SDL_SetClipRect(Game_Screen, nullptr);
-  SDL_FreeSurface(s);
 }
 
 bool EndsWithCR(const std::string& s) { return !s.empty() && s.back() == '\r'; }
@@ -74,23 +96,134 @@ void ClrScreen() {
   if (Game_Screen) SDL_FillRect(Game_Screen, nullptr, SDL_MapRGB(Game_Screen->format, 0, 0, 0));
 }
 
-int TextLength(TTF_Font* font, const std::string& text) {
-  if (!font || text.empty()) return 0;
-  std::vector<Uint16> u = ToUnicodeZ(text);
-  int w = 0, h = 0;
-  if (TTF_SizeUNICODE(font, u.data(), &w, &h) != 0) return 0;
-  return w;
+namespace {
+
+// The game draws the same words frame after frame (the console, the
+// menus, the panels, the clock), and wraps the same messages over and
+// over: rendered lines and measured widths are kept, looked up by
+// everything they are made from. Bounded; emptied when the fonts close,
+// since a font opened later may get a closed one's address.
+template <typename Value>
+class TextMemo {
+public:
+  using Release = void (*)(Value&);
+  TextMemo(std::size_t max_entries, std::size_t max_bytes, Release release)
+      : max_entries_(max_entries), max_bytes_(max_bytes), release_(release) {}
+  ~TextMemo() { Clear(); }
+  TextMemo(const TextMemo&) = delete;
+  TextMemo& operator=(const TextMemo&) = delete;
+
+  Value* Find(const std::string& key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second);  // now the most recent
+    return &it->second->value;
+  }
+  Value& Add(std::string key, Value value, std::size_t bytes) {
+    bytes += key.size();
+    while (!order_.empty() && (order_.size() >= max_entries_ || bytes_ + bytes > max_bytes_)) Drop();
+    order_.push_front(Entry{std::move(key), std::move(value), bytes});
+    index_.emplace(order_.front().key, order_.begin());
+    bytes_ += bytes;
+    return order_.front().value;
+  }
+  void Clear() {
+    while (!order_.empty()) Drop();
+  }
+  std::size_t Size() const { return order_.size(); }
+  void SetMaxEntries(std::size_t n) {
+    max_entries_ = n;
+    while (order_.size() > n) Drop();
+  }
+
+private:
+  struct Entry {
+    std::string key;
+    Value value;
+    std::size_t bytes;
+  };
+  void Drop() {
+    Entry& e = order_.back();
+    index_.erase(e.key);
+    bytes_ -= e.bytes;
+    if (release_) release_(e.value);
+    order_.pop_back();
+  }
+  std::list<Entry> order_;  // the most recently used first
+  std::unordered_map<std::string, typename std::list<Entry>::iterator> index_;
+  std::size_t bytes_ = 0;
+  std::size_t max_entries_, max_bytes_;
+  Release release_;
+};
+
+void FreeSurface(SDL_Surface*& s) { SDL_FreeSurface(s); }
+
+// A few screens' worth of lines; a line of the big font is some 10 to 50 KB.
+TextMemo<SDL_Surface*> g_rendered(kTextCacheLines, 16u << 20, &FreeSurface);
+TextMemo<int> g_widths(8 * kTextCacheLines, 2u << 20, nullptr);
+
+std::string FontKey(TTF_Font* font, char what) {
+  std::string key(sizeof font + 1, '\0');
+  std::memcpy(key.data(), &font, sizeof font);
+  key[sizeof font] = what;
+  return key;
 }
 
-SDL_Surface* I18N_TTF_RenderText(TTF_Font* font, const std::string& text, FrontColor c) {
-  if (!font || text.empty()) return nullptr;
-  std::string t = Terminal_BidiRTL ? Conv_BidiRTL(text) : text;
-  std::vector<Uint16> u = ToUnicodeZ(t);
+// The rendered form of the final text (after the right-to-left
+// conversion) in the font settings of the moment.
+SDL_Surface* RenderShaped(TTF_Font* font, const std::string& shaped, FrontColor c) {
+  std::vector<Uint16> u = ToUnicodeZ(shaped);
   SDL_Color col = ToSDLColor(c);
   if (!SDL_AAFont && !SDL_AAFont_Shaded) return TTF_RenderUNICODE_Solid(font, u.data(), col);
   if (SDL_AAFont_Shaded)
     return TTF_RenderUNICODE_Shaded(font, u.data(), col, SDL_Color{0, 0, 0, 0});
   return TTF_RenderUNICODE_Blended(font, u.data(), col);
+}
+
+}  // namespace
+
+int TextLength(TTF_Font* font, const std::string& text) {
+  if (!font || text.empty()) return 0;
+  std::string key = FontKey(font, 'w') + text;
+  if (const int* w = g_widths.Find(key)) return *w;
+  std::vector<Uint16> u = ToUnicodeZ(text);
+  int w = 0, h = 0;
+  if (TTF_SizeUNICODE(font, u.data(), &w, &h) != 0) return 0;
+  g_widths.Add(std::move(key), w, sizeof(int));
+  return w;
+}
+
+SDL_Surface* I18N_TTF_RenderText(TTF_Font* font, const std::string& text, FrontColor c) {
+  if (!font || text.empty()) return nullptr;
+  return RenderShaped(font, Terminal_BidiRTL ? Conv_BidiRTL(text) : text, c);
+}
+
+SDL_Surface* CachedText(TTF_Font* font, const std::string& text, FrontColor c) {
+  if (!font || text.empty()) return nullptr;
+  const char mode = SDL_AAFont_Shaded ? 's' : (SDL_AAFont ? 'b' : 'p');
+  std::string shaped = Terminal_BidiRTL ? Conv_BidiRTL(text) : text;
+  std::string key = FontKey(font, mode);
+  key += static_cast<char>(c.R);
+  key += static_cast<char>(c.G);
+  key += static_cast<char>(c.B);
+  key += shaped;
+  if (SDL_Surface** s = g_rendered.Find(key)) return *s;
+  SDL_Surface* s = RenderShaped(font, shaped, c);
+  if (!s) return nullptr;
+  return g_rendered.Add(std::move(key), s, sizeof(SDL_Surface) + std::size_t{s->pitch} * s->h);
+}
+
+void ClearTextCache() {
+  g_rendered.Clear();
+  g_widths.Clear();
+}
+
+std::size_t CachedTextCount() { return g_rendered.Size(); }
+
+void SetTextCacheSize(std::size_t max_lines) {
+  constexpr std::size_t kWidthsPerLine = 8;
+  g_rendered.SetMaxEntries(max_lines);
+  g_widths.SetMaxEntries(max_lines * kWidthsPerLine);
 }
 
 void GetNextLine(std::string& line, std::string& text, std::string& next_word, int width) {
@@ -141,17 +274,27 @@ void GetNextLine(std::string& line, std::string& text, std::string& next_word, i
   }
 }
 
-SDL_Surface* PrettyPrint(const std::string& text_in, int width, FrontColor c, bool center) {
+namespace {
+
+std::vector<std::string> WrapLines(const std::string& text_in, int width) {
   std::string text = text_in;
   DeleteWhiteSpace(text);
-  if (text.empty()) return nullptr;
   std::vector<std::string> lines;
+  if (text.empty()) return lines;
   std::string line = " ", next;
   while (!line.empty()) {
     GetNextLine(line, text, next, width);
     if (!line.empty()) lines.push_back(line);
     line = next;
   }
+  return lines;
+}
+
+}  // namespace
+
+SDL_Surface* PrettyPrint(const std::string& text_in, int width, FrontColor c, bool center) {
+  const std::vector<std::string> lines = WrapLines(text_in, width);
+  if (lines.empty()) return nullptr;
   const int skip = LineSkip(Game_Font);
   if (width < 1 || lines.empty()) return nullptr;
   // In the screen's own format, so that the text keeps its exact colour.
@@ -184,20 +327,18 @@ SDL_Surface* PrettyPrint(const std::string& text_in, int width, FrontColor c, bo
 
 void QuickText(const std::string& text, const TSDL_Rect& at_rect, FrontColor c) {
   if (!Game_Screen) return;
-  SDL_Surface* r = I18N_TTF_RenderText(Game_Font, text, c);
+  SDL_Surface* r = CachedText(Game_Font, text, c);
   if (!r) return;
   SDL_Rect at{at_rect.x, at_rect.y, 0, 0};
   SDL_BlitSurface(r, nullptr, Game_Screen, &at);
-  SDL_FreeSurface(r);
 }
 
 void QuickTinyText(const std::string& text, const TSDL_Rect& at_rect, FrontColor c) {
   if (!Game_Screen) return;
-  SDL_Surface* r = I18N_TTF_RenderText(Info_Font, text, c);
+  SDL_Surface* r = CachedText(Info_Font, text, c);
   if (!r) return;
   SDL_Rect at{static_cast<Sint16>(at_rect.x - TextLength(Info_Font, text) / 2), at_rect.y, 0, 0};
   SDL_BlitSurface(r, nullptr, Game_Screen, &at);
-  SDL_FreeSurface(r);
 }
 
 void NFCMessage(const std::string& text, const TSDL_Rect& zone, FrontColor c) {
@@ -255,7 +396,7 @@ void ScrollDialog(const TSDL_Rect& z, int by) {
 // One console line with its top at y, cut to its own line of the zone (a
 // line is drawn at the bottom, cut there, and only then scrolled up).
 void DrawDialogLine(const std::string& line, const TSDL_Rect& z, int y, int skip) {
-  SDL_Surface* r = I18N_TTF_RenderText(Game_Font, line, InfoGreen);
+  SDL_Surface* r = CachedText(Game_Font, line, InfoGreen);
   if (!r) return;
   const int top = std::max<int>(y, z.y), bottom = std::min<int>(y + skip, z.y + z.h);
   if (top < bottom) {
@@ -265,7 +406,6 @@ void DrawDialogLine(const std::string& line, const TSDL_Rect& z, int y, int skip
     SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_BlitSurface(r, nullptr, Game_Screen, &at);
   }
-  SDL_FreeSurface(r);
 }
 
 }  // namespace
@@ -366,13 +506,12 @@ void DrawMorePage(SAttPtr list, int& first) {
       --i;
       continue;
     }
-    SDL_Surface* r = I18N_TTF_RenderText(Game_Font, s->Info, NeutralGrey);
+    SDL_Surface* r = CachedText(Game_Font, s->Info, NeutralGrey);
     if (r && Game_Screen) {
       int x = Terminal_BidiRTL ? right - r->w : left;
       SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
       SDL_BlitSurface(r, nullptr, Game_Screen, &at);
     }
-    if (r) SDL_FreeSurface(r);
     y += skip;
   }
   if (Game_Screen) SDL_SetClipRect(Game_Screen, nullptr);

@@ -70,16 +70,14 @@ void DrawSpriteIn(SensibleSpritePtr spr, int x, int y, int frame, const TSDL_Rec
 int BlitText(TTF_Font* font, const std::string& text, FrontColor c, int x, int y,
              const TSDL_Rect& clip) {
   if (!Game_Screen) return 0;
-  SDL_Surface* s = I18N_TTF_RenderText(font, text, c);
+  SDL_Surface* s = CachedText(font, text, c);
   if (!s) return 0;
-  int w = s->w;
   if (clip.w > 0 && clip.h > 0) {
     ClipGuard guard(clip);
     SDL_Rect at = Rect(x, y, 0, 0);
     SDL_BlitSurface(s, nullptr, Game_Screen, &at);
   }
-  SDL_FreeSurface(s);
-  return w;
+  return s->w;
 }
 
 bool Live(VrennPtr v) { return VrennIsLive(v); }

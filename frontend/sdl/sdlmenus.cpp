@@ -60,12 +60,11 @@ void FillRect(int x, int y, int w, int h, FrontColor c) {
 }
 
 void DrawLine(const std::string& text, int left, int right, int y, FrontColor c, bool align_right) {
-  SDL_Surface* r = I18N_TTF_RenderText(Game_Font, text, c);
+  SDL_Surface* r = CachedText(Game_Font, text, c);
   if (!r) return;
   int x = align_right ? right - r->w : left;
   SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
   SDL_BlitSurface(r, nullptr, Game_Screen, &at);
-  SDL_FreeSurface(r);
 }
 
 // Geometry of the graphic scroll bar. K, the track height, may come out at 0

@@ -137,11 +137,9 @@ void DrawBox(const std::string& prompt, const Field& f, int th, const SDL_Rect& 
     SDL_Rect sel{static_cast<Sint16>(x), edit.y, static_cast<Uint16>(full), edit.h};
     Fill(sel, kBoxBlue);
   }
-  SDL_Surface* r = I18N_TTF_RenderText(Game_Font, f.text, f.selected ? StdWhite : kEditText);
-  if (r) {
+  if (SDL_Surface* r = CachedText(Game_Font, f.text, f.selected ? StdWhite : kEditText)) {
     SDL_Rect at{static_cast<Sint16>(x), static_cast<Sint16>(edit.y + 1), 0, 0};
     SDL_BlitSurface(r, nullptr, Game_Screen, &at);
-    SDL_FreeSurface(r);
   }
   SDL_Rect caret{static_cast<Sint16>(x + caret_x), static_cast<Sint16>(edit.y + 2), 2,
                  static_cast<Uint16>(std::max(1, th - 4))};
