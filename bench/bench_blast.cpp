@@ -1,9 +1,11 @@
 // links: zorva_rules zorva_model zorva_base zorva_platform
 // Area effects on a crowded board: a gas launcher filling a blast of the
-// largest radius with clouds, and an explosion over the whole reach of a
-// blast with 60 masters standing about.
+// largest radius with clouds, and explosions of radius 2, 5, 10 and 20 and
+// over the whole reach of a blast with 60 masters standing about.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -127,34 +129,53 @@ void BM_GasBlastRadius16(benchmark::State& state) {
 }
 BENCHMARK(BM_GasBlastRadius16)->Unit(benchmark::kMicrosecond);
 
-// One explosion at the middle of the board with smoke and fire to leave
-// behind; the larger blasts add hundreds of entries to the attack history.
+// Smoke and fire for the explosions to leave behind, and no trigger
+// collection, while it lives.
+struct BlastItems {
+  VrennPtr stc = nullptr;
+  VrennPtr saved = STC_Item_List;
+  bool saved_collect = Locale_CollectTriggers;
+  BlastItems() {
+    for (const char* d : {"SMOKE-1", "FIRE-1"}) {
+      VrennPtr v = Loose(VG_METATERRAIN, 0, 1, 0);
+      SetSAtt(v->SA, std::string("DESIG <") + d + ">");
+      AppendVrenn(stc, v);
+    }
+    STC_Item_List = stc;
+    Locale_CollectTriggers = false;
+  }
+  ~BlastItems() {
+    STC_Item_List = saved;
+    DisposeVrenn(stc);
+    Locale_CollectTriggers = saved_collect;
+  }
+};
+
+int64_t HistoryEntries() {
+  int64_t n = 0;
+  for (SAttPtr s = ATTACK_History; s != nullptr; s = s->Next) ++n;
+  return n;
+}
+
+// One explosion at the middle of the board; the larger blasts add
+// hundreds of entries to the attack history. The time per entry is
+// printed too: it stays the same when the cost grows with the entries.
 void ExplodeAtTheMiddle(benchmark::State& state, int radius) {
   Quiet quiet;
   Scene scene;
-  VrennPtr stc = nullptr;
-  for (const char* d : {"SMOKE-1", "FIRE-1"}) {
-    VrennPtr v = Loose(VG_METATERRAIN, 0, 1, 0);
-    SetSAtt(v->SA, std::string("DESIG <") + d + ">");
-    AppendVrenn(stc, v);
-  }
-  VrennPtr saved = STC_Item_List;
-  STC_Item_List = stc;
-  bool saved_collect = Locale_CollectTriggers;
-  Locale_CollectTriggers = false;
-  int64_t records = 0;
+  BlastItems items;
+  int64_t records = 0, all = 0;
   for (auto _ : state) {
     Explosion(scene.gb, 25, 25, 10, radius);
     state.PauseTiming();
-    records = 0;
-    for (SAttPtr s = ATTACK_History; s != nullptr; s = s->Next) ++records;
+    records = HistoryEntries();
+    all += records;
     scene.Restore();
     state.ResumeTiming();
   }
   state.counters["records"] = static_cast<double>(records);
-  STC_Item_List = saved;
-  DisposeVrenn(stc);
-  Locale_CollectTriggers = saved_collect;
+  state.counters["per_record"] =
+      benchmark::Counter(static_cast<double>(all), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A radius larger than any blast asks for all it can reach.
@@ -163,5 +184,36 @@ BENCHMARK(BM_ExplosionOverTheBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_ExplosionRadius(benchmark::State& state) { ExplodeAtTheMiddle(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_ExplosionRadius)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// Radius 2 and radius 20 in turns, round after round, each timed on its
+// own: the time per history entry of both and their ratio (about 1 when
+// the cost grows in proportion to the entries, about 33 when it grows with
+// their square, as the entries number 21 and 700).
+void BM_ExplosionGrowth2To20(benchmark::State& state) {
+  Quiet quiet;
+  Scene scene;
+  BlastItems items;
+  std::vector<double> small, large;
+  for (auto _ : state) {
+    double total = 0;
+    for (int radius : {2, 20}) {
+      auto t0 = std::chrono::steady_clock::now();
+      Explosion(scene.gb, 25, 25, 10, radius);
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      total += s;
+      const int64_t entries = HistoryEntries();
+      (radius == 2 ? small : large).push_back(entries > 0 ? s * 1e6 / static_cast<double>(entries) : 0);
+      scene.Restore();
+    }
+    state.SetIterationTime(total);
+  }
+  std::sort(small.begin(), small.end());
+  std::sort(large.begin(), large.end());
+  const double a = small[small.size() / 2], b = large[large.size() / 2];
+  state.counters["us_per_record_r2"] = a;
+  state.counters["us_per_record_r20"] = b;
+  state.counters["ratio_r20_to_r2"] = a > 0 ? b / a : 0;
+}
+BENCHMARK(BM_ExplosionGrowth2To20)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

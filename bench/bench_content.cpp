@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
-
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/base/errmsg.h"
 #include "core/base/pseudosmartpointer.h"
@@ -80,39 +82,76 @@ void BM_AllContentRepeated(benchmark::State& state) {
 }
 BENCHMARK(BM_AllContentRepeated)->Arg(1)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
-// 6, 60 and 600 definition files, each read once by a name in another
-// letter case than the disk's (as the content's own lists name them): the
-// cost per file should stay the same as the directory grows.
-void BM_SeparateFilesNamedInAnotherCase(benchmark::State& state) {
-  InData in;
-  const int64_t n = state.range(0);
-  char dir_template[] = "/tmp/zorva-bench-files-XXXXXX";
-  if (::mkdtemp(dir_template) == nullptr) std::abort();
-  const std::string dir = dir_template;
-  const std::string text = "Gun 4\nName <Bench Gun>\nMass 2\n";
-  for (int64_t i = 0; i < n; ++i) {
-    std::FILE* f = std::fopen((dir + "/Part_" + std::to_string(i) + ".txt").c_str(), "wb");
-    if (!f) std::abort();
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
-  // Well in the past, as a shipped directory is.
-  struct timespec t[2];
-  ::clock_gettime(CLOCK_REALTIME, &t[0]);
-  t[0].tv_sec -= 3600;
-  t[1] = t[0];
-  ::utimensat(AT_FDCWD, dir.c_str(), t, 0);
-  for (auto _ : state) {
+// A scratch directory of n definition files, "Part_<i>.txt", dated well in
+// the past as a shipped directory is; gone with it.
+struct PartFiles {
+  std::string dir;
+  int64_t count;
+  explicit PartFiles(int64_t n) : count(n) {
+    char dir_template[] = "/tmp/zorva-bench-files-XXXXXX";
+    if (::mkdtemp(dir_template) == nullptr) std::abort();
+    dir = dir_template;
+    const std::string text = "Gun 4\nName <Bench Gun>\nMass 2\n";
     for (int64_t i = 0; i < n; ++i) {
+      std::FILE* f = std::fopen((dir + "/Part_" + std::to_string(i) + ".txt").c_str(), "wb");
+      if (!f) std::abort();
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::fclose(f);
+    }
+    struct timespec t[2];
+    ::clock_gettime(CLOCK_REALTIME, &t[0]);
+    t[0].tv_sec -= 3600;
+    t[1] = t[0];
+    ::utimensat(AT_FDCWD, dir.c_str(), t, 0);
+  }
+  ~PartFiles() { std::filesystem::remove_all(dir); }
+  // Every file read once by a name in another letter case than the disk's.
+  void ReadAll() const {
+    for (int64_t i = 0; i < count; ++i) {
       VrennPtr v = ReadVrennFile(dir + "\\PART_" + std::to_string(i) + ".TXT");
       if (v == nullptr) std::abort();
       DisposeVrenn(v);
     }
   }
-  std::filesystem::remove_all(dir);
-  state.SetItemsProcessed(state.iterations() * n);  // files per second
-  state.SetComplexityN(n);
+};
+
+// 6, 60 and 600 definition files, each read once by a name in another
+// letter case than the disk's (as the content's own lists name them): the
+// cost per file should stay the same as the directory grows.
+void BM_SeparateFilesNamedInAnotherCase(benchmark::State& state) {
+  InData in;
+  PartFiles files(state.range(0));
+  for (auto _ : state) files.ReadAll();
+  state.SetItemsProcessed(state.iterations() * files.count);  // files per second
+  state.SetComplexityN(files.count);
 }
 BENCHMARK(BM_SeparateFilesNamedInAnotherCase)->Arg(6)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The 6 and the 600 files read in turns, round after round: the time per
+// file of both and their ratio (1 when the cost per file does not grow
+// with the directory).
+void BM_SeparateFiles6And600InTurns(benchmark::State& state) {
+  InData in;
+  const PartFiles few(6), many(600);
+  std::vector<double> per_few, per_many;
+  for (auto _ : state) {
+    double total = 0;
+    for (const PartFiles* f : {&few, &many}) {
+      auto t0 = std::chrono::steady_clock::now();
+      f->ReadAll();
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      total += s;
+      (f == &few ? per_few : per_many).push_back(s * 1e6 / static_cast<double>(f->count));
+    }
+    state.SetIterationTime(total);
+  }
+  std::sort(per_few.begin(), per_few.end());
+  std::sort(per_many.begin(), per_many.end());
+  const double a = per_few[per_few.size() / 2], b = per_many[per_many.size() / 2];
+  state.counters["us_per_file_6"] = a;
+  state.counters["us_per_file_600"] = b;
+  state.counters["ratio_600_to_6"] = a > 0 ? b / a : 0;
+}
+BENCHMARK(BM_SeparateFiles6And600InTurns)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
