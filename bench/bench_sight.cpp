@@ -7,13 +7,20 @@
 // has seen yet: no tile mapped, no master spotted.
 //
 // The budget is 1/8 of a 60 Hz frame, 2.1 ms; the counter x_budget is the
-// sweep's time over it (below 1 meets it).
+// median sweep's time over it (below 1 meets it). Measured (Release, a
+// shared and loaded machine, medians of three runs): CheckVision for every
+// master about 20 ms (x9.7) at first; 1.7 ms (x0.8) once a sweep read each
+// thing once and walked a line only as far as the roll needed, 19 ms
+// (x8.5) one master at a time. The game's sweep through the text screen
+// redraws a tile for every sighting, and each redraw searches the whole
+// list twice: 40 ms (x19) at first, 21 ms (x10) with the sweep.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,11 +118,14 @@ GameBoardPtr Battlefield() {
   return gb;
 }
 
-// Nobody has seen anything yet.
+// Nobody has seen anything yet. The marks taken away are purged, as the
+// game does at its safe points, so that lists do not grow from sweep to
+// sweep.
 void Unseen(GameBoardPtr gb) {
   for (int x = 1; x <= XMAX; ++x)
     for (int y = 1; y <= YMAX; ++y) gb->Map(x, y).Visible = false;
   for (VrennPtr m = gb->Meks; m != nullptr; m = m->Next) StripNAtt(m, NAG_VISIBILITY);
+  Purge_Att(gb->Meks);
 }
 
 struct Counts {
@@ -195,12 +205,16 @@ void BM_UniversalVisionCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_UniversalVisionCheck)->Unit(benchmark::kMillisecond);
 
-// CheckVision itself, once for each master, as the rules offer it to a
-// caller that checks one master after it moved.
-void BM_CheckVisionEachMaster(benchmark::State& state) {
-  Run(state, [](GameBoardPtr gb) {
+// CheckVision itself for every master, as the sweep of a scene's start
+// makes it, without the front-end: within one open sweep (open = 1) or one
+// master at a time, as a caller that checks one master after it moved.
+void BM_CheckVisionEveryMaster(benchmark::State& state) {
+  const bool open = state.range(0) != 0;
+  Run(state, [open](GameBoardPtr gb) {
     int64_t revealed = 0;
     UpdateShadowMap(gb);
+    std::optional<SightSweep> sweep;
+    if (open) sweep.emplace(gb);
     for (VrennPtr m = gb->Meks; m != nullptr; m = m->Next) {
       if (!VrennIsLive(m) || !IsMasterVrenn(m) || !OnTheMap(m)) continue;
       SightChanges c;
@@ -210,6 +224,6 @@ void BM_CheckVisionEachMaster(benchmark::State& state) {
     return revealed;
   });
 }
-BENCHMARK(BM_CheckVisionEachMaster)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckVisionEveryMaster)->Arg(1)->Arg(0)->ArgName("open")->Unit(benchmark::kMillisecond);
 
 }  // namespace

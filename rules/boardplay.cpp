@@ -91,24 +91,6 @@ void CheckVisibleAreaTiles(GameBoardPtr GB, VrennPtr Mek, std::vector<Point>& Ma
   }
 }
 
-void CheckVision(GameBoardPtr GB, VrennPtr Mek, SightChanges& Changes) {
-  if (GB == nullptr || !VrennOperational(Mek) || !OnTheMap(Mek)) return;
-  StripNAtt(Mek, NAG_VISIBILITY);
-  for (VrennPtr p = GB->Meks; p != nullptr; p = p->Next) {
-    if (p == Mek || !Live(p) || !OnTheMap(p)) continue;
-    if (!MekCanSeeTarget(GB, Mek, p) && IsMasterVrenn(p) && CheckLOS(GB, Mek, p)) {
-      MarkMekSpotted(p, Mek);
-      Changes.Revealed.push_back(p);
-    }
-    if (IsMasterVrenn(p) && VrennOperational(p) && !MekCanSeeTarget(GB, p, Mek) &&
-        CheckLOS(GB, p, Mek)) {
-      MarkMekSpotted(Mek, p);
-      Changes.Revealed.push_back(Mek);
-    }
-  }
-  if (TeamOf(Mek) == NAV_DEFPLAYERTEAM) CheckVisibleAreaTiles(GB, Mek, Changes.Mapped);
-}
-
 MoveStepResult MovementStep(GameBoardPtr GB, VrennPtr Mek) {
   MoveStepResult res;
   if (GB == nullptr || !Live(Mek)) return res;

@@ -36,6 +36,28 @@ struct SightChanges {
 // (line-of-sight rolls), and for the player's team the newly mapped tiles.
 // Nothing when Mek is not operational or not on the map.
 void CheckVision(GameBoardPtr GB, VrennPtr Mek, SightChanges& Changes);
+
+// A sweep of sight checks over one board, one after the other, with
+// nothing moving in between (as when a scene starts and every master looks
+// about): while one is open, CheckVision on that board reads each thing's
+// position, height, team, state and visibility from what the sweep took
+// once, instead of working them out again for every pair, and keeps the
+// visibility it sets up to date. The results and the dice are those of
+// checks made one by one. Nothing but CheckVision may move, damage,
+// re-team or mark anything on the board while it is open. Sweeps nest; the
+// innermost one for the board serves.
+class SightSweep {
+public:
+  explicit SightSweep(GameBoardPtr GB);
+  ~SightSweep();
+  SightSweep(const SightSweep&) = delete;
+  SightSweep& operator=(const SightSweep&) = delete;
+
+  struct State;
+
+private:
+  State* state_;
+};
 // Marks the tiles around a unit of the player's side that it can map.
 void CheckVisibleAreaTiles(GameBoardPtr GB, VrennPtr Mek, std::vector<Point>& Mapped);
 

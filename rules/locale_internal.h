@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "core/model/kindmath.h"
 #include "rules/locale.h"
@@ -52,5 +53,59 @@ void ShadowMapDue(GameBoardPtr GB);
 
 // A board that is freed may have its address reused by the next one.
 void ForgetShadowMapOf(const GameBoard* gb);
+
+// The obscurement of a line between two squares of the map (heights within
+// -1000..1000, the shadow map current), walked a square at a time so that
+// a caller who needs only part of the answer can stop early: whether there
+// is any at all, or whether it reaches what a roll allows. The origin
+// square adds nothing, the target's own square adds but never blocks.
+class SightLine {
+public:
+  SightLine(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2, int Z2);
+  // Walks on until the obscurement gathered is at least Enough, the line
+  // is blocked or it ends.
+  void WalkUntil(int32_t Enough);
+  bool Done() const { return blocked_ || t_ >= L_; }
+  bool Blocked() const { return blocked_; }
+  // What was gathered so far (it only grows).
+  int32_t Gathered() const { return O_; }
+  // CalcObscurement's answer once Done: -1 when blocked.
+  int16_t Obscurement() const { return blocked_ ? int16_t{-1} : Sat16(O_); }
+
+private:
+  template <bool kStopEarly>
+  void Walk(int32_t Enough);
+
+  GameBoardPtr gb_;
+  int L_ = 0, t_ = 0;
+  bool xl_ = false, zFlat_ = false, blocked_ = false;
+  int lsign_ = 1, ssign_ = 1, den_ = 1, sIncQ_ = 0, sIncR_ = 0, lStart_ = 0, sBase_ = 0;
+  int zBase_ = 0, zsign_ = 1, zden_ = 1, zIncQ_ = 0, zIncR_ = 0;
+  int sq_ = 0, sr_ = 0, zq_ = 0, zr_ = 0;
+  int32_t O_ = 0;
+};
+
+// What a spotting roll reads of one side of it: the vrenn as asked and its
+// root, where the root stands, and (read when first needed, then kept)
+// the observer's Awareness and whether the target hides in cover. A sweep
+// of sight checks keeps one for every thing on the board.
+struct SightEye {
+  VrennPtr v = nullptr;
+  VrennPtr root = nullptr;
+  bool onMap = false;  // the root stands on the map
+  int32_t x = 0, y = 0;
+  int16_t z = 0;        // MekAltitude of the root
+  int32_t stealth = 0;  // the stealth rating, by the board's scale
+  int16_t awareness = 0;
+  bool awarenessRead = false;
+  int8_t hides = -1;    // -1: not yet read
+  int16_t hideStep = 0; // the step of its hiding roll
+};
+
+// The eye of a vrenn that is neither nil nor marked.
+SightEye EyeOf(GameBoardPtr GB, VrennPtr v);
+
+// CheckLOS between two eyes: the same dice, in the same order.
+bool SpottingRoll(GameBoardPtr GB, SightEye& Observer, SightEye& Target);
 
 }  // namespace locale_detail

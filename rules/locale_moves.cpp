@@ -4,6 +4,7 @@
 #include "rules/locale.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "core/base/rnd.h"
 #include "core/base/rpgdice.h"
@@ -148,21 +149,77 @@ bool IsInCover(GameBoardPtr GB, VrennPtr Master) {
   return ShadowMapCell(p.X, p.Y, A) > 0;
 }
 
-bool CheckLOS(GameBoardPtr GB, VrennPtr Observer, VrennPtr Target) {
-  if (GB == nullptr || Marked(Observer) || Marked(Target)) return false;
-  int16_t O = CalcObscurement(Observer, Target, GB);
-  if (O == 0) return true;
-  int32_t S = MechaStealthRating(Target);
-  S -= static_cast<int32_t>(STEALTH_PER_SCALE) * (Target->Scale - GB->Scale);
-  int32_t R = RollStep(SkillValue(Observer, 11));
-  R -= O;
-  if (O == -1) return false;
-  if (R <= S) return false;
-  if (IsInCover(GB, Target) && MoveActionOf(RootOf(Target)) != NAV_FULLSPEED && HasSkill(Target, 25)) {
-    int32_t hide = RollStep(Sat16(static_cast<int32_t>(SkillValue(Target, 25)) + 5));
+SightEye locale_detail::EyeOf(GameBoardPtr GB, VrennPtr v) {
+  SightEye e;
+  e.v = v;
+  e.root = RootOf(v);
+  if (e.root != nullptr) {
+    const Stance st = StanceOf(e.root);
+    e.onMap = OnTheMap(st.x, st.y);
+    e.x = st.x;
+    e.y = st.y;
+    if (e.onMap) e.z = AltitudeOf(GB, e.root, st);
+  }
+  e.stealth = MechaStealthRating(v);
+  e.stealth -= static_cast<int32_t>(STEALTH_PER_SCALE) * (v->Scale - GB->Scale);
+  return e;
+}
+
+namespace {
+
+int16_t Awareness(SightEye& e) {
+  if (!e.awarenessRead) {
+    e.awareness = SkillValue(e.v, 11);
+    e.awarenessRead = true;
+  }
+  return e.awareness;
+}
+
+// A target in cover that is not running and knows Stealth rolls to hide.
+bool Hides(GameBoardPtr GB, SightEye& e) {
+  if (e.hides < 0) {
+    e.hides = IsInCover(GB, e.v) && MoveActionOf(e.root) != NAV_FULLSPEED && HasSkill(e.v, 25);
+    if (e.hides) e.hideStep = Sat16(static_cast<int32_t>(SkillValue(e.v, 25)) + 5);
+  }
+  return e.hides > 0;
+}
+
+}  // namespace
+
+// The line is walked only as far as the answer needs: to its first
+// obscurement (none at all is plain view, without a roll), then, after the
+// roll, until it has gathered what the roll allows.
+bool locale_detail::SpottingRoll(GameBoardPtr GB, SightEye& Observer, SightEye& Target) {
+  if (!Observer.onMap || !Target.onMap) {
+    // No line at all counts as a blocked one: the roll is still made.
+    RollStep(Awareness(Observer));
+    return false;
+  }
+  ShadowMapDue(GB);
+  SightLine line(GB, Observer.x, Observer.y, Observer.z, Target.x, Target.y, Target.z);
+  line.WalkUntil(1);
+  if (line.Done() && !line.Blocked() && line.Gathered() == 0) return true;
+  const int32_t roll = RollStep(Awareness(Observer));
+  // Seen only while the obscurement stays below what the roll beats the
+  // stealth by; the obscurement is held to 16 bits, so beyond that only a
+  // block can stop the line.
+  const int32_t budget = roll - Target.stealth;
+  line.WalkUntil(budget > INT16_MAX ? std::numeric_limits<int32_t>::max() : budget);
+  if (!line.Done() || line.Blocked()) return false;
+  const int32_t R = roll - line.Obscurement();
+  if (R <= Target.stealth) return false;
+  if (Hides(GB, Target)) {
+    const int32_t hide = RollStep(Target.hideStep);
     return hide <= R;
   }
   return true;
+}
+
+bool CheckLOS(GameBoardPtr GB, VrennPtr Observer, VrennPtr Target) {
+  if (GB == nullptr || Marked(Observer) || Marked(Target)) return false;
+  SightEye o = EyeOf(GB, Observer);
+  SightEye t = EyeOf(GB, Target);
+  return SpottingRoll(GB, o, t);
 }
 
 // ---------------------------------------------------------------------------

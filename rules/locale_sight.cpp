@@ -194,37 +194,65 @@ struct LineStepper {
   }
 };
 
-// The same walk for a line between two squares on the map, where every
-// point lies on the map and all values are small: plain int arithmetic,
-// the long axis moving one square a step, the short axis and the height
-// by a running quotient and remainder.
-int16_t ObscurementOnMap(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2, int Z2, int L) {
-  if (L <= 0) return 0;
+}  // namespace
+
+// The long axis moves one square a step, the short axis and the height by
+// a running quotient and remainder: plain int arithmetic, as every point
+// lies on the map and all values are small.
+SightLine::SightLine(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2, int Z2) : gb_(GB) {
   const int dx = X2 - X1;
   const int dy = Y2 - Y1;
-  const bool xl = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy);
-  const int dLong = xl ? dx : dy;
-  const int dShort = xl ? dy : dx;
-  const int lsign = dLong > 0 ? 1 : -1;
-  const int ssign = dShort < 0 ? -1 : 1;
-  const int den = dLong < 0 ? -dLong : dLong;
+  L_ = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+  if (L_ <= 0) return;
+  xl_ = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy);
+  const int dLong = xl_ ? dx : dy;
+  const int dShort = xl_ ? dy : dx;
+  lsign_ = dLong > 0 ? 1 : -1;
+  ssign_ = dShort < 0 ? -1 : 1;
+  den_ = dLong < 0 ? -dLong : dLong;
   const int sstep = 10 * (dShort < 0 ? -dShort : dShort);
-  const int sIncQ = sstep / den, sIncR = sstep % den;
-  const int lStart = xl ? X1 : Y1;
-  const int sBase = 10 * (xl ? Y1 : X1) + 5;
+  sIncQ_ = sstep / den_;
+  sIncR_ = sstep % den_;
+  lStart_ = xl_ ? X1 : Y1;
+  sBase_ = 10 * (xl_ ? Y1 : X1) + 5;
   // Height: the line from (0, Z1) to (L, Z2).
   const int dz = Z2 - Z1;
   const int adz = dz < 0 ? -dz : dz;
-  const bool zFlat = L > adz;  // the step count is the long axis
-  const int zBase = 10 * Z1 + 5;
-  const int zsign = zFlat ? (dz < 0 ? -1 : 1) : (dz > 0 ? 1 : -1);
-  const int zden = zFlat ? L : adz;
-  const int zstep = zFlat ? 10 * adz : 10 * L;
-  const int zIncQ = zstep / zden, zIncR = zstep % zden;
+  zFlat_ = L_ > adz;  // the step count is the long axis
+  zBase_ = 10 * Z1 + 5;
+  zsign_ = zFlat_ ? (dz < 0 ? -1 : 1) : (dz > 0 ? 1 : -1);
+  zden_ = zFlat_ ? L_ : adz;
+  const int zstep = zFlat_ ? 10 * adz : 10 * L_;
+  zIncQ_ = zstep / zden_;
+  zIncR_ = zstep % zden_;
+}
+
+void SightLine::WalkUntil(int32_t Enough) {
+  if (Done() || O_ >= Enough) return;
+  // A walk to the end (every CalcObscurement) leaves out the test of what
+  // was gathered at every step.
+  if (Enough == std::numeric_limits<int32_t>::max()) {
+    Walk<false>(Enough);
+  } else {
+    Walk<true>(Enough);
+  }
+}
+
+template <bool kStopEarly>
+void SightLine::Walk(int32_t Enough) {
   auto tenths = [](int v) { return (v < 0 ? v - 10 : v) / 10; };
-  int sq = 0, sr = 0, zq = 0, zr = 0;
-  int32_t O = 0;
-  for (int t = 1; t <= L; ++t) {
+  // Everything in locals: the terrain lookup may log, and the compiler
+  // would read the members again after every step.
+  const GameBoard* gb = gb_;
+  const int L = L_, den = den_, sIncQ = sIncQ_, sIncR = sIncR_, lStart = lStart_, lsign = lsign_;
+  const int sBase = sBase_, ssign = ssign_, zBase = zBase_, zsign = zsign_, zden = zden_;
+  const int zIncQ = zIncQ_, zIncR = zIncR_;
+  const bool xl = xl_, zFlat = zFlat_;
+  int t = t_, sq = sq_, sr = sr_, zq = zq_, zr = zr_;
+  int32_t O = O_;
+  bool blocked = false;
+  while (t < L) {
+    ++t;
     sq += sIncQ;
     sr += sIncR;
     if (sr >= den) {
@@ -247,19 +275,28 @@ int16_t ObscurementOnMap(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2
     } else {
       pz = tenths(zBase + zsign * 10 * t);
     }
-    const TerrDesc& terr = TerrMan(GB->Map.Cells[px - 1][py - 1].Terr);
+    const TerrDesc& terr = TerrMan(gb->Map.Cells[px - 1][py - 1].Terr);
     const int alt = terr.Altitude;
     const int zc = ClampZ(pz);
     const int shadow = ShadowCell(px, py, zc);
     // Branch-free: the terrain varies from square to square.
     const int atSurface = alt == pz;
     O += atSurface * (terr.Obscurement + (zc == pz) * (shadow > 0) * shadow);
-    if (((shadow < 0) | (zc < alt)) & (t < L)) return -1;
+    // Only the target's own square may block without ending the line.
+    if (((shadow < 0) | (zc < alt)) & (t < L)) {
+      blocked = true;
+      break;
+    }
+    if (kStopEarly && O >= Enough) break;
   }
-  return Sat16(O);
+  t_ = t;
+  sq_ = sq;
+  sr_ = sr;
+  zq_ = zq;
+  zr_ = zr;
+  O_ = O;
+  blocked_ = blocked;
 }
-
-}  // namespace
 
 int16_t CalcObscurement(int X1, int Y1, int Z1, int X2, int Y2, int Z2, GameBoardPtr GB) {
   if (GB == nullptr) return -1;
@@ -271,8 +308,9 @@ int16_t CalcObscurement(int X1, int Y1, int Z1, int X2, int Y2, int Z2, GameBoar
   int32_t O = 0;
   bool blocked = false;
   if (OnTheMap(X1, Y1) && Z1 >= -1000 && Z1 <= 1000 && Z2 >= -1000 && Z2 <= 1000) {
-    int16_t o = ObscurementOnMap(GB, X1, Y1, Z1, X2, Y2, Z2, L);
-    return o;
+    SightLine line(GB, X1, Y1, Z1, X2, Y2, Z2);
+    line.WalkUntil(std::numeric_limits<int32_t>::max());
+    return line.Obscurement();
   }
   LineStepper plane(X1, Y1, X2, Y2);
   LineStepper height(0, Z1, L, Z2);

@@ -202,6 +202,8 @@ void CheckMeks(CampaignPtr Camp) {
 void UniversalVisionCheck(GameBoardPtr GB) {
   if (GB == nullptr) return;
   UpdateShadowMap(GB);
+  // Nothing moves while everyone looks about: each thing is read once.
+  SightSweep sweep(GB);
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
     if (VrennIsLive(m) && IsMasterVrenn(m) && OnTheMap(m)) VisionCheck(GB, m);
   }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -196,9 +197,12 @@ std::string CheckLine(Built& b, VrennPtr m) {
   return out.str();
 }
 
-// Every master on the map, in list order, as a scene's start does it.
-void Sweep(Built& b, std::vector<std::string>& rec) {
+// Every master on the map, in list order, as a scene's start does it:
+// within one open sweep or check by check.
+void Sweep(Built& b, std::vector<std::string>& rec, bool open) {
   UpdateShadowMap(b.board);
+  std::optional<SightSweep> sweep;
+  if (open) sweep.emplace(b.board);
   for (VrennPtr m = b.board->Meks; m != nullptr; m = m->Next) {
     if (VrennIsLive(m) && IsMasterVrenn(m) && OnTheMap(m)) rec.push_back(CheckLine(b, m));
   }
@@ -230,14 +234,14 @@ void State(Built& b, std::vector<std::string>& rec) {
   rec.push_back("G " + std::to_string(Random(1 << 30)));
 }
 
-std::vector<std::string> Record(const Scenario& sc) {
+std::vector<std::string> Record(const Scenario& sc, bool open) {
   Built b;
   Build(sc, b);
   InvalidateShadowMap();
   SeedRandomGenerator(sc.seed);
   std::vector<std::string> rec;
   rec.push_back("# first sweep");
-  Sweep(b, rec);
+  Sweep(b, rec, open);
   State(b, rec);
   // Units move one at a time within a second and look about after each
   // step; the clock moves on and the meta-terrain with it.
@@ -254,7 +258,7 @@ std::vector<std::string> Record(const Scenario& sc) {
   State(b, rec);
   rec.push_back("# second sweep");
   ++b.board->ComTime;
-  Sweep(b, rec);
+  Sweep(b, rec, open);
   State(b, rec);
   return rec;
 }
@@ -263,11 +267,10 @@ std::string RecordPath(const Scenario& sc) { return std::string(ZORVA_FIXTURES_D
 
 class SightRecord : public ::testing::TestWithParam<Scenario> {};
 
-TEST_P(SightRecord, SameAsRecorded) {
-  const Scenario& sc = GetParam();
-  std::vector<std::string> got = Record(sc);
+void Compare(const Scenario& sc, bool open) {
+  std::vector<std::string> got = Record(sc, open);
   const std::string path = RecordPath(sc);
-  if (const char* w = std::getenv("ZORVA_WRITE_SIGHT_RECORDS"); w != nullptr && std::string(w) == "1") {
+  if (const char* w = std::getenv("ZORVA_WRITE_SIGHT_RECORDS"); !open && w != nullptr && std::string(w) == "1") {
     std::ofstream out(path);
     for (const std::string& l : got) out << l << '\n';
     ASSERT_TRUE(out.good()) << path;
@@ -282,10 +285,14 @@ TEST_P(SightRecord, SameAsRecorded) {
   ASSERT_EQ(got.size(), want.size()) << sc.name;
 }
 
+TEST_P(SightRecord, SameAsRecorded) { Compare(GetParam(), false); }
+
+TEST_P(SightRecord, SameAsRecordedWithinASweep) { Compare(GetParam(), true); }
+
 // The record must be worth something: checks that spot, dice thrown, tiles
 // mapped and hiders rolling against spotters.
 TEST_P(SightRecord, RecordShowsSightAtWork) {
-  std::vector<std::string> got = Record(GetParam());
+  std::vector<std::string> got = Record(GetParam(), false);
   int spotting = 0, rolling = 0, mapping = 0;
   for (const std::string& l : got) {
     if (l.rfind("C ", 0) != 0) continue;
