@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchturns.h"
 #include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
 #include "core/base/ui4qm.h"
@@ -207,12 +208,7 @@ void BM_ExplosionGrowth2To20(benchmark::State& state) {
     }
     state.SetIterationTime(total);
   }
-  std::sort(small.begin(), small.end());
-  std::sort(large.begin(), large.end());
-  const double a = small[small.size() / 2], b = large[large.size() / 2];
-  state.counters["us_per_record_r2"] = a;
-  state.counters["us_per_record_r20"] = b;
-  state.counters["ratio_r20_to_r2"] = a > 0 ? b / a : 0;
+  benchturns::ReportPair(state, "us_per_record_r2", small, "us_per_record_r20", large, "ratio_r20_to_r2");
 }
 BENCHMARK(BM_ExplosionGrowth2To20)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 

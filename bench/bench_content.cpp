@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchturns.h"
 #include "core/base/errmsg.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/textlines.h"
@@ -145,12 +146,7 @@ void BM_SeparateFiles6And600InTurns(benchmark::State& state) {
     }
     state.SetIterationTime(total);
   }
-  std::sort(per_few.begin(), per_few.end());
-  std::sort(per_many.begin(), per_many.end());
-  const double a = per_few[per_few.size() / 2], b = per_many[per_many.size() / 2];
-  state.counters["us_per_file_6"] = a;
-  state.counters["us_per_file_600"] = b;
-  state.counters["ratio_600_to_6"] = a > 0 ? b / a : 0;
+  benchturns::ReportPair(state, "us_per_file_6", per_few, "us_per_file_600", per_many, "ratio_600_to_6");
 }
 BENCHMARK(BM_SeparateFiles6And600InTurns)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 

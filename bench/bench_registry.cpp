@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchturns.h"
 #include "core/base/errmsg.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/model/vrenns.h"
@@ -58,11 +59,6 @@ struct Registered {
 
 constexpr int kFew = 0, kMany = 600;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // Runs `work` once with kFew and once with kMany registered variables per
 // iteration (the order swapping every round), timing each on its own.
 // The iteration's time is the sum of both.
@@ -86,11 +82,8 @@ void Alternate(benchmark::State& state, Work work, const char* unit, double scal
     state.SetIterationTime(total);
     few_first = !few_first;
   }
-  if (few.empty()) return;
-  const double f = Median(few), m = Median(many);
-  state.counters[std::string("none_") + unit] = f;
-  state.counters[std::string("with600_") + unit] = m;
-  state.counters["ratio_600_to_none"] = f > 0 ? m / f : 0;
+  benchturns::ReportPair(state, std::string("none_") + unit, few, std::string("with600_") + unit, many,
+                         "ratio_600_to_none");
 }
 
 void BM_AllocDispose100kAlternating(benchmark::State& state) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchturns.h"
 #include "core/base/iconv.h"
 #include "core/base/program.h"
 #include "core/base/ui4qm.h"
@@ -201,12 +202,7 @@ void BM_FrameTextCachedAndNot(benchmark::State& state) {
   }
   SetTextCacheSize(kTextCacheLines);
   SDL_AAFont = saved;
-  std::sort(cached.begin(), cached.end());
-  std::sort(uncached.begin(), uncached.end());
-  const double c = cached[cached.size() / 2], u = uncached[uncached.size() / 2];
-  state.counters["cached_ms"] = c;
-  state.counters["uncached_ms"] = u;
-  state.counters["ratio_cached_to_not"] = u > 0 ? c / u : 0;
+  benchturns::ReportPair(state, "uncached_ms", uncached, "cached_ms", cached, "ratio_cached_to_not");
 }
 BENCHMARK(BM_FrameTextCachedAndNot)->ArgName("smooth")->Arg(0)->Arg(1)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
