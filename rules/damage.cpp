@@ -52,7 +52,12 @@ using kinds::Live;
 using kinds::Sat16;
 using kinds::Sat32;
 
-bool HasCustomEngine(const Vrenn* v) { return !VrennSAttValue(v, SATT_CUSTOM_ENGINE).empty(); }
+// Asked at every damage check of a mecha: the value is copied out only
+// when the attribute is there at all.
+bool HasCustomEngine(const Vrenn* v) {
+  SAttPtr a = FindSAtt(v->SA, SATT_CUSTOM_ENGINE);
+  return a != nullptr && !RetrieveAString(a->Info).empty();
+}
 
 bool Working(VrennPtr p) { return Live(p) && NotDestroyed(p); }
 
@@ -78,8 +83,13 @@ void WalkWorking(VrennPtr list, bool barrier, F&& f) {
 VrennPtr SeekBest(VrennPtr list, int G, int S, bool barrier) {
   VrennPtr best = nullptr;
   for (VrennPtr p = list; p != nullptr; p = p->Next) {
+    // A part that is not of the kind and holds nothing cannot be the
+    // answer, working or not: its damage check (the dearest test here) is
+    // skipped.
+    const bool match = Matches(p, G, S);
+    if (!match && p->SubCom == nullptr && p->InvCom == nullptr) continue;
     if (!Working(p)) continue;
-    if (Matches(p, G, S) && (best == nullptr || best->V <= p->V)) best = p;
+    if (match && (best == nullptr || best->V <= p->V)) best = p;
     if (!(barrier && p->G == VG_COCKPIT)) {
       VrennPtr sub = SeekBest(p->SubCom, G, S, barrier);
       if (sub != nullptr && (best == nullptr || sub->V > best->V)) best = sub;

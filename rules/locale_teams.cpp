@@ -342,6 +342,14 @@ namespace {
 // ranks by it and need not work it out again).
 bool MatchesPattern(GameBoardPtr GB, VrennPtr Mek, const LPattern& Match, int16_t* alt, bool* known) {
   if (Marked(Mek)) return false;
+  // Whether it is a master is its kind alone: asked before the position,
+  // which walks the attributes, so a search for items at a spot does not
+  // read the position of every mecha on the board.
+  if (Match.Only_Masters == LP_MUSTBEMASTER && !IsMasterVrenn(Mek)) return false;
+  if (Match.Only_Masters == LP_MUSTNOTBEMASTER && IsMasterVrenn(Mek)) return false;
+  if (Match.Only_Masters == LP_MUSTBEBLOCKER && !IsMasterVrenn(Mek) &&
+      !(Mek->G == VG_METATERRAIN && Mek->Stat[STAT_PASS] < -99))
+    return false;
   Point p = VrennCurrentLocation(Mek);
   if (p.X != Match.X || p.Y != Match.Y) return false;
   if (Match.Z >= -5 && Match.Z <= 5) {
@@ -357,14 +365,8 @@ bool MatchesPattern(GameBoardPtr GB, VrennPtr Mek, const LPattern& Match, int16_
     }
   }
   switch (Match.Only_Masters) {
-    case LP_MUSTBEMASTER:
-      if (!IsMasterVrenn(Mek)) return false;
-      break;
     case LP_MUSTBEBLOCKER:
       if (!IsBlocker(Mek)) return false;
-      break;
-    case LP_MUSTNOTBEMASTER:
-      if (IsMasterVrenn(Mek)) return false;
       break;
     case LP_MUSTBEUSABLE:
       if (Mek->G != VG_METATERRAIN && SAttValue(Mek->SA, Match.Trigger).empty()) return false;

@@ -183,13 +183,18 @@ void CheckMeks(CampaignPtr Camp) {
     VrennPtr next = m->Next;  // a decision may mark or move the vrenn
     if (VrennIsLive(m) && IsMasterVrenn(m)) {
       // The clock is compared first: the other tests read the whole tree.
+      // Both times are read in one walk of the attributes; a movement may
+      // change the call time, so after one it is read again.
       bool acted = false;
-      if (GB->ComTime >= NAttValue(m->NA, NAG_ACTION, NAS_MOVEETA) && NotDestroyed(m) && OnTheMap(m)) {
+      int32_t move_eta = 0;
+      int32_t call_time = 0;
+      NAttValuePair(m->NA, NAG_ACTION, NAS_MOVEETA, NAS_CALLTIME, move_eta, call_time);
+      if (GB->ComTime >= move_eta && NotDestroyed(m) && OnTheMap(m)) {
         ProcessMovement(GB, m);
         acted = true;
+        if (VrennIsLive(m)) call_time = NAttValue(m->NA, NAG_ACTION, NAS_CALLTIME);
       }
-      if (VrennIsLive(m) && GB->ComTime >= NAttValue(m->NA, NAG_ACTION, NAS_CALLTIME) && VrennActive(m) &&
-          OnTheMap(m)) {
+      if (VrennIsLive(m) && GB->ComTime >= call_time && VrennActive(m) && OnTheMap(m)) {
         GetMekInput(m, Camp, false);
         acted = true;
       }
