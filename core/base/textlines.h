@@ -26,6 +26,10 @@ public:
   // The next line without its "\n" and trailing "\r"s; false at the end of
   // the input (or when it cannot be read).
   bool ReadLine(std::string& line);
+  // The same line as a view, valid until the next read of this input: a
+  // reader of many lines parses them where they lie, without a copy.
+  // Either form may follow the other.
+  bool ReadLineView(std::string_view& line);
   int64_t LineNumber() const { return line_no_; }  // of the line last read
   bool Failed() const { return failed_; }          // a read error, not the end
 
@@ -33,10 +37,37 @@ protected:
   // Reads the raw next line (without "\n"), at most TEXT_LINE_LIMIT bytes
   // of it; false at the end.
   virtual bool RawLine(std::string& line) = 0;
+  // RawLine as a view; inputs that hold their text in a buffer give it in
+  // place, the others read through RawLine into a line of their own.
+  virtual bool RawView(std::string_view& line);
+  // RawLine for inputs that override RawView: a copy of the view.
+  bool CopyOfView(std::string& line);
   bool failed_ = false;
 
 private:
   int64_t line_no_ = 0;
+  std::string own_;
+};
+
+// An input that keeps its text in a buffer of its own and gives its lines
+// in place: Fill supplies the next bytes (0 at the end). A line longer than
+// TEXT_LINE_LIMIT keeps its first TEXT_LINE_LIMIT bytes and the buffer
+// never holds more than that of it.
+class BufferedTextIn : public TextIn {
+protected:
+  bool RawLine(std::string& line) override;
+  bool RawView(std::string_view& line) override;
+  // Puts at most room bytes at dst; the number put, 0 at the end (with
+  // failed_ set when the input could not be read).
+  virtual std::size_t Fill(char* dst, std::size_t room) = 0;
+
+private:
+  bool More();  // false at the end
+  std::string buf_;
+  std::size_t pos_ = 0;   // the start of the next line in buf_
+  std::size_t size_ = 0;  // bytes of buf_ in use
+  bool end_ = false;
+  bool skipping_ = false;  // dropping the rest of an overlong line
 };
 
 class TextOut {
@@ -44,6 +75,10 @@ public:
   virtual ~TextOut() = default;
   // Writes the text and "\n"; false once any write has failed.
   virtual bool WriteLine(std::string_view line) = 0;
+  // Writes a block of whole lines, each with its "\n": writers of many
+  // lines gather them and hand them over in large pieces. By default it
+  // goes line by line through WriteLine.
+  virtual bool Write(std::string_view lines);
   bool Failed() const { return failed_; }
 
 protected:
@@ -64,18 +99,15 @@ private:
 // FileTextIn that reads the file in large pieces: for a reader that has
 // the file to itself (it reads ahead, so nothing else may read the file
 // after it), such as a campaign save of many megabytes.
-class ChunkedFileTextIn : public TextIn {
+class ChunkedFileTextIn : public BufferedTextIn {
 public:
   explicit ChunkedFileTextIn(std::FILE* f) : f_(f) {}
 
 protected:
-  bool RawLine(std::string& line) override;
+  std::size_t Fill(char* dst, std::size_t room) override;
 
 private:
   std::FILE* f_;
-  std::string buf_;
-  std::size_t pos_ = 0;
-  bool end_ = false;
 };
 
 class StringTextIn : public TextIn {
@@ -84,6 +116,7 @@ public:
 
 protected:
   bool RawLine(std::string& line) override;
+  bool RawView(std::string_view& line) override;
 
 private:
   std::string_view text_;
@@ -94,6 +127,7 @@ class FileTextOut : public TextOut {
 public:
   explicit FileTextOut(std::FILE* f) : f_(f) {}
   bool WriteLine(std::string_view line) override;
+  bool Write(std::string_view lines) override;
 
 private:
   std::FILE* f_;
@@ -103,6 +137,7 @@ class StringTextOut : public TextOut {
 public:
   explicit StringTextOut(std::string& out) : out_(out) {}
   bool WriteLine(std::string_view line) override;
+  bool Write(std::string_view lines) override;
 
 private:
   std::string& out_;
@@ -112,6 +147,7 @@ class SafeFileTextOut : public TextOut {
 public:
   explicit SafeFileTextOut(plat::SafeFile& f) : f_(f) {}
   bool WriteLine(std::string_view line) override;
+  bool Write(std::string_view lines) override;
 
 private:
   plat::SafeFile& f_;

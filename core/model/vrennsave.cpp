@@ -1,10 +1,14 @@
 #include "core/model/vrennsave.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/base/errmsg.h"
 #include "core/base/saturate.h"
@@ -16,70 +20,187 @@ namespace {
 // ---------------------------------------------------------------------------
 // Writing.
 
-void AppendNumber(std::string& s, int32_t n) {
-  char buf[16];
-  auto r = std::to_chars(buf, buf + sizeof buf, n);
-  s.append(buf, r.ptr);
-}
-
 // The stats a fresh vrenn of the same kind gets under the same parent: the
-// writer leaves them out and the reader restores them.
-VrennStats DefaultStats(VrennPtr v) {
-  VrennPtr fresh = NewVrenn(v->Parent);
-  fresh->G = v->G;
-  fresh->S = v->S;
-  fresh->V = v->V;
-  InitVrenn(fresh);
-  VrennStats stats = fresh->Stat;
-  fresh->Parent = nullptr;  // it hangs in no list
-  DisposeVrenn(fresh);
-  return stats;
-}
-
-void WriteForest(TextOut& out, VrennPtr list) {
-  std::string line;
-  for (VrennPtr v = list; v && !out.Failed(); v = v->Next) {
-    line = "0 ";
-    AppendNumber(line, v->G);
-    line += ' ';
-    AppendNumber(line, v->S);
-    line += ' ';
-    AppendNumber(line, v->V);
-    line += ' ';
-    AppendNumber(line, v->Scale);
-    out.WriteLine(line);
-
-    VrennStats def = DefaultStats(v);
-    line = "Stats ";
-    for (int i = 1; i <= NumVrennStats; ++i) {
-      if (v->Stat[i] == def[i]) continue;
-      AppendNumber(line, i);
-      line += ' ';
-      AppendNumber(line, v->Stat[i]);
-      line += ' ';
+// writer leaves them out and the reader restores them. A kind's
+// initialiser sets stats from the vrenn's own G, S and V and from the
+// parent's kind and stats (a clip takes its weapon's magazine), so they are
+// worked out once for each such combination and remembered for the rest
+// of the save.
+class DefaultStats {
+public:
+  const VrennStats& Of(VrennPtr v) {
+    Key key{};
+    key.k[0] = v->G;
+    key.k[1] = v->S;
+    key.k[2] = v->V;
+    if (const Vrenn* p = v->Parent) {
+      key.k[3] = 1;
+      key.k[4] = p->G;
+      key.k[5] = p->S;
+      key.k[6] = p->V;
+      for (int i = 1; i <= NumVrennStats; ++i) key.k[6 + i] = p->Stat[i];
     }
-    out.WriteLine(line);
-
-    for (NAttPtr n = v->NA; n; n = n->Next) {
-      line = "0 ";
-      AppendNumber(line, n->G);
-      line += ' ';
-      AppendNumber(line, n->S);
-      line += ' ';
-      AppendNumber(line, n->V);
-      out.WriteLine(line);
-    }
-    out.WriteLine("-1");
-
-    for (SAttPtr a = v->SA; a; a = a->Next)
-      if (a->Info.find('<') != std::string::npos) out.WriteLine(a->Info);
-    out.WriteLine("Z");
-
-    WriteForest(out, v->InvCom);
-    WriteForest(out, v->SubCom);
+    if (have_last_ && key == last_key_) return *last_;
+    auto it = known_.find(key);
+    if (it == known_.end()) it = known_.emplace(key, Fresh(v)).first;
+    last_key_ = key;
+    last_ = &it->second;
+    have_last_ = true;
+    return *last_;
   }
-  out.WriteLine("-1");
-}
+
+private:
+  struct Key {
+    int16_t k[7 + NumVrennStats];
+    bool operator==(const Key& o) const { return std::memcmp(k, o.k, sizeof k) == 0; }
+  };
+  struct Hash {
+    std::size_t operator()(const Key& key) const {
+      uint64_t h = 14695981039346656037ull;
+      for (int16_t x : key.k) {
+        h ^= static_cast<uint16_t>(x);
+        h *= 1099511628211ull;
+      }
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+
+  // A throwaway vrenn initialised under the parent. It hangs under a copy
+  // of the parent that has no lists: the initialiser asks whether the new
+  // vrenn is one of the parent's sub-components, and for a vrenn in no list
+  // the answer is no whatever it looks at, so it need not walk every
+  // sibling to find that out.
+  static VrennStats Fresh(VrennPtr v) {
+    Vrenn stand_in{};
+    VrennPtr parent = nullptr;
+    if (v->Parent != nullptr) {
+      stand_in = *v->Parent;
+      stand_in.SubCom = nullptr;
+      stand_in.InvCom = nullptr;
+      parent = &stand_in;
+    }
+    VrennPtr fresh = NewVrenn(parent);
+    fresh->G = v->G;
+    fresh->S = v->S;
+    fresh->V = v->V;
+    InitVrenn(fresh);
+    VrennStats stats = fresh->Stat;
+    fresh->Parent = nullptr;  // it hangs in no list
+    DisposeVrenn(fresh);
+    return stats;
+  }
+
+  std::unordered_map<Key, VrennStats, Hash> known_;
+  Key last_key_{};
+  const VrennStats* last_ = nullptr;
+  bool have_last_ = false;
+};
+
+// The save text is gathered in a buffer and handed to the output in large
+// blocks of whole lines.
+class Writer {
+public:
+  explicit Writer(TextOut& out) : out_(out), buf_(new char[kSize]) {}
+
+  // Purges each vrenn's removed attributes as it comes to it, then writes
+  // it; false once a write failed.
+  bool Forest(VrennPtr list) {
+    for (VrennPtr v = list; v && !failed_; v = v->Next) {
+      PurgeSAtt(v->SA);
+      PurgeNAtt(v->NA);
+      char* p = Room(64);
+      *p++ = '0';
+      p = Num(p, v->G);
+      p = Num(p, v->S);
+      p = Num(p, v->V);
+      p = Num(p, v->Scale);
+      *p++ = '\n';
+      std::memcpy(p, "Stats ", 6);
+      p += 6;
+      used_ = static_cast<std::size_t>(p - buf_.get());
+
+      const VrennStats& def = defaults_.Of(v);
+      p = Room(NumVrennStats * 14 + 8);
+      for (int i = 1; i <= NumVrennStats; ++i) {
+        if (v->Stat[i] == def[i]) continue;
+        *p++ = static_cast<char>('0' + i);
+        *p++ = ' ';
+        p = std::to_chars(p, p + 8, v->Stat[i]).ptr;
+        *p++ = ' ';
+      }
+      *p++ = '\n';
+      used_ = static_cast<std::size_t>(p - buf_.get());
+
+      for (NAttPtr n = v->NA; n; n = n->Next) {
+        p = Room(48);
+        *p++ = '0';
+        p = Num(p, n->G);
+        p = Num(p, n->S);
+        p = Num(p, n->V);
+        *p++ = '\n';
+        used_ = static_cast<std::size_t>(p - buf_.get());
+      }
+      Text("-1\n");
+
+      for (SAttPtr a = v->SA; a; a = a->Next) {
+        const std::string& info = a->Info;
+        if (std::memchr(info.data(), '<', info.size()) == nullptr) continue;
+        Line(info);
+      }
+      Text("Z\n");
+
+      if (!Forest(v->InvCom) || !Forest(v->SubCom)) return false;
+    }
+    Text("-1\n");
+    return !failed_;
+  }
+
+  bool Finish() {
+    Flush();
+    return !failed_;
+  }
+
+private:
+  static constexpr std::size_t kSize = 1 << 16;
+
+  // At least n bytes free at the end of the buffer (n well below kSize).
+  char* Room(std::size_t n) {
+    if (used_ + n > kSize) Flush();
+    return buf_.get() + used_;
+  }
+  // A blank and the number.
+  static char* Num(char* p, int32_t n) {
+    *p++ = ' ';
+    return std::to_chars(p, p + 12, n).ptr;
+  }
+  void Text(std::string_view s) {
+    char* p = Room(s.size());
+    std::memcpy(p, s.data(), s.size());
+    used_ += s.size();
+  }
+  // A line of any length and its end.
+  void Line(std::string_view s) {
+    if (s.size() + 1 > kSize / 2) {
+      Flush();
+      if (!failed_ && !out_.WriteLine(s)) failed_ = true;
+      return;
+    }
+    char* p = Room(s.size() + 1);
+    std::memcpy(p, s.data(), s.size());
+    p[s.size()] = '\n';
+    used_ += s.size() + 1;
+  }
+  void Flush() {
+    if (used_ > 0 && !failed_ && !out_.Write(std::string_view(buf_.get(), used_))) failed_ = true;
+    used_ = 0;
+  }
+
+  TextOut& out_;
+  std::unique_ptr<char[]> buf_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+  DefaultStats defaults_;
+};
 
 // ---------------------------------------------------------------------------
 // Reading.
@@ -127,9 +248,121 @@ using sat::kI32Min;
 // claims more is damaged.
 constexpr int kMaxAttributes = sat::kI16Max;
 
+// The string attributes of the vrenn being read, by label, so that each
+// line is stored without a walk along the list. A line in the plain form
+// "LABEL <value>" (a label of visible ASCII, blanks, then the value) replaces
+// the entry that carries its label or goes at the end, just as SetSAtt
+// does; a line in any other form, and every line after it in the same
+// vrenn, goes through SetSAtt itself.
+class StringTable {
+public:
+  void Start(SAttPtr& list) {
+    list_ = &list;
+    tail_ = nullptr;
+    entries_.clear();
+    many_.clear();
+    plain_ = true;
+    // Entries the kind's initialiser made.
+    for (SAttPtr a = list; a; a = a->Next) {
+      tail_ = a;
+      uint64_t h = 0;
+      if (KeyOfEntry(a->Info, h) && Find(h) == nullptr) Add(h, a);
+    }
+  }
+
+  void Set(std::string_view line) {
+    std::size_t label_end = 0;
+    if (plain_ && PlainForm(line, label_end)) {
+      const std::string_view label = line.substr(0, label_end);
+      const uint64_t h = KeyOfLabel(label);
+      SAttPtr found = Find(h);
+      if (found != nullptr && !LabelsMatch(found->Info, label)) {
+        plain_ = false;  // two labels, one hash: let SetSAtt sort it out
+      } else {
+        if (found == nullptr) {
+          found = AppendSAttAfter(*list_, tail_);
+          tail_ = found;
+          Add(h, found);
+        }
+        found->Info.assign(line);
+        return;
+      }
+    }
+    plain_ = false;
+    SetSAtt(*list_, line);
+  }
+
+private:
+  static constexpr std::size_t kFew = 24;
+
+  static bool Blank(char c) { return c == ' ' || c == '\t'; }
+  static char Up(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+  static void Mix(uint64_t& h, char c) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+
+  // "LABEL <value>" with a non-empty value, short enough to be kept whole:
+  // SetSAtt's label is then LABEL, and an entry carries it exactly when the
+  // blanks-free, upper-cased text before its first "<" is LABEL.
+  static bool PlainForm(std::string_view line, std::size_t& label_end) {
+    if (line.size() > SATT_MAX_LEN) return false;
+    std::size_t i = 0;
+    while (i < line.size() && line[i] > ' ' && line[i] < 127 && line[i] != '<' && line[i] != '>') ++i;
+    if (i == 0) return false;
+    std::size_t j = i;
+    while (j < line.size() && Blank(line[j])) ++j;
+    if (j == i || j >= line.size() || line[j] != '<') return false;
+    // The value: up to the first ">" (none stands before the "<").
+    if (j + 1 >= line.size() || line[j + 1] == '>') return false;
+    label_end = i;
+    return true;
+  }
+  static uint64_t KeyOfLabel(std::string_view label) {
+    uint64_t h = 14695981039346656037ull;
+    for (char c : label) Mix(h, Up(c));
+    return h;
+  }
+  // The key of an entry already in the list: its text before the first
+  // "<", without blanks, upper-cased; false when it has no "<" (no label
+  // finds it).
+  static bool KeyOfEntry(const std::string& info, uint64_t& h) {
+    h = 14695981039346656037ull;
+    for (char c : info) {
+      if (c == '<') return true;
+      if (!Blank(c)) Mix(h, Up(c));
+    }
+    return false;
+  }
+
+  SAttPtr Find(uint64_t h) const {
+    if (!many_.empty()) {
+      auto it = many_.find(h);
+      return it == many_.end() ? nullptr : it->second;
+    }
+    for (const auto& e : entries_)
+      if (e.first == h) return e.second;
+    return nullptr;
+  }
+  void Add(uint64_t h, SAttPtr a) {
+    if (many_.empty() && entries_.size() < kFew) {
+      entries_.emplace_back(h, a);
+      return;
+    }
+    if (many_.empty()) many_.insert(entries_.begin(), entries_.end());
+    many_.emplace(h, a);
+  }
+
+  SAttPtr* list_ = nullptr;
+  SAttPtr tail_ = nullptr;
+  std::vector<std::pair<uint64_t, SAttPtr>> entries_;
+  std::unordered_map<uint64_t, SAttPtr> many_;
+  bool plain_ = true;
+};
+
 class Reader {
 public:
-  explicit Reader(TextIn& in) : in_(in) {}
+  Reader(TextIn& in, bool file_order) : in_(in), file_order_(file_order) {}
 
   bool Forest(VrennPtr parent, VrennPtr& head, int depth) {
     VrennPtr tail = LastVrenn(head);  // after anything the kind's initialiser made
@@ -150,15 +383,22 @@ public:
         return Fail("a record line needs G, S, V and Scale as 16-bit numbers");
       if (!words.AtEnd()) return Fail("unexpected text after the record line");
       VrennPtr nv = NewVrenn(parent);
+      nv->G = static_cast<int16_t>(g);
+      nv->S = static_cast<int16_t>(s);
+      nv->V = static_cast<int16_t>(v);
+      // The kind's initialiser runs with the new vrenn in its list, as it
+      // would be in play; it stands at the front for that moment, where a
+      // look for it in the list finds it at once, and then moves to the end.
+      nv->Next = head;
+      head = nv;
+      InitVrenn(nv);
+      head = nv->Next;
+      nv->Next = nullptr;
       if (tail)
         tail->Next = nv;
       else
         head = nv;
       tail = nv;
-      nv->G = static_cast<int16_t>(g);
-      nv->S = static_cast<int16_t>(s);
-      nv->V = static_cast<int16_t>(v);
-      InitVrenn(nv);
       DisposeNAtt(nv->NA);
       nv->Scale = static_cast<int16_t>(scale);
       if (!Stats(nv) || !NumericAttributes(nv) || !StringAttributes(nv)) return false;
@@ -171,7 +411,8 @@ public:
 
 private:
   bool Line() {
-    if (in_.ReadLine(line_)) return true;
+    if (in_.ReadLineView(line_)) return true;
+    line_ = std::string_view();
     at_end_ = true;
     if (in_.Failed()) read_error_ = true;
     return false;
@@ -221,8 +462,14 @@ private:
     return true;
   }
 
+  // The lines are gathered first. When no value is 0 and no group and
+  // slot come twice (what the writer makes), one SetNAtt after another
+  // would only ever put a new node in front, so the nodes are made that
+  // way at once (or in file order, when asked for); otherwise SetNAtt
+  // itself takes the lines one by one.
   bool NumericAttributes(VrennPtr v) {
-    int count = 0;
+    nas_.clear();
+    bool plain = true;
     for (;;) {
       if (!Line()) return Fail("the text ends inside a record");
       Words words(line_);
@@ -230,29 +477,89 @@ private:
       int64_t first = 0;
       if (!words.Next(w) || !ParseInt(w, kI32Min, kI32Max, first))
         return Fail("a numeric attribute line does not begin with a number");
-      if (first == -1) return true;
+      if (first == -1) break;
       if (first != 0) continue;
       int64_t g, s, value;
       if (!Int(words, kI16Min, kI16Max, g) || !Int(words, kI16Min, kI16Max, s) || !Int(words, kI32Min, kI32Max, value))
         return Fail("a numeric attribute needs a 16-bit group and slot and a 32-bit value");
       if (!words.AtEnd()) return Fail("unexpected text after a numeric attribute");
-      if (++count > kMaxAttributes) return Fail("a vrenn has too many numeric attributes");
-      SetNAtt(v->NA, static_cast<int16_t>(g), static_cast<int16_t>(s), static_cast<int32_t>(value));
+      if (nas_.size() >= static_cast<std::size_t>(kMaxAttributes))
+        return Fail("a vrenn has too many numeric attributes");
+      if (value == 0) plain = false;
+      nas_.push_back({static_cast<int16_t>(g), static_cast<int16_t>(s), static_cast<int32_t>(value)});
     }
+    if (plain) plain = !HasDuplicateKey();
+    if (plain && file_order_) {
+      NAttPtr* link = &v->NA;
+      for (const NA& a : nas_) {
+        NAttPtr n = CreateNAtt(*link);
+        n->G = a.g;
+        n->S = a.s;
+        n->V = a.v;
+        link = &n->Next;
+      }
+    } else if (plain) {
+      for (const NA& a : nas_) {
+        NAttPtr n = CreateNAtt(v->NA);
+        n->G = a.g;
+        n->S = a.s;
+        n->V = a.v;
+      }
+    } else {
+      for (const NA& a : nas_) SetNAtt(v->NA, a.g, a.s, a.v);
+      if (file_order_) ReverseNAtt(v->NA);
+    }
+    return true;
+  }
+
+  bool HasDuplicateKey() {
+    auto key = [](const NA& a) { return (static_cast<uint32_t>(static_cast<uint16_t>(a.g)) << 16) | static_cast<uint16_t>(a.s); };
+    const std::size_t n = nas_.size();
+    if (n <= 16) {
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+          if (key(nas_[i]) == key(nas_[j])) return true;
+      return false;
+    }
+    keys_.clear();
+    for (const NA& a : nas_) keys_.push_back(key(a));
+    std::sort(keys_.begin(), keys_.end());
+    return std::adjacent_find(keys_.begin(), keys_.end()) != keys_.end();
+  }
+
+  static void ReverseNAtt(NAttPtr& list) {
+    NAttPtr in_order = nullptr;
+    while (list != nullptr) {
+      NAttPtr n = list;
+      list = n->Next;
+      n->Next = in_order;
+      in_order = n;
+    }
+    list = in_order;
   }
 
   bool StringAttributes(VrennPtr v) {
     int count = 0;
+    strings_.Start(v->SA);
     for (;;) {
       if (!Line()) return Fail("the text ends inside a record");
-      if (line_.find('<') == std::string::npos) return true;  // normally "Z"
+      if (std::memchr(line_.data(), '<', line_.size()) == nullptr) return true;  // normally "Z"
       if (++count > kMaxAttributes) return Fail("a vrenn has too many string attributes");
-      SetSAtt(v->SA, line_);
+      strings_.Set(line_);
     }
   }
 
+  struct NA {
+    int16_t g, s;
+    int32_t v;
+  };
+
   TextIn& in_;
-  std::string line_;
+  const bool file_order_;
+  std::string_view line_;
+  std::vector<NA> nas_;
+  std::vector<uint32_t> keys_;
+  StringTable strings_;
   bool ok_ = true;
   bool read_error_ = false;
   bool at_end_ = false;
@@ -261,9 +568,12 @@ private:
 }  // namespace
 
 bool WriteCVrenns(TextOut& out, VrennPtr forest) {
-  Purge_Att(forest);
-  WriteForest(out, forest);
-  if (out.Failed()) {
+  Writer w(out);
+  const bool ok = w.Forest(forest) && w.Finish();
+  if (!ok || out.Failed()) {
+    // The writer stops at the failure; what it did not reach is purged
+    // all the same, as a save that went through would have left it.
+    Purge_Att(forest);
     ErrorMessage_Fork("ERROR: WriteCVrenns(): the save text could not be written.");
     return false;
   }
@@ -275,14 +585,20 @@ bool WriteCVrenns(std::FILE* f, VrennPtr forest) {
   return WriteCVrenns(out, forest);
 }
 
-VrennPtr ReadCVrenns(TextIn& in, bool* ok) {
-  Reader reader(in);
+namespace {
+VrennPtr Read(TextIn& in, bool* ok, bool file_order) {
+  Reader reader(in, file_order);
   VrennPtr head = nullptr;
   bool good = reader.Forest(nullptr, head, 1);
   if (!good) DisposeVrenn(head);
   if (ok) *ok = good;
   return head;
 }
+}  // namespace
+
+VrennPtr ReadCVrenns(TextIn& in, bool* ok) { return Read(in, ok, false); }
+
+VrennPtr ReadCVrennsInFileOrder(TextIn& in, bool* ok) { return Read(in, ok, true); }
 
 VrennPtr ReadCVrenns(std::FILE* f, bool* ok) {
   FileTextIn in(f);

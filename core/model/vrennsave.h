@@ -36,6 +36,9 @@ bool WriteCVrenns(std::FILE* f, VrennPtr forest);
 VrennPtr ReadCVrenns(TextIn& in, bool* ok = nullptr);
 VrennPtr ReadCVrenns(std::FILE* f, bool* ok = nullptr);
 
+// ReadCVrenns followed by RestoreNAttFileOrder, in one pass.
+VrennPtr ReadCVrennsInFileOrder(TextIn& in, bool* ok = nullptr);
+
 // ReadCVrenns gives each vrenn's numeric attributes in reverse file order
 // (callers rely on that); this turns every list of the forest, and of the
 // trees below it, round again, so that a tree read and written again gives

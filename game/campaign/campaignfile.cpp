@@ -59,7 +59,9 @@ public:
   }
   bool Forest(const char* what, VrennPtr& out) {
     bool ok = false;
-    out = ReadCVrenns(in_, &ok);
+    // In file order, so that a campaign read and written again gives the
+    // same bytes.
+    out = ReadCVrennsInFileOrder(in_, &ok);
     if (!ok) return Fail(std::string(what) + " is damaged (see the line before)");
     return true;
   }
@@ -181,9 +183,6 @@ CampaignPtr ReadCampaign(TextIn& F, std::string* Why) {
     r.Fail("scene number " + std::to_string(scene_no) + " names no scene of the adventure");
     return fail();
   }
-  // Read and written again, a campaign gives the same bytes.
-  RestoreNAttFileOrder(gb->Meks);
-  RestoreNAttFileOrder(camp->Source);
   gb->Scene = scene;
   camp->GB = gb;
   gb = nullptr;

@@ -34,12 +34,9 @@ GzTextIn::~GzTextIn() {
   if (z_->open) inflateEnd(&z_->s);
 }
 
-bool GzTextIn::Fill() {
-  if (done_) return false;
-  out_.erase(0, pos_);
-  pos_ = 0;
-  const std::size_t had = out_.size();
-  while (out_.size() == had) {
+std::size_t GzTextIn::Fill(char* dst, std::size_t room) {
+  if (done_) return 0;
+  for (;;) {
     if (z_->s.avail_in == 0) {
       const std::size_t n = std::fread(z_->in, 1, kChunk, f_);
       if (n == 0) {
@@ -51,17 +48,15 @@ bool GzTextIn::Fill() {
           failed_ = true;
           error_ = "the compressed data ends early";
         }
-        return false;
+        return 0;
       }
       z_->s.next_in = z_->in;
       z_->s.avail_in = static_cast<uInt>(n);
     }
-    const std::size_t at = out_.size();
-    out_.resize(at + kChunk);
-    z_->s.next_out = reinterpret_cast<Bytef*>(&out_[at]);
-    z_->s.avail_out = static_cast<uInt>(kChunk);
+    z_->s.next_out = reinterpret_cast<Bytef*>(dst);
+    z_->s.avail_out = static_cast<uInt>(room);
     const int rc = inflate(&z_->s, Z_NO_FLUSH);
-    out_.resize(at + kChunk - z_->s.avail_out);
+    const std::size_t made = room - z_->s.avail_out;
     if (rc == Z_STREAM_END) {
       // gzip files may hold several members one after the other.
       z_->between_members = true;
@@ -69,30 +64,13 @@ bool GzTextIn::Fill() {
     } else if (rc == Z_OK || (rc == Z_BUF_ERROR && z_->s.avail_in == 0)) {
       z_->between_members = false;
     } else {
+      // What came before the damage is still given; then the input ends.
       done_ = true;
       failed_ = true;
       error_ = std::string("the compressed data is damaged (") + (z_->s.msg ? z_->s.msg : "zlib error") + ")";
-      return false;
+      return made;
     }
-  }
-  return true;
-}
-
-bool GzTextIn::RawLine(std::string& line) {
-  line.clear();
-  bool any = false;
-  for (;;) {
-    if (pos_ >= out_.size() && !Fill()) return any;
-    const std::size_t end = out_.find('\n', pos_);
-    const std::size_t stop = end == std::string::npos ? out_.size() : end;
-    const std::size_t room = TEXT_LINE_LIMIT > line.size() ? TEXT_LINE_LIMIT - line.size() : 0;
-    line.append(out_, pos_, std::min(stop - pos_, room));
-    any = true;
-    pos_ = stop;
-    if (end != std::string::npos) {
-      ++pos_;
-      return true;
-    }
+    if (made > 0) return made;
   }
 }
 
@@ -118,6 +96,13 @@ bool GzTextOut::WriteLine(std::string_view line) {
   if (failed_) return false;
   in_.append(line);
   in_.push_back('\n');
+  if (in_.size() >= kChunk) Deflate(false);
+  return !failed_;
+}
+
+bool GzTextOut::Write(std::string_view lines) {
+  if (failed_) return false;
+  in_.append(lines);
   if (in_.size() >= kChunk) Deflate(false);
   return !failed_;
 }

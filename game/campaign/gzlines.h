@@ -17,22 +17,19 @@ class SafeFile;
 // them) from an open file. Damaged or truncated compressed data ends the
 // input with Failed() set and Error() saying why, so a reader sees the end
 // of its text where the damage begins and refuses it.
-class GzTextIn : public TextIn {
+class GzTextIn : public BufferedTextIn {
 public:
   explicit GzTextIn(std::FILE* f);
   ~GzTextIn() override;
   const std::string& Error() const { return error_; }
 
 protected:
-  bool RawLine(std::string& line) override;
+  std::size_t Fill(char* dst, std::size_t room) override;
 
 private:
-  bool Fill();  // more uncompressed bytes into out_; false at the end
   struct State;
   std::unique_ptr<State> z_;
   std::FILE* f_;
-  std::string out_;
-  std::size_t pos_ = 0;
   bool done_ = false;
   std::string error_;
 };
@@ -45,6 +42,7 @@ public:
   GzTextOut(plat::SafeFile& f, int level);
   ~GzTextOut() override;
   bool WriteLine(std::string_view line) override;
+  bool Write(std::string_view lines) override;
   bool Finish();
   const std::string& Error() const { return error_; }
 
