@@ -411,7 +411,7 @@ void PrepOpening() {
 }
 
 void RedrawOpening() {
-  SetupCombatDisplay();
+  SetupCombatDisplayAroundMap();  // the map below clears its own zone
   if (Animation_Phase != Opening_Last_Anim_Phase) {
     Opening_Last_Anim_Phase = Animation_Phase;
     LegEnds leg = Leg_Points(Opening_Phase);
