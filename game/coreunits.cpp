@@ -44,6 +44,7 @@
 #include "game/inventory/appearance.h"
 #include "game/inventory/backpack.h"
 #include "game/inventory/fieldhq.h"
+#include "game/hq/zorvahq.h"
 #include "game/inventory/pickup.h"
 #include "game/player/charview.h"
 #include "game/player/pcprops.h"
@@ -112,6 +113,7 @@ const UnitEntry kRules[] = {
     {"fieldhq", InitFieldHQMenu, DoneFieldHQMenu},
     {"appearance", InitAppearance, DoneAppearance},
     {"pcprops", InitPCProps, DonePCProps},
+    {"zorvahq", InitZorvaHQ, DoneZorvaHQ},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},
     // The plots' element table, and the team services the script engine

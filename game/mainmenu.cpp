@@ -12,8 +12,8 @@
 #include "game/chargen/randchar.h"
 #include "game/campaign/navigate.h"
 #include "game/campaign/startcampaign.h"
+#include "game/hq/zorvahq.h"
 #include "game/mapedit/mapedit.h"
-#include "game/skirmish.h"
 
 namespace {
 
@@ -22,13 +22,6 @@ constexpr const char* kVersionNumber = "1.100";
 constexpr const char* kBuildTag = "BIN: I18N 2016031801";
 
 std::string Item(const char* Key) { return I18N_MsgString(kSection, Key); }
-
-// A mode whose part of the game is not there yet says so, waits for a key
-// so the line is read (the menu clears the console), and returns.
-void NotYet(const char* Key) {
-  DialogMsg(Item(Key));
-  EndOfGameMoreKey();
-}
 
 // The title backdrop behind the menu (graphical program), with the
 // message console over it.
@@ -64,13 +57,8 @@ std::string MainMenuCaption() {
 
 void MainMenuDispatch(int32_t N) {
   switch (N) {
-    case MM_NEWUNIT:
-      // Until the headquarters exist, a new unit goes straight into a
-      // skirmish with a lance bought for it.
-      DialogMsg(Item("Skirmish instead of the headquarters"));
-      PlainSkirmish();
-      break;
-    case MM_LOADUNIT: NotYet("Loading units is not ready yet"); break;
+    case MM_NEWUNIT: CreateNewUnit(); break;
+    case MM_LOADUNIT: LoadUnit(); break;
     case MM_CREATECHARACTER:
       GenerateNewPC();
       // The menu empties the console when it comes back, so what the

@@ -626,6 +626,20 @@ std::string CharacterFileName(const std::string& Name) {
   return PlayerFileName(SAVE_GAME_DIRECTORY, BareFileName(clean));
 }
 
+bool WriteSaveForest(const std::string& File, VrennPtr Forest) {
+  plat::SafeFile out;
+  bool ok = out.Open(File);
+  if (ok) {
+    SafeFileTextOut text(out);
+    ok = WriteCVrenns(text, Forest);
+    if (ok)
+      ok = out.Commit();
+    else
+      out.Abort();
+  }
+  return ok;
+}
+
 bool SaveChar(VrennPtr PC) {
   VrennPtr who = FirstPrimaryCharacter(PC);
   if (who == nullptr) return true;
@@ -636,16 +650,7 @@ bool SaveChar(VrennPtr PC) {
     DialogMsg(ReplaceHash(I18N_MsgString("SaveChar", "Failed"), name));
     return false;
   }
-  plat::SafeFile out;
-  bool ok = out.Open(file);
-  if (ok) {
-    SafeFileTextOut text(out);
-    ok = WriteCVrenns(text, PC);
-    if (ok)
-      ok = out.Commit();
-    else
-      out.Abort();
-  }
+  const bool ok = WriteSaveForest(file, PC);
   if (!ok) {
     ErrorMessage_Fork("ERROR: SaveChar: " + file + " could not be written");
     DialogMsg(ReplaceHash(I18N_MsgString("SaveChar", "Failed"), name));
@@ -653,12 +658,12 @@ bool SaveChar(VrennPtr PC) {
   return ok;
 }
 
-VrennPtr LoadChar(const std::string& FName) {
-  auto fail = [&](const std::string& why) -> VrennPtr {
-    ErrorMessage_Fork("ERROR: LoadChar: " + FName + ": " + why);
-    DialogMsg(ReplaceHash(I18N_MsgString("LoadChar", "Damaged"), FName));
+VrennPtr ReadSaveForest(const std::string& FName, std::string* Why) {
+  auto fail = [&](const char* why) -> VrennPtr {
+    if (Why) *Why = why;
     return nullptr;
   };
+  if (Why) Why->clear();
   std::FILE* f = plat::OpenFile(FName, "rb");
   if (f == nullptr) return fail("cannot open the file");
   bool ok = false;
@@ -672,14 +677,26 @@ VrennPtr LoadChar(const std::string& FName) {
   if (!ok) return fail("the file is damaged or cut short");
   if (trailing) {
     DisposeVrenn(list);
-    return fail("text follows the character");
+    return fail("text follows the saved vrenns");
   }
+  // Read and saved again, a file gives the very bytes it was read from.
+  RestoreNAttFileOrder(list);
+  return list;
+}
+
+VrennPtr LoadChar(const std::string& FName) {
+  auto fail = [&](const std::string& why) -> VrennPtr {
+    ErrorMessage_Fork("ERROR: LoadChar: " + FName + ": " + why);
+    DialogMsg(ReplaceHash(I18N_MsgString("LoadChar", "Damaged"), FName));
+    return nullptr;
+  };
+  std::string why;
+  VrennPtr list = ReadSaveForest(FName, &why);
+  if (list == nullptr) return fail(why.empty() ? "the file holds no character" : why);
   if (FirstPrimaryCharacter(list) == nullptr) {
     DisposeVrenn(list);
     return fail("the file holds no character");
   }
-  // Read and saved again, a character gives the very file it was read from.
-  RestoreNAttFileOrder(list);
   return list;
 }
 

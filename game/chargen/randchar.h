@@ -49,6 +49,17 @@ bool SaveChar(VrennPtr PC);
 // Reads a character file strictly: a damaged or truncated file, or one that
 // holds no character, gives nil with a log line and a dialog message.
 VrennPtr LoadChar(const std::string& FName);
+// The strict reader behind LoadChar, for every player file of saved vrenns
+// (characters, units): nil for a file that cannot be opened, is damaged or
+// cut short, or has text after its vrenns, with Why saying which (and
+// empty, with nil, for a file of no vrenns at all). The vrenns come back
+// with their attributes in file order, so a file read and written again is
+// the same file.
+VrennPtr ReadSaveForest(const std::string& FName, std::string* Why = nullptr);
+// Its writer: the forest through a temporary file renamed over File; false
+// when anything failed, the old file then as it was.
+bool WriteSaveForest(const std::string& File, VrennPtr Forest);
+
 
 // A file menu of the saved characters; the one chosen, read (nil when
 // the player cancels, when there is none or when it cannot be read).

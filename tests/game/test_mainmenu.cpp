@@ -66,37 +66,18 @@ TEST_F(MainMenuTest, VersionLinesChangeNothingAndTheConsoleIsEmptyAtEveryReturn)
   EXPECT_NE(Screen().find("Quellmark Zorva 1.100 BIN: I18N 2016031801, MSG: "), std::string::npos) << Screen();
 }
 
-TEST_F(MainMenuTest, EntriesWithoutTheirModeSaySoInOneLine) {
-  struct Case {
-    int32_t value;
-    const char* says;
-  } cases[] = {
-      {MM_LOADUNIT, "Loading a unit is not part of the game yet."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.says);
-    player.More();
-    ASSERT_TRUE(Play([&] { MainMenuDispatch(c.value); }));
-    std::vector<std::string> d = Dialog();
-    ASSERT_GE(d.size(), 2u);
-    EXPECT_EQ(d[d.size() - 2], std::string("> ") + c.says) << "the line, then the wait for a key";
-  }
-  // The version lines and unknown values do nothing at all.
+TEST_F(MainMenuTest, VersionLinesAndUnknownValuesDoNothing) {
   for (int32_t v : {MM_VERSION, 0, 99}) ASSERT_TRUE(Play([&] { MainMenuDispatch(v); }));
 }
 
-TEST_F(MainMenuTest, ANewUnitFightsASkirmishToItsEnd) {
-  testsupport::ResetState hooks(&ResetScenePlayerHooks);
-  Scene_Hooks.PlayerInput = [](VrennPtr Mek, CampaignPtr Camp) { GetAIInput(Mek, Camp->GB); };
+TEST_F(MainMenuTest, ANewUnitOpensTheHeadquarters) {
   testsupport::SavedState<bool> zorva(Enable_ZorvaMode);
   Enable_ZorvaMode = true;
-  SeedRandomGenerator(4);
-  player.Choose("New Zorva Unit").More().Choose("Quit Game");
+  player.Choose("New Zorva Unit").Type("Menu Test").Choose("Exit").Choose("Quit Game");
   ASSERT_TRUE(Play([] { MainMenu(); }));
-  bool ended = false;
-  for (const std::string& line : player.Transcript())
-    if (line.find("more") != std::string::npos) ended = true;
-  EXPECT_TRUE(ended) << "the outcome waited for a key";
+  const std::vector<std::string>& t = player.Transcript();
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_NE(t[2].find("(first \"Examine Characters\")"), std::string::npos) << t[2];
 }
 
 TEST_F(MainMenuTest, CreateCharacterOpensTheCreatorAndComesBack) {
