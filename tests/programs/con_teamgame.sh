@@ -37,13 +37,13 @@ k Enter
 k Enter
 k Enter
 k Enter
-check 'wait_for "You have purchased the Grenfang Brute."' "both are bought"
+check 'wait_for "You bought the Grenfang Brute."' "both are bought"
 k Escape
 check 'wait_for "\$40353"' "the credits are down by both prices"
 screen
 # Two characters made with the creator, each saved to its own file.
 k Down Down Enter
-check 'wait_for "Easy: the machine decides"' "the character creator opens"
+check 'wait_for "Easy mode"' "the character creator opens"
 k Enter
 k Down Enter
 k "Ilka Morrow" Enter
@@ -57,7 +57,7 @@ check 'wait_for "Oren Vask has been saved."' "the second character is saved"
 k Up Enter
 check 'wait_for "CHAIlka Morrow.txt"' "the character files are offered"
 k Enter
-check 'wait_for "Search Again"' "the character is shown with the question"
+check 'wait_for "Hire Character"' "the character is shown with the question"
 k Enter
 k Enter
 k Enter

@@ -43,9 +43,9 @@ TEST_F(TeamGame, AWholeGameFromTheMainMenu) {
   player.Choose("Beasts.txt").Choose("Rask Prowler").Choose("Buy Rask Prowler");
   player.Choose("Beasts.txt").Choose("Grenfang Brute").Choose("Buy Grenfang Brute").Choose("Exit");
   // Two characters, each to a file of their own, then hired.
-  player.Choose("Create New Character").Choose("Easy: the machine decides most things").Choose("Female");
+  player.Choose("Create New Character").Choose("Easy mode").Choose("Female");
   player.Type("Ilka Morrow");
-  player.Choose("Create New Character").Choose("Easy: the machine decides most things").Choose("Male");
+  player.Choose("Create New Character").Choose("Easy mode").Choose("Male");
   player.Type("Oren Vask");
   player.Choose("Hire Character").Choose("CHAIlka Morrow.txt").Choose("Hire Character");
   player.Choose("CHAOren Vask.txt").Choose("Hire Character").Choose("Exit");

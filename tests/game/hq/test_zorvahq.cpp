@@ -280,7 +280,7 @@ TEST_F(HQTest, BuyingSellingAndTooFewCredits) {
   EXPECT_EQ(Credits(unit), 10);
   EXPECT_EQ(unit->InvCom, nullptr);
   SetNAtt(unit->NA, NAG_EXPERIENCE, NAS_CREDITS, price + 5);
-  player.Choose("Search Again");
+  player.Choose("Search again");
   ASSERT_TRUE(Play([&] { hq::PurchaseVrenn(unit, design); }));
   EXPECT_EQ(unit->InvCom, nullptr);
   player.Choose("Buy Tessel Warden");
@@ -288,7 +288,7 @@ TEST_F(HQTest, BuyingSellingAndTooFewCredits) {
   ASSERT_NE(unit->InvCom, nullptr);
   EXPECT_NE(unit->InvCom, design) << "a copy";
   EXPECT_EQ(Credits(unit), 5);
-  EXPECT_TRUE(DialogSaid("You have purchased the Tessel Warden."));
+  EXPECT_TRUE(DialogSaid("You bought the Tessel Warden."));
   DisposeVrenn(design);
   const std::int32_t value = HQSaleValue(VrennValue(unit->InvCom), PercentDamaged(unit->InvCom),
                                          Destroyed(unit->InvCom), SkillValue(unit, SKILL_TRADING));
@@ -350,6 +350,20 @@ TEST_F(HQTest, HiringRemovesTheFileAndDismissingWritesItAgain) {
   EXPECT_EQ(ReadAll(SaveFile("QMUHirers.txt")).find("Mira Sol"), std::string::npos);
 }
 
+TEST_F(HQTest, ADismissalThatCannotWriteTheCharacterFileKeepsThePilot) {
+  NewUnit("Loyal");
+  UnitMecha("Tessel Warden", "Ilsa Varn");
+  ASSERT_TRUE(SaveUnit(unit));
+  // A directory where the character file should go.
+  std::filesystem::create_directories(SaveFile("CHAIlsa%20Varn.txt/inside"));
+  player.Choose("Ilsa Varn").Choose("Quit").Cancel();
+  ASSERT_TRUE(Play([&] { ExamineUnitPilots(unit); }));
+  ASSERT_NE(unit->SubCom, nullptr);
+  EXPECT_EQ(VrennName(unit->SubCom), "Ilsa Varn");
+  EXPECT_TRUE(DialogSaid("could not be saved"));
+  EXPECT_NE(ReadAll(SaveFile("QMULoyal.txt")).find("Ilsa Varn"), std::string::npos);
+}
+
 TEST_F(HQTest, ADamagedCharacterFileIsNotHired) {
   NewUnit("Careful");
   std::ofstream(SaveFile("CHABad.txt")) << "0 2 0 0\n";
@@ -398,6 +412,62 @@ TEST_F(HQTest, WhatComesBackFromASkirmish) {
     EXPECT_EQ(hardware.size(), c.salvaged ? 2u : 1u) << "salvage after a win only";
     DisposeVrenn(unit);
   }
+}
+
+// Wrecks: a mecha whose body alone is wrecked is destroyed with 85 percent
+// of its hit points left; with every part wrecked, next to none.
+void WreckBody(VrennPtr Mek) { SetNAtt(Mek->SubCom->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 30000); }
+void WreckAll(VrennPtr V) {
+  for (; V != nullptr; V = V->Next) {
+    SetNAtt(V->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 30000);
+    WreckAll(V->SubCom);
+  }
+}
+
+TEST_F(HQTest, WreckedMechaAndDeadPilots) {
+  struct Case {
+    const char* what;
+    int R;
+    bool wholly;  // every part wrecked, else the body alone
+    bool back;
+  } cases[] = {
+      {"won, body wrecked: more than half left", 1, false, true},
+      {"won, all wrecked", 1, true, false},
+      {"lost, body wrecked", -1, false, false},
+      {"draw, body wrecked", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewUnit("Wrecks");
+    VrennPtr mine = AddMecha("Tessel Warden", NAV_DEFPLAYERTEAM, 5, 5, "Ilsa Varn");
+    if (c.wholly) {
+      SetNAtt(mine->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 30000);
+      WreckAll(mine->SubCom);
+    } else {
+      WreckBody(mine);
+    }
+    ASSERT_TRUE(Destroyed(mine));
+    ReturnFromSkirmish(unit, gb, c.R, SkirmishExperience(c.R, SKIRMISH_HARD));
+    EXPECT_EQ(unit->InvCom != nullptr, c.back);
+    // Ilsa's seat was wrecked with everything else: the pilot did not live.
+    EXPECT_EQ(unit->SubCom != nullptr, !c.wholly) << "only living pilots come back";
+    DisposeVrenn(unit);
+  }
+  // After a win the enemy's wrecks are salvaged when more than three
+  // quarters are left; a wreck of next to nothing is not.
+  NewUnit("Salvage");
+  AddMecha("Tessel Warden", NAV_DEFPLAYERTEAM, 5, 5, "Ilsa Varn");
+  VrennPtr a = AddMecha("Rask Prowler", NAV_DEFENEMYTEAM, 20, 20, "Enemy One");
+  VrennPtr b = AddMecha("Grenfang Brute", NAV_DEFENEMYTEAM, 22, 20, "Enemy Two");
+  WreckBody(a);
+  SetNAtt(b->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 30000);
+  WreckAll(b->SubCom);
+  ReturnFromSkirmish(unit, gb, 1, SkirmishExperience(1, SKIRMISH_HARD));
+  std::vector<std::string> hardware, pilots;
+  for (VrennPtr m = unit->InvCom; m; m = m->Next) hardware.push_back(VrennName(m));
+  for (VrennPtr p = unit->SubCom; p; p = p->Next) pilots.push_back(VrennName(p));
+  EXPECT_EQ(hardware, (std::vector<std::string>{"Tessel Warden", "Rask Prowler"}));
+  EXPECT_EQ(pilots, (std::vector<std::string>{"Ilsa Varn"})) << "the enemy's pilots are not kept";
 }
 
 }  // namespace
