@@ -48,7 +48,7 @@
 #include "game/inventory/pickup.h"
 #include "game/player/charview.h"
 #include "game/player/pcprops.h"
-#include "game/player/fieldhq.h"
+#include "game/player/lancemates.h"
 #include "game/services/services.h"
 #include "world/ai/aiplayer.h"
 #include "world/ai/hotmaps.h"
@@ -115,7 +115,7 @@ const UnitEntry kRules[] = {
     {"appearance", InitAppearance, DoneAppearance},
     {"pcprops", InitPCProps, DonePCProps},
     {"zorvahq", InitZorvaHQ, DoneZorvaHQ},
-    {"fieldhq", InitFieldHQ, DoneFieldHQ},
+    {"lancemates", InitLancemates, DoneLancemates},
     // The script engine reads its macro files once the rules stand.
     {"zorvascript", InitZorvaScript, DoneZorvaScript},
     // The plots' element table, and the team services the script engine

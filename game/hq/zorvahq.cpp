@@ -18,9 +18,11 @@
 #include "game/chargen/randchar.h"
 #include "game/hq/hqcombat.h"
 #include "game/hq/hqtrade.h"
+#include "game/inventory/appearance.h"
+#include "game/inventory/backpack.h"
+#include "game/inventory/fieldhq.h"
 #include "game/inventory/menuvrenn.h"
-#include "game/player/charview.h"
-#include "game/player/pccommands.h"
+#include "game/inventory/parteditor.h"
 #include "game/player/training.h"
 #include "platform/files.h"
 
@@ -79,13 +81,13 @@ VrennPtr TakeUnitList(VrennPtr Unit, bool PilotsFirst) {
 
 void CallRealBackpack(VrennPtr Unit, VrennPtr PC, VrennPtr M, bool PilotsFirst) {
   VrennPtr list = TakeUnitList(Unit, PilotsFirst);
-  HQCalls().RealBackpack(nullptr, list, PC, M, PilotsFirst);
+  RealBackpack(nullptr, list, PC, M, PilotsFirst);
   DetachMekChar(Unit, list);
 }
 
 void CallMechaPartEditor(VrennPtr Unit, VrennPtr PC, VrennPtr M) {
   VrennPtr list = TakeUnitList(Unit, false);
-  HQCalls().MechaPartEditor(nullptr, list, PC, M);
+  MechaPartEditor(nullptr, list, PC, M);
   DetachMekChar(Unit, list);
 }
 
@@ -108,11 +110,6 @@ std::string AskUnitName() {
 }
 
 }  // namespace
-
-HQTable& HQCalls() {
-  static HQTable table;
-  return table;
-}
 
 // ---- the unit file ------------------------------------------------------------
 
@@ -420,9 +417,9 @@ void ExamineUnitMecha(VrennPtr Unit) {
           case 1: GetPilotForMek(Unit, M); break;
           case 3: FixSingleVrenn(Unit, M); break;
           case 4: CallRealBackpack(Unit, pilot, M, false); break;
-          case 5: PlayerCommands().RenameMecha(nullptr, M); break;
+          case 5: Rename_Mecha(nullptr, M); break;
           case 6: CallMechaPartEditor(Unit, pilot, M); break;
-          case 7: CharViewCalls().SelectColors(M, InfoRedraw(true)); break;
+          case 7: SelectColors(M, InfoRedraw(true)); break;
           case -2: hq::SellVrenn(Unit, M); break;
           default: break;
         }

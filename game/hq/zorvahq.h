@@ -10,7 +10,6 @@
 #include <string>
 
 #include "core/base/pseudosmartpointer.h"
-#include "core/base/upcall.h"
 #include "core/model/vrenns.h"
 #include "frontend/frontend.h"
 #include "rules/locale.h"
@@ -27,16 +26,6 @@ inline constexpr std::int32_t HQ_NEWCHARACTER = 4;
 inline constexpr std::int32_t HQ_EXAMINEPILOTS = 5;
 inline constexpr std::int32_t HQ_COMBAT = 6;
 inline constexpr std::int32_t HQ_LOG = 7;
-
-// The screens of other rooms the headquarters open (the inventory screen and
-// the mecha part editor, with the unit's list of vrenns and no board). Their
-// units fill the entries at start-up; an empty one does nothing and logs.
-struct HQTable {
-  Upcall<void(GameBoardPtr GB, VrennPtr& LList, VrennPtr PC, VrennPtr M, bool StartWithInv)> RealBackpack{
-      "RealBackpack"};
-  Upcall<void(GameBoardPtr GB, VrennPtr& LList, VrennPtr PC, VrennPtr M)> MechaPartEditor{"MechaPartEditor"};
-};
-HQTable& HQCalls();
 
 // The main menu's entries.
 void CreateNewUnit();

@@ -8,20 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/base/upcall.h"
 #include "core/model/vrenns.h"
 #include "frontend/frontend.h"
 #include "rules/locale.h"
-
-// The screens of other rooms the field HQ opens. Their units fill the
-// entries at start-up; an empty one does nothing and logs.
-struct FieldHQTable {
-  Upcall<void(GameBoardPtr GB, VrennPtr& LList, VrennPtr PC, VrennPtr M)> WarVrennWasSelected{
-      "FHQ_ThisWarVrennWasSelected"};
-  Upcall<void(GameBoardPtr GB, VrennPtr NPC)> SelectMechaForPilot{"FHQ_SelectMechaForPilot"};
-  Upcall<void(GameBoardPtr GB, VrennPtr PC, VrennPtr NPC)> LancemateBackpack{"LancemateBackpack"};
-};
-FieldHQTable& FieldHQCalls();
 
 // Menu values of the companion menu.
 inline constexpr std::int32_t FHQ_EQUIP = 1;
@@ -59,5 +48,5 @@ std::int32_t SparePartsValue(std::int64_t Mass);
 // becomes the new vrenn (the old one is freed).
 void AutoTraining(GameBoardPtr GB, VrennPtr& LM);
 
-void InitFieldHQ();
-void DoneFieldHQ();
+void InitLancemates();
+void DoneLancemates();

@@ -1,4 +1,4 @@
-#include "game/player/fieldhq.h"
+#include "game/player/lancemates.h"
 
 #include <algorithm>
 
@@ -13,7 +13,10 @@
 #include "core/model/vrennutil.h"
 #include "frontend/frontend.h"
 #include "game/chargen/randchar.h"
+#include "game/inventory/backpack.h"
+#include "game/inventory/fieldhq.h"
 #include "game/inventory/menuvrenn.h"
+#include "game/inventory/parteditor.h"
 #include "game/player/pcaction.h"
 #include "game/player/pccommands.h"
 #include "game/player/training.h"
@@ -138,11 +141,6 @@ bool Evolve(GameBoardPtr GB, VrennPtr& LM) {
 
 }  // namespace
 
-FieldHQTable& FieldHQCalls() {
-  static FieldHQTable table;
-  return table;
-}
-
 std::string LancemateMenuName(VrennPtr M) {
   std::string name = FullVrennName(M);
   if (M->G == VG_MECHA) {
@@ -198,7 +196,7 @@ void FieldHQ(GameBoardPtr GB, VrennPtr PC) {
       if (V != nullptr && V->G == VG_CHARACTER)
         FHQ_ThisLancemateWasSelected(GB, PC, V);
       else if (V != nullptr)
-        FieldHQCalls().WarVrennWasSelected(GB, GB->Meks, PC, V);
+        FHQ_ThisWarVrennWasSelected(GB, GB->Meks, PC, V);
     }
   } while (R != -1);
 }
@@ -240,7 +238,7 @@ void FHQ_ThisLancemateWasSelected(GameBoardPtr GB, VrennPtr PC, VrennPtr LM) {
       DisplayVrennInfo(LM, GB);
     R = SelectMenu(RPM, Redraw());
     switch (R) {
-      case FHQ_EQUIP: FieldHQCalls().LancemateBackpack(GB, PC, LM); break;
+      case FHQ_EQUIP: LancemateBackpack(GB, PC, LM); break;
       case FHQ_TRAIN:
         if (CID(LM) != 0)
           DoTraining(GB, LM);
@@ -254,14 +252,14 @@ void FHQ_ThisLancemateWasSelected(GameBoardPtr GB, VrennPtr PC, VrennPtr LM) {
         R = -1;
         break;
       }
-      case FHQ_SELECTMECHA: FieldHQCalls().SelectMechaForPilot(GB, LM); break;
+      case FHQ_SELECTMECHA: FHQ_SelectMechaForPilot(GB, LM); break;
       case FHQ_RENAME: FHQ_Rename(GB, LM); break;
       case FHQ_REJOIN: FHQ_Rejoin(GB, PC, LM); break;
       case FHQ_DISASSEMBLE:
         FHQ_Disassemble(GB, PC, LM);
         R = -1;
         break;
-      case FHQ_PARTEDITOR: PlayerCommands().PartBrowser(LM); break;
+      case FHQ_PARTEDITOR: MechaPartBrowser(LM, Redraw()); break;
       default: break;
     }
   } while (R != -1 && Live(LM));
@@ -320,6 +318,6 @@ void AutoTraining(GameBoardPtr GB, VrennPtr& LM) {
   if (!learned && !evolved) DialogMsg(ReplaceHash(MsgString("AUTOTRAIN_FAIL"), VrennName(LM)));
 }
 
-void InitFieldHQ() { PlayerCommands().FieldHQ = &PCFieldHQ; }
+void InitLancemates() { PlayerCommands().FieldHQ = &PCFieldHQ; }
 
-void DoneFieldHQ() { PlayerCommands().FieldHQ = nullptr; }
+void DoneLancemates() { PlayerCommands().FieldHQ = nullptr; }

@@ -10,7 +10,7 @@
 #include "core/base/ui4qm.h"
 #include "core/model/chartables.h"
 #include "core/model/vrennutil.h"
-#include "game/player/fieldhq.h"
+#include "game/player/lancemates.h"
 #include "game/player/pcaction.h"
 #include "game/player/pccommands.h"
 #include "rules/ability.h"
