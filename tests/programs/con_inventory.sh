@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# zorva-con under tmux: through the main menu's "New Zorva Unit" into a
-# skirmish, the player's mecha opens its inventory screen: a ration in
+# zorva-con under tmux: through a new unit's headquarters into a skirmish
+# (teamgame_to_battle, the unit's one mecha bought from the design below),
+# the player's mecha opens its inventory screen: a ration in
 # the inventory, '/' over to the equipment, the war pick taken off and
 # equipped again, dropped on the map and picked up with the get key, and
 # the ration eaten, which closes the screen at once.
@@ -10,7 +11,7 @@ bin=$1 data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/tmuxpane.sh"
 tmuxpane_setup "the inventory checks"
-# Both sides buy this one design: the line mecha with a ration bar in its
+# The unit and the enemy buy this one design: the line mecha with a ration bar in its
 # inventory.
 cp "$here/lib/wardens.txt" "$tmp/run/Design/Wardens.txt"
 echo "MECHACONTROL Roguelike" >"$tmp/run/zorva.cfg"
@@ -19,8 +20,7 @@ keep() { { echo "---- $1"; screen; } >>"$bin/con_inventory.txt"; }
 rm -f "$bin/con_inventory.txt"
 
 check 'wait_for "Start RPG Campaign"' "the main menu shows"
-T send-keys -t zc Down Down Enter
-check 'wait_for "Day 0,"' "the skirmish board shows"
+check 'teamgame_to_battle 0' "the skirmish board shows"
 keep "the board"
 T send-keys -t zc i
 check 'wait_for "Ration Bar  (2)"' "the inventory screen opens with the ration"
@@ -69,8 +69,7 @@ check '! screen | grep -qF "Equip "' "and the screen is closed"
 keep "after eating"
 T send-keys -t zc Q
 check 'wait_for "Press the space bar"' "the skirmish is given up"
-T send-keys -t zc Space
-check 'wait_for "Start RPG Campaign"' "the main menu is back"
+check 'teamgame_leave' "the main menu is back"
 T send-keys -t zc Escape
 check 'wait_for "PANE-DONE"' "the program ends"
 check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"

@@ -89,6 +89,9 @@ press() {
 # shot NAME keeps the screen as it stands (ZORVA_SCREENSHOT=shot.bmp, saved
 # at the first wait after each key) under NAME.
 shot() { [ -s shot.bmp ] && cp shot.bmp "\$1"; }
+# The way into a skirmish of team mode and back (below, where it is told).
+prog=$prog
+$(declare -f teamgame_keys teamgame_shows teamgame_rows teamgame_downs teamgame_to_battle teamgame_leave)
 HEAD
     cat
     cat <<TAIL
@@ -103,7 +106,7 @@ TAIL
 # xwindow_run SECONDS "FILES" [NAME=VALUE...] COMMAND [ARGS...]
 # Runs the command in $tmp under a virtual X server of 1024 x 768 for at
 # most SECONDS, until each of the FILES (names in $tmp, cleared with
-# $tmp/exit before each try) has been written.
+# $tmp/exit and the steps' failed.txt before each try) has been written.
 xwindow_run() {
   local seconds=$1 files=$2 attempt num f done
   local -a assigns=()
@@ -112,7 +115,7 @@ xwindow_run() {
   # Two virtual servers started at the same moment can pick the same
   # display number; a start that failed is tried again on another.
   for attempt in 1 2 3; do
-    for f in $files exit; do rm -f "$tmp/$f"; done
+    for f in $files exit failed.txt; do rm -f "$tmp/$f"; done
     num=$((100 + RANDOM % 800))
     # xvfb-run keeps its authority file in a directory of TMPDIR, which it
     # cannot remove when the time runs out: in $tmp it goes with the rest.
@@ -123,4 +126,147 @@ xwindow_run() {
     [ $done = 1 ] && break
     sleep 1
   done
+}
+
+# ---- the way into a skirmish of team mode -------------------------------
+#
+# teamgame_to_battle [FILE_DOWNS [DESIGN_DOWNS]], a step of a drive (the
+# steps of xwindow_drive, for zorva-sdl or zorva-win, run with
+# ZORVA_SCREENTEXT=screen.txt). Every window script that wants a battle
+# board goes into it this way (and a script that walks, aims and fires on
+# the board starts with it). It starts at the main menu just shown (its
+# first item selected), with design files in Design and no character file
+# in SaveGame:
+#   "New Zorva Unit" names the unit "Wolves" and opens the headquarters;
+#   "Purchase Hardware" buys one mecha: the design file FILE_DOWNS below the
+#     first of the sorted file menu, then the design DESIGN_DOWNS below the
+#     first of its sorted design menu (a file of one design has no such
+#     menu); by default 1 1, Beasts.txt's "RP-4 Rask Prowler" among the
+#     shipped designs;
+#   "Create New Character" makes "Ilka" (easy mode, a woman; in zorva-sdl
+#     the second portrait) and saves her;
+#   "Hire Character" hires her; "Examine Mecha" makes her the pilot;
+#   "Enter Combat" on "Easy" sends the mecha ("Rask Prowler (Ilka)").
+# It returns when the battle board is up: for zorva-win when its clock
+# shows ("Day 0,"), for zorva-sdl when the program waits for a key with no
+# menu open. At the first screen that does not come it notes the step in
+# failed.txt and returns 1. It keeps two screens on the way:
+# teamgame_hq.txt (the new unit's headquarters) and teamgame_lance.txt
+# (the headquarters with the pilot assigned). Keys go with teamgame_keys: press for zorva-sdl
+# (which counts the keys it takes), send for zorva-win; teamgame_shows
+# waits for a text of the menu or the console (both programs write them),
+# teamgame_rows for a text that only zorva-win's rows hold (zorva-sdl
+# goes on once its keys are taken).
+# On the board the mecha answers the keys of the configured control style
+# (the scripts use "MECHACONTROL Roguelike": 5 waits, shift+q gives up).
+# teamgame_leave then goes from the skirmish's outcome ("Press the space
+# bar") back through the headquarters (the pay told, their Exit saving the
+# unit as SaveGame/QMUWolves.txt) to the main menu.
+teamgame_keys() { if [ "$prog" = zorva-sdl ]; then press "$@"; else send "$@"; fi; }
+teamgame_shows() { await_text "$1" || { echo "on the way into a skirmish: $1" >>failed.txt; return 1; }; }
+teamgame_rows() { [ "$prog" = zorva-sdl ] || teamgame_shows "$1"; }
+teamgame_downs() { local i; for ((i = 0; i < $1; i++)); do echo Down; done; }
+teamgame_to_battle() {
+  local file_downs=${1:-1} design_downs=${2:-1}
+  # The pointer away from the menus, whose items follow it in zorva-sdl.
+  [ "$prog" = zorva-sdl ] && press move 400 300
+  teamgame_shows "New Zorva Unit" || return 1
+  teamgame_keys Down Down Return
+  teamgame_rows "Name of the new unit" || return 1
+  teamgame_keys shift+w o l v e s Return
+  teamgame_shows "Examine Characters" || return 1
+  cp screen.txt teamgame_hq.txt
+  # Purchase Hardware: a design file, a design, the offer taken.
+  teamgame_keys Down Down Return
+  teamgame_shows "Select a design file." || return 1
+  teamgame_keys $(teamgame_downs "$file_downs") Return
+  await_line "Search again|Cancel" || { echo "on the way into a skirmish: the designs" >>failed.txt; return 1; }
+  if ! grep -qF "Search again" screen.txt; then
+    teamgame_keys $(teamgame_downs "$design_downs") Return
+    teamgame_shows "Search again" || return 1
+  fi
+  teamgame_keys Return
+  teamgame_shows "You bought the" || return 1
+  teamgame_keys Escape
+  teamgame_shows "Examine Characters" || return 1
+  # Create New Character: easy mode, a woman, (a portrait,) her name.
+  teamgame_keys Down Down Return
+  teamgame_shows "Easy mode" || return 1
+  teamgame_keys Return
+  teamgame_shows "Female" || return 1
+  teamgame_keys Down Return
+  if [ "$prog" = zorva-sdl ]; then
+    teamgame_shows "Use this picture" || return 1
+    teamgame_keys Down Down Return
+  fi
+  teamgame_rows "Name (empty discards)" || return 1
+  teamgame_keys shift+i l k a Return
+  teamgame_shows "Ilka has been saved." || return 1
+  # Hire Character: her file, the question, then Exit.
+  teamgame_keys Up Return
+  teamgame_shows "CHAIlka.txt" || return 1
+  teamgame_keys Return
+  teamgame_shows "Search Again" || return 1
+  teamgame_keys Return
+  teamgame_shows "Exit" || return 1
+  teamgame_keys Return
+  teamgame_shows "Examine Characters" || return 1
+  # Examine Mecha: the first mecha, Assign Pilot, Ilka; Exit; out.
+  teamgame_keys Up Up Return
+  teamgame_rows "SELECT MECHA TO EXAMINE" || return 1
+  teamgame_keys Return
+  teamgame_shows "Assign Pilot" || return 1
+  teamgame_keys Return
+  teamgame_rows "SELECT CHARACTER" || return 1
+  teamgame_keys Return
+  teamgame_shows "Assign Pilot" || return 1
+  teamgame_keys Down Down Down Return
+  teamgame_shows "(Ilka)" || return 1
+  teamgame_keys Escape
+  teamgame_shows "Examine Characters" || return 1
+  cp screen.txt teamgame_lance.txt
+  # Enter Combat: Easy, the mecha.
+  teamgame_keys Down Down Down Down Return
+  teamgame_shows "Suicidal" || return 1
+  teamgame_keys Return
+  teamgame_shows "(Ilka)" || return 1
+  teamgame_keys Return
+  if [ "$prog" = zorva-sdl ]; then
+    grep -q "^menu" screen.txt && { echo "on the way into a skirmish: the board" >>failed.txt; return 1; }
+  else
+    teamgame_shows "Day 0," || return 1
+  fi
+  return 0
+}
+
+# teamgame_leave, a step of a drive: from the outcome of a skirmish
+# ("Press the space bar") back to the main menu: a key, the headquarters
+# with the pay ("The unit earned", kept as teamgame_pay.txt), the quit key
+# (Exit, which saves the unit), the main menu.
+teamgame_leave() {
+  teamgame_keys space
+  teamgame_shows "The unit earned" || return 1
+  cp screen.txt teamgame_pay.txt
+  teamgame_keys shift+q
+  teamgame_shows "Start RPG Campaign" || return 1
+}
+
+# map_picture BMP [edge]: succeeds when the map zone of the screenshot (an
+# 800 x 600 screen of zorva-sdl) holds a picture (ground, water, walls,
+# units), not a few flat colours; with "edge", also when nothing of it
+# spills left of the zone.
+map_picture() {
+  python3 - "$1" "${2:-}" "$here/lib" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[3])
+import bmp2png
+w, h, rows = bmp2png.read_bmp(sys.argv[1])
+step = len(rows[0]) // w
+inside = set()
+for y in range(10, 480, 3):
+    for x in range(10, 560, 3):
+        inside.add(rows[y][x * step:x * step + 3])
+left = set(rows[y][x * step:x * step + 3] for y in range(0, 600) for x in range(0, 9))
+sys.exit(0 if len(inside) > 40 and (sys.argv[2] != "edge" or len(left) == 1) else 1)
+PY
 }
