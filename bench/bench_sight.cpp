@@ -9,11 +9,13 @@
 // The budget is 1/8 of a 60 Hz frame, 2.1 ms; the counter x_budget is the
 // median sweep's time over it (below 1 meets it). Measured (Release, a
 // shared and loaded machine, medians of three runs): CheckVision for every
-// master about 20 ms (x9.7) at first; 1.7 ms (x0.8) once a sweep read each
-// thing once and walked a line only as far as the roll needed, 19 ms
-// (x8.5) one master at a time. The game's sweep through the text screen
-// redraws a tile for every sighting, and each redraw searches the whole
-// list twice: 40 ms (x19) at first, 21 ms (x10) with the sweep.
+// master about 20 ms (x9.7) at first. Within a sweep that reads each thing
+// once, walks a line only as far as the roll needs and reads the squares
+// from one compact array: 1.5 ms (x0.65); one master at a time, reading
+// what only some checks need when first needed: 8.8 ms (x4). The game's
+// sweep through the text screen redraws a tile for every sighting, and
+// each redraw searches the whole list twice: 40 ms (x19) at first, 21 ms
+// (x10) with the sweep.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

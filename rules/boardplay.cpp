@@ -74,23 +74,6 @@ void MarkMekSpotted(VrennPtr Mek, VrennPtr Spotter) {
   SetNAtt(Mek->NA, NAG_VISIBILITY, sat::Sat16(TeamOf(Spotter)), NAV_SPOTTED);
 }
 
-void CheckVisibleAreaTiles(GameBoardPtr GB, VrennPtr Mek, std::vector<Point>& Mapped) {
-  if (GB == nullptr || !Live(Mek) || !OnTheMap(Mek)) return;
-  int r = MappingRange(Mek, GB->Scale);
-  int h = MekAltitude(GB, Mek);
-  Point p = VrennCurrentLocation(Mek);
-  for (int x = p.X - r; x <= p.X + r; ++x) {
-    for (int y = p.Y - r; y <= p.Y + r; ++y) {
-      if (!OnTheMap(x, y) || GB->Map(x, y).Visible) continue;
-      int o = CalcObscurement(p.X, p.Y, h, x, y, TerrMan(GB->Map(x, y).Terr).Altitude, GB);
-      if (o != -1 && Range(p.X, p.Y, x, y) + o <= r) {
-        GB->Map(x, y).Visible = true;
-        Mapped.push_back(Point{static_cast<int16_t>(x), static_cast<int16_t>(y), 0});
-      }
-    }
-  }
-}
-
 MoveStepResult MovementStep(GameBoardPtr GB, VrennPtr Mek) {
   MoveStepResult res;
   if (GB == nullptr || !Live(Mek)) return res;

@@ -54,6 +54,27 @@ void ShadowMapDue(GameBoardPtr GB);
 // A board that is freed may have its address reused by the next one.
 void ForgetShadowMapOf(const GameBoard* gb);
 
+// What each square of a board does to a line of sight at each height, in
+// one compact array for sweeps that walk many lines over a board that does
+// not change meanwhile: the obscurement the square adds to a line reaching
+// it at that height (held to 32767, all a 16-bit answer can tell) and
+// whether it blocks the line there. Heights below -4 read as -4, above 7
+// as 7: no terrain or shadow differs beyond. Heights come outermost, as a
+// line keeps to a few of them.
+struct SightCells {
+  static constexpr int kLow = -4;
+  static constexpr int kLevels = 12;
+  static constexpr uint16_t kBlocks = 0x8000;
+  uint16_t cell[kLevels][XMAX][YMAX];
+
+  // From the board's terrain and the shadow map, which must be current.
+  void Build(GameBoardPtr GB);
+  uint16_t At(int x, int y, int z) const {
+    const int k = z < kLow ? 0 : (z >= kLow + kLevels ? kLevels - 1 : z - kLow);
+    return cell[k][x - 1][y - 1];
+  }
+};
+
 // The obscurement of a line between two squares of the map (heights within
 // -1000..1000, the shadow map current), walked a square at a time so that
 // a caller who needs only part of the answer can stop early: whether there
@@ -61,7 +82,8 @@ void ForgetShadowMapOf(const GameBoard* gb);
 // square adds nothing, the target's own square adds but never blocks.
 class SightLine {
 public:
-  SightLine(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2, int Z2);
+  // With Cells, the squares are read from them instead of the board.
+  SightLine(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2, int Z2, const SightCells* Cells = nullptr);
   // Walks on until the obscurement gathered is at least Enough, the line
   // is blocked or it ends.
   void WalkUntil(int32_t Enough);
@@ -73,10 +95,11 @@ public:
   int16_t Obscurement() const { return blocked_ ? int16_t{-1} : Sat16(O_); }
 
 private:
-  template <bool kStopEarly>
+  template <bool kStopEarly, bool kCells>
   void Walk(int32_t Enough);
 
   GameBoardPtr gb_;
+  const SightCells* cells_;
   int L_ = 0, t_ = 0;
   bool xl_ = false, zFlat_ = false, blocked_ = false;
   int lsign_ = 1, ssign_ = 1, den_ = 1, sIncQ_ = 0, sIncR_ = 0, lStart_ = 0, sBase_ = 0;
@@ -105,7 +128,8 @@ struct SightEye {
 // The eye of a vrenn that is neither nil nor marked.
 SightEye EyeOf(GameBoardPtr GB, VrennPtr v);
 
-// CheckLOS between two eyes: the same dice, in the same order.
-bool SpottingRoll(GameBoardPtr GB, SightEye& Observer, SightEye& Target);
+// CheckLOS between two eyes: the same dice, in the same order. Cells, when
+// given, must describe the board as it stands.
+bool SpottingRoll(GameBoardPtr GB, SightEye& Observer, SightEye& Target, const SightCells* Cells = nullptr);
 
 }  // namespace locale_detail

@@ -189,14 +189,14 @@ bool Hides(GameBoardPtr GB, SightEye& e) {
 // The line is walked only as far as the answer needs: to its first
 // obscurement (none at all is plain view, without a roll), then, after the
 // roll, until it has gathered what the roll allows.
-bool locale_detail::SpottingRoll(GameBoardPtr GB, SightEye& Observer, SightEye& Target) {
+bool locale_detail::SpottingRoll(GameBoardPtr GB, SightEye& Observer, SightEye& Target, const SightCells* Cells) {
   if (!Observer.onMap || !Target.onMap) {
     // No line at all counts as a blocked one: the roll is still made.
     RollStep(Awareness(Observer));
     return false;
   }
   ShadowMapDue(GB);
-  SightLine line(GB, Observer.x, Observer.y, Observer.z, Target.x, Target.y, Target.z);
+  SightLine line(GB, Observer.x, Observer.y, Observer.z, Target.x, Target.y, Target.z, Cells);
   line.WalkUntil(1);
   if (line.Done() && !line.Blocked() && line.Gathered() == 0) return true;
   const int32_t roll = RollStep(Awareness(Observer));

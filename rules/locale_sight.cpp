@@ -199,7 +199,26 @@ struct LineStepper {
 // The long axis moves one square a step, the short axis and the height by
 // a running quotient and remainder: plain int arithmetic, as every point
 // lies on the map and all values are small.
-SightLine::SightLine(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2, int Z2) : gb_(GB) {
+void SightCells::Build(GameBoardPtr GB) {
+  for (int k = 0; k < kLevels; ++k) {
+    const int z = kLow + k;
+    const int zc = ClampZ(z);
+    for (int x = 1; x <= XMAX; ++x) {
+      for (int y = 1; y <= YMAX; ++y) {
+        const TerrDesc& terr = TerrMan(GB->Map.Cells[x - 1][y - 1].Terr);
+        const int shadow = ShadowCell(x, y, zc);
+        int32_t add = 0;
+        if (terr.Altitude == z) add = terr.Obscurement + (zc == z && shadow > 0 ? shadow : 0);
+        uint16_t c = static_cast<uint16_t>(std::min<int32_t>(add, INT16_MAX));
+        if (shadow < 0 || zc < terr.Altitude) c |= kBlocks;
+        cell[k][x - 1][y - 1] = c;
+      }
+    }
+  }
+}
+
+SightLine::SightLine(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2, int Z2, const SightCells* Cells)
+    : gb_(GB), cells_(Cells) {
   const int dx = X2 - X1;
   const int dy = Y2 - Y1;
   L_ = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
@@ -231,19 +250,21 @@ void SightLine::WalkUntil(int32_t Enough) {
   if (Done() || O_ >= Enough) return;
   // A walk to the end (every CalcObscurement) leaves out the test of what
   // was gathered at every step.
-  if (Enough == std::numeric_limits<int32_t>::max()) {
-    Walk<false>(Enough);
+  const bool all = Enough == std::numeric_limits<int32_t>::max();
+  if (cells_ != nullptr) {
+    all ? Walk<false, true>(Enough) : Walk<true, true>(Enough);
   } else {
-    Walk<true>(Enough);
+    all ? Walk<false, false>(Enough) : Walk<true, false>(Enough);
   }
 }
 
-template <bool kStopEarly>
+template <bool kStopEarly, bool kCells>
 void SightLine::Walk(int32_t Enough) {
   auto tenths = [](int v) { return (v < 0 ? v - 10 : v) / 10; };
   // Everything in locals: the terrain lookup may log, and the compiler
   // would read the members again after every step.
-  const GameBoard* gb = gb_;
+  [[maybe_unused]] const GameBoard* gb = gb_;
+  [[maybe_unused]] const SightCells* cells = cells_;
   const int L = L_, den = den_, sIncQ = sIncQ_, sIncR = sIncR_, lStart = lStart_, lsign = lsign_;
   const int sBase = sBase_, ssign = ssign_, zBase = zBase_, zsign = zsign_, zden = zden_;
   const int zIncQ = zIncQ_, zIncR = zIncR_;
@@ -275,15 +296,23 @@ void SightLine::Walk(int32_t Enough) {
     } else {
       pz = tenths(zBase + zsign * 10 * t);
     }
-    const TerrDesc& terr = TerrMan(gb->Map.Cells[px - 1][py - 1].Terr);
-    const int alt = terr.Altitude;
-    const int zc = ClampZ(pz);
-    const int shadow = ShadowCell(px, py, zc);
-    // Branch-free: the terrain varies from square to square.
-    const int atSurface = alt == pz;
-    O += atSurface * (terr.Obscurement + (zc == pz) * (shadow > 0) * shadow);
+    bool blocks;
+    if constexpr (kCells) {
+      const uint16_t c = cells->At(px, py, pz);
+      O += c & ~SightCells::kBlocks;
+      blocks = (c & SightCells::kBlocks) != 0;
+    } else {
+      const TerrDesc& terr = TerrMan(gb->Map.Cells[px - 1][py - 1].Terr);
+      const int alt = terr.Altitude;
+      const int zc = ClampZ(pz);
+      const int shadow = ShadowCell(px, py, zc);
+      // Branch-free: the terrain varies from square to square.
+      const int atSurface = alt == pz;
+      O += atSurface * (terr.Obscurement + (zc == pz) * (shadow > 0) * shadow);
+      blocks = (shadow < 0) | (zc < alt);
+    }
     // Only the target's own square may block without ending the line.
-    if (((shadow < 0) | (zc < alt)) & (t < L)) {
+    if (blocks & (t < L)) {
       blocked = true;
       break;
     }

@@ -7,8 +7,11 @@
 #include "core/base/saturate.h"
 #include "rules/boardplay.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "rules/ability.h"
@@ -16,23 +19,68 @@
 
 using namespace locale_detail;
 
+namespace {
+
+// The tiles around Mek it can map: on the map, not yet seen, with an open
+// line from Mek whose length and obscurement stay within its mapping range.
+void MapTiles(GameBoardPtr GB, VrennPtr Mek, std::vector<Point>& Mapped, const SightCells* cells) {
+  if (GB == nullptr || !VrennIsLive(Mek) || !OnTheMap(Mek)) return;
+  const int r = MappingRange(Mek, GB->Scale);
+  const int h = MekAltitude(GB, Mek);
+  const Point p = VrennCurrentLocation(Mek);
+  // Only the squares on the map, in the same order.
+  for (int x = std::max(1, p.X - r); x <= std::min(static_cast<int>(XMAX), p.X + r); ++x) {
+    for (int y = std::max(1, p.Y - r); y <= std::min(static_cast<int>(YMAX), p.Y + r); ++y) {
+      if (GB->Map(x, y).Visible) continue;
+      const int z = TerrMan(GB->Map(x, y).Terr).Altitude;
+      int o;
+      if (cells != nullptr) {
+        SightLine line(GB, p.X, p.Y, h, x, y, z, cells);
+        line.WalkUntil(std::numeric_limits<int32_t>::max());
+        o = line.Obscurement();
+      } else {
+        o = CalcObscurement(p.X, p.Y, h, x, y, z, GB);
+      }
+      if (o != -1 && Range(p.X, p.Y, x, y) + o <= r) {
+        GB->Map(x, y).Visible = true;
+        Mapped.push_back(Point{static_cast<int16_t>(x), static_cast<int16_t>(y), 0});
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CheckVisibleAreaTiles(GameBoardPtr GB, VrennPtr Mek, std::vector<Point>& Mapped) {
+  MapTiles(GB, Mek, Mapped, nullptr);
+}
+
 struct SightSweep::State {
   struct Thing {
     VrennPtr v = nullptr;
-    bool listed = false;       // not marked, and on the map
+    bool listed = false;  // not marked, and on the map
     bool master = false;
-    bool operational = false;  // of a master
-    int team = 0;              // index of its team
-    int mark = 0;              // index of the team its spotting marks name
+    int8_t works = -1;    // VrennOperational; -1 not yet read
+    bool eyeRead = false;
+    int team = 0;         // index of its team
+    int mark = 0;         // index of the team its spotting marks name
     SightEye eye;
     std::vector<int> spotters;  // the teams of its spotted marks
   };
 
-  explicit State(GameBoardPtr GB) : gb(GB) {
+  // A sweep also keeps the board's squares in one array for its lines; a
+  // single check walks too few lines to pay for it.
+  State(GameBoardPtr GB, bool sweep) : gb(GB) {
     for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) things.push_back(Make(m));
+    if (sweep) {
+      ShadowMapDue(GB);
+      cells = std::make_unique<SightCells>();
+      cells->Build(GB);
+    }
   }
 
   GameBoardPtr gb;
+  std::unique_ptr<SightCells> cells;
   std::vector<Thing> things;  // the board's list, in order
   std::vector<int32_t> teams;
   std::vector<int8_t> allies;  // width x width, -1 not yet asked
@@ -67,16 +115,28 @@ struct SightSweep::State {
     if (!VrennIsLive(v) || !OnTheMap(v)) return t;
     t.listed = true;
     t.master = IsMasterVrenn(v);
-    t.operational = t.master && VrennOperational(v);
     const int32_t team = TeamOf(v);
     t.team = TeamIndex(team);
     t.mark = TeamIndex(Sat16(team));
-    t.eye = EyeOf(gb, v);
     if (t.master) {
       for (NAttPtr a = v->NA; a != nullptr; a = a->Next)
         if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED) t.spotters.push_back(TeamIndex(a->S));
     }
     return t;
+  }
+
+  // What only some checks need is read when first needed: a check of one
+  // master alone reads it for few of the others.
+  bool Operational(Thing& t) {
+    if (t.works < 0) t.works = VrennOperational(t.v) ? 1 : 0;
+    return t.works > 0;
+  }
+  SightEye& Eye(Thing& t) {
+    if (!t.eyeRead) {
+      t.eye = EyeOf(gb, t.v);
+      t.eyeRead = true;
+    }
+    return t.eye;
   }
 
   // TeamCanSeeTarget for a master: its own side and its allies see it, and
@@ -88,34 +148,37 @@ struct SightSweep::State {
     return false;
   }
 
+  // CheckVision: nothing when Mek does not work or is off the map.
   void Check(VrennPtr Mek, SightChanges& Changes) {
-    StripNAtt(Mek, NAG_VISIBILITY);
     Thing* me = nullptr;
     for (Thing& t : things)
       if (t.v == Mek) me = &t;
     Thing loose;
     if (me == nullptr) {
       // Not on the board's list (a pilot aboard, say): read afresh.
+      if (!VrennOperational(Mek) || !OnTheMap(Mek)) return;
       loose = Make(Mek);
       me = &loose;
+    } else if (!me->listed || !Operational(*me)) {
+      return;
     }
+    StripNAtt(Mek, NAG_VISIBILITY);
     me->spotters.clear();
     for (Thing& p : things) {
       if (p.v == Mek || !p.listed || !p.master) continue;
-      if (!CanSee(me->team, p) && SpottingRoll(gb, me->eye, p.eye)) {
+      if (!CanSee(me->team, p) && SpottingRoll(gb, Eye(*me), Eye(p), cells.get())) {
         MarkMekSpotted(p.v, Mek);
         p.spotters.push_back(me->mark);
         Changes.Revealed.push_back(p.v);
       }
-      if (!p.operational) continue;
       const bool seen = me->master ? CanSee(p.team, *me) : MekCanSeeTarget(gb, p.v, Mek);
-      if (!seen && SpottingRoll(gb, p.eye, me->eye)) {
+      if (!seen && Operational(p) && SpottingRoll(gb, Eye(p), Eye(*me), cells.get())) {
         MarkMekSpotted(Mek, p.v);
         me->spotters.push_back(p.mark);
         Changes.Revealed.push_back(Mek);
       }
     }
-    if (TeamOf(Mek) == NAV_DEFPLAYERTEAM) CheckVisibleAreaTiles(gb, Mek, Changes.Mapped);
+    if (TeamOf(Mek) == NAV_DEFPLAYERTEAM) MapTiles(gb, Mek, Changes.Mapped, cells.get());
   }
 };
 
@@ -127,7 +190,7 @@ SightSweep::State* g_open = nullptr;  // the innermost open sweep
 
 SightSweep::SightSweep(GameBoardPtr GB) : state_(nullptr) {
   if (GB == nullptr) return;
-  state_ = new State(GB);
+  state_ = new State(GB, true);
   state_->outer = g_open;
   g_open = state_;
 }
@@ -140,13 +203,14 @@ SightSweep::~SightSweep() {
 }
 
 void CheckVision(GameBoardPtr GB, VrennPtr Mek, SightChanges& Changes) {
-  if (GB == nullptr || !VrennOperational(Mek) || !OnTheMap(Mek)) return;
+  if (GB == nullptr || !VrennIsLive(Mek)) return;
   for (SightSweep::State* s = g_open; s != nullptr; s = s->outer) {
     if (s->gb == GB) {
       s->Check(Mek, Changes);
       return;
     }
   }
-  SightSweep::State once(GB);
+  if (!VrennOperational(Mek) || !OnTheMap(Mek)) return;
+  SightSweep::State once(GB, false);
   once.Check(Mek, Changes);
 }

@@ -38,6 +38,9 @@ struct Scenario {
   int16_t scale;         // the board's
   const int16_t* terrain;  // the kinds drawn from, evenly
   int kinds;
+  // Smoke piled up to the limits of 16 bits in the middle of the board,
+  // and giants whose scale leaves their stealth far below zero.
+  bool extreme = false;
 };
 
 const int16_t kOpen[] = {1, 1, 1, 1, 1, 1, 2, 5, 6, 8};
@@ -51,6 +54,7 @@ const Scenario kScenarios[] = {
     {"broken_mixed", 303, 200, 100, 2, kBroken, 15},
     {"town_mixed", 404, 200, 100, 2, kTown, 12},
     {"woods_mecha_small_board_scale", 505, 120, 60, 1, kWoods, 10},
+    {"thick_smoke_giants", 606, 80, 300, 0, kBroken, 15, true},
 };
 
 // The teams: the player (1), a lancemate (-3), enemies (2, 4), an ally of
@@ -140,6 +144,10 @@ void Build(const Scenario& sc, Built& b) {
       SetTeam(m, kTeams[rng() % 10]);
       if (rng() % 5 == 0) SetAction(m, NAV_FULLSPEED);
       if (rng() % 20 == 0) Destroy(m);
+      if (sc.extreme && rng() % 6 == 0) {
+        m->Scale = 20000;
+        SetTeam(m, rng() % 2 == 0 ? 2 : 4);  // not the player's: it would map a board 65,535 squares wide
+      }
       // Some were seen before, by their own side or another.
       for (int k = static_cast<int>(rng() % 3); k > 0; --k)
         SetNAtt(m->NA, NAG_VISIBILITY, static_cast<int16_t>(kTeams[rng() % 10]), rng() % 4 == 0 ? 2 : NAV_SPOTTED);
@@ -152,6 +160,13 @@ void Build(const Scenario& sc, Built& b) {
       m->Stat[STAT_PASS] = static_cast<int16_t>(wall ? -100 : 0);
       if (rng() % 15 == 0) Destroy(m);
       ++meta;
+      if (sc.extreme) {
+        if (rng() % 3 == 0) m->Stat[STAT_OBSCUREMENT] = static_cast<int16_t>(8000 + rng() % 24000);
+        Place(m, 20 + static_cast<int>(rng() % 11), 20 + static_cast<int>(rng() % 11));
+        OnBoard(gb, m);
+        b.things.push_back(m);
+        continue;
+      }
     } else if (pick == 9) {
       m = Part(nullptr, VG_WEAPON, 1, 1, sc.scale);  // an item on the ground
     } else {
