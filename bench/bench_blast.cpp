@@ -188,8 +188,8 @@ BENCHMARK(BM_ExplosionRadius)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark:
 
 // Radius 2 and radius 20 in turns, round after round, each timed on its
 // own: the time per history entry of both and their ratio (about 1 when
-// the cost grows in proportion to the entries, about 33 when it grows with
-// their square, as the entries number 21 and 700).
+// the cost grows in proportion to the entries; a cost that grows with
+// their square shows here as 5 to 6, the entries numbering 21 and 700).
 void BM_ExplosionGrowth2To20(benchmark::State& state) {
   Quiet quiet;
   Scene scene;
