@@ -17,22 +17,6 @@ using testsupport::WriteFile;
 
 namespace {
 
-// What a reader must give: the text cut at each "\n" (the last piece only
-// when it is not empty), each line kept to TEXT_LINE_LIMIT bytes, then
-// without its trailing "\r"s.
-std::vector<std::string> Expected(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t nl = text.find('\n', pos);
-    const std::size_t end = nl == std::string::npos ? text.size() : nl;
-    std::string line = text.substr(pos, std::min(end - pos, TEXT_LINE_LIMIT));
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-    pos = end + 1;
-  }
-  return out;
-}
 
 // Lines taken in turn as copies and views, or all one way.
 enum class Mix { Copies, Views, Alternate };
@@ -81,7 +65,7 @@ TEST(TextLines, EveryInputGivesTheSameLinesAsCopiesOrViews) {
   const std::vector<std::string> texts = Texts();
   for (std::size_t k = 0; k < texts.size(); ++k) {
     const std::string& text = texts[k];
-    const std::vector<std::string> want = Expected(text);
+    const std::vector<std::string> want = testsupport::LinesAsRead(text, TEXT_LINE_LIMIT);
     WriteFile("t.txt", text);
     for (Mix mix : {Mix::Copies, Mix::Views, Mix::Alternate}) {
       {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -45,5 +46,10 @@ std::string DataPath(const std::string& name);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
+
+// The lines a text reader must give for the text: cut at each "\n" (the
+// last piece only when it is not empty), each kept to limit bytes (the
+// reader's TEXT_LINE_LIMIT), then without its trailing "\r"s.
+std::vector<std::string> LinesAsRead(const std::string& text, std::size_t limit);
 
 }  // namespace testsupport

@@ -15,24 +15,6 @@
 #include "platform/files.h"
 #include "tests/support/testsupport.h"
 
-namespace {
-
-std::vector<std::string> Expected(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t nl = text.find('\n', pos);
-    const std::size_t end = nl == std::string::npos ? text.size() : nl;
-    std::string line = text.substr(pos, std::min(end - pos, TEXT_LINE_LIMIT));
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-    pos = end + 1;
-  }
-  return out;
-}
-
-}  // namespace
-
 TEST(GzLines, WhatIsPackedComesBackLineForLine) {
   testsupport::TempDir tmp;
   tmp.ChangeInto();
@@ -56,7 +38,7 @@ TEST(GzLines, WhatIsPackedComesBackLineForLine) {
             pos = end;
           }
         } else {
-          for (const std::string& line : Expected(text)) ASSERT_TRUE(out.WriteLine(line));
+          for (const std::string& line : testsupport::LinesAsRead(text, TEXT_LINE_LIMIT)) ASSERT_TRUE(out.WriteLine(line));
         }
         ASSERT_TRUE(out.Finish());
         ASSERT_TRUE(f.Commit());
@@ -78,7 +60,7 @@ TEST(GzLines, WhatIsPackedComesBackLineForLine) {
       }
       EXPECT_FALSE(in.Failed()) << in.Error();
       std::fclose(f);
-      EXPECT_EQ(got, Expected(text)) << (blocks ? "blocks" : "lines");
+      EXPECT_EQ(got, testsupport::LinesAsRead(text, TEXT_LINE_LIMIT)) << (blocks ? "blocks" : "lines");
     }
   }
 }
