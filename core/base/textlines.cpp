@@ -64,9 +64,13 @@ bool BufferedTextIn::RawLine(std::string& line) { return CopyOfView(line); }
 bool BufferedTextIn::RawView(std::string_view& line) {
   for (;;) {
     if (pos_ < size_) {
+      // Lines are short: a plain walk, stopped at the latest by the "\n"
+      // kept after the text in the buffer.
       const char* at = buf_.data() + pos_;
-      if (const void* nl = std::memchr(at, '\n', size_ - pos_)) {
-        const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - at);
+      const char* nl = at;
+      while (*nl != '\n') ++nl;
+      const std::size_t len = static_cast<std::size_t>(nl - at);
+      if (pos_ + len < size_) {
         line = std::string_view(at, std::min(len, TEXT_LINE_LIMIT));
         pos_ += len + 1;
         return true;
@@ -93,7 +97,7 @@ bool BufferedTextIn::More() {
     size_ = TEXT_LINE_LIMIT;
     skipping_ = true;
   }
-  if (buf_.size() < size_ + kFillBlock) buf_.resize(size_ + kFillBlock);
+  if (buf_.size() < size_ + kFillBlock + 1) buf_.resize(size_ + kFillBlock + 1);
   for (;;) {
     char* dst = buf_.data() + size_;
     const std::size_t n = Fill(dst, kFillBlock);
@@ -103,6 +107,7 @@ bool BufferedTextIn::More() {
     }
     if (!skipping_) {
       size_ += n;
+      buf_[size_] = '\n';
       return true;
     }
     // Still inside the overlong line: drop up to its end.
@@ -111,6 +116,7 @@ bool BufferedTextIn::More() {
     const std::size_t skip = static_cast<std::size_t>(static_cast<const char*>(nl) - dst);
     std::memmove(dst, dst + skip, n - skip);
     size_ += n - skip;
+    buf_[size_] = '\n';
     skipping_ = false;
     return true;
   }
@@ -127,7 +133,11 @@ bool StringTextIn::RawLine(std::string& line) { return CopyOfView(line); }
 
 bool StringTextIn::RawView(std::string_view& line) {
   if (pos_ >= text_.size()) return false;
-  std::size_t end = text_.find('\n', pos_);
+  // Most lines are short: a plain walk over their first bytes first.
+  std::size_t end = pos_;
+  const std::size_t quick = std::min(text_.size(), pos_ + 32);
+  while (end < quick && text_[end] != '\n') ++end;
+  if (end == quick) end = text_.find('\n', end);
   if (end == std::string_view::npos) end = text_.size();
   line = text_.substr(pos_, std::min(end - pos_, TEXT_LINE_LIMIT));
   pos_ = end + 1;

@@ -65,7 +65,7 @@ private:
   bool More();  // false at the end
   std::string buf_;
   std::size_t pos_ = 0;   // the start of the next line in buf_
-  std::size_t size_ = 0;  // bytes of buf_ in use
+  std::size_t size_ = 0;  // bytes of buf_ in use; a "\n" follows them
   bool end_ = false;
   bool skipping_ = false;  // dropping the rest of an overlong line
 };

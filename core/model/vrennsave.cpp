@@ -102,12 +102,10 @@ class Writer {
 public:
   explicit Writer(TextOut& out) : out_(out), buf_(new char[kSize]) {}
 
-  // Purges each vrenn's removed attributes as it comes to it, then writes
-  // it; false once a write failed.
+  // Writes each vrenn without its removed attributes, and purges them
+  // once it has seen some; false once a write failed.
   bool Forest(VrennPtr list) {
     for (VrennPtr v = list; v && !failed_; v = v->Next) {
-      PurgeSAtt(v->SA);
-      PurgeNAtt(v->NA);
       char* p = Room(64);
       *p++ = '0';
       p = Num(p, v->G);
@@ -131,7 +129,12 @@ public:
       *p++ = '\n';
       used_ = static_cast<std::size_t>(p - buf_.get());
 
+      bool removed = false;
       for (NAttPtr n = v->NA; n; n = n->Next) {
+        if (n->G <= NAG_DISPOSENA) {
+          removed = true;
+          continue;
+        }
         p = Room(48);
         *p++ = '0';
         p = Num(p, n->G);
@@ -141,12 +144,19 @@ public:
         used_ = static_cast<std::size_t>(p - buf_.get());
       }
       Text("-1\n");
+      if (removed) PurgeNAtt(v->NA);
 
+      // A removed entry ("@") has no "<" and is never written.
+      removed = false;
       for (SAttPtr a = v->SA; a; a = a->Next) {
         const std::string& info = a->Info;
-        if (std::memchr(info.data(), '<', info.size()) == nullptr) continue;
+        if (std::memchr(info.data(), '<', info.size()) == nullptr) {
+          if (info.size() == 1 && info[0] == '@') removed = true;
+          continue;
+        }
         Line(info);
       }
+      if (removed) PurgeSAtt(v->SA);
       Text("Z\n");
 
       if (!Forest(v->InvCom) || !Forest(v->SubCom)) return false;
@@ -205,39 +215,70 @@ private:
 // ---------------------------------------------------------------------------
 // Reading.
 
-// The words of one line, taken one at a time.
-class Words {
+// The words of one line, taken one at a time, and read as numbers where
+// they lie. A word is a run of bytes between blanks and tabs; a number is
+// a whole word of decimal digits after an optional "+" and then an
+// optional "-".
+class Fields {
 public:
-  explicit Words(std::string_view s) : s_(s) {}
-  bool Next(std::string_view& w) {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) ++pos_;
-    if (pos_ >= s_.size()) return false;
-    std::size_t start = pos_;
-    while (pos_ < s_.size() && s_[pos_] != ' ' && s_[pos_] != '\t') ++pos_;
-    w = s_.substr(start, pos_ - start);
+  explicit Fields(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
+
+  bool Word(std::string_view& w) {
+    Skip();
+    if (p_ == end_) return false;
+    const char* start = p_;
+    while (p_ != end_ && !Blank(*p_)) ++p_;
+    w = std::string_view(start, static_cast<std::size_t>(p_ - start));
     return true;
   }
+
+  // The next word as a number within lo..hi; false when there is no word
+  // or it is not such a number (the word is used up either way).
+  bool Int(int64_t lo, int64_t hi, int64_t& out) {
+    Skip();
+    if (p_ == end_) return false;
+    if (*p_ == '+') ++p_;
+    bool neg = false;
+    if (p_ != end_ && *p_ == '-') {
+      neg = true;
+      ++p_;
+    }
+    uint64_t v = 0;
+    int digits = 0;       // all of them
+    int significant = 0;  // after the leading zeros
+    while (p_ != end_ && *p_ >= '0' && *p_ <= '9') {
+      if (significant > 0 || *p_ != '0') {
+        if (significant < 18) v = v * 10 + static_cast<uint64_t>(*p_ - '0');
+        ++significant;
+      }
+      ++digits;
+      ++p_;
+    }
+    bool good = digits > 0 && significant < 18;  // more is beyond every field
+    if (p_ != end_ && !Blank(*p_)) {
+      good = false;
+      while (p_ != end_ && !Blank(*p_)) ++p_;
+    }
+    if (!good) return false;
+    const int64_t n = neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+    if (n < lo || n > hi) return false;
+    out = n;
+    return true;
+  }
+
   bool AtEnd() {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) ++pos_;
-    return pos_ >= s_.size();
+    Skip();
+    return p_ == end_;
   }
 
 private:
-  std::string_view s_;
-  std::size_t pos_ = 0;
+  static bool Blank(char c) { return c == ' ' || c == '\t'; }
+  void Skip() {
+    while (p_ != end_ && Blank(*p_)) ++p_;
+  }
+  const char* p_;
+  const char* end_;
 };
-
-// A whole word as a decimal integer within lo..hi.
-bool ParseInt(std::string_view w, int64_t lo, int64_t hi, int64_t& out) {
-  if (!w.empty() && w[0] == '+') w.remove_prefix(1);
-  if (w.empty()) return false;
-  int64_t v = 0;
-  auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-  if (r.ec != std::errc() || r.ptr != w.data() + w.size()) return false;
-  if (v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
 
 using sat::kI16Max;
 using sat::kI16Min;
@@ -369,17 +410,15 @@ public:
     for (;;) {
       if (!Line()) return Fail("the text ends before the list is closed");
       if (line_.empty()) return true;
-      Words words(line_);
-      std::string_view w;
-      words.Next(w);
+      Fields words(line_);
       int64_t first = 0;
-      if (!ParseInt(w, kI32Min, kI32Max, first)) return Fail("a record line does not begin with a number");
+      if (!words.Int(kI32Min, kI32Max, first)) return Fail("a record line does not begin with a number");
       if (first == -1) return true;
       if (first != 0) continue;  // not a record line: skipped
       if (depth > SAVE_TEXT_MAX_DEPTH) return Fail("the tree is deeper than any real one");
       int64_t g, s, v, scale;
-      if (!Int(words, kI16Min, kI16Max, g) || !Int(words, kI16Min, kI16Max, s) || !Int(words, kI16Min, kI16Max, v) ||
-          !Int(words, kI16Min, kI16Max, scale))
+      if (!words.Int(kI16Min, kI16Max, g) || !words.Int(kI16Min, kI16Max, s) || !words.Int(kI16Min, kI16Max, v) ||
+          !words.Int(kI16Min, kI16Max, scale))
         return Fail("a record line needs G, S, V and Scale as 16-bit numbers");
       if (!words.AtEnd()) return Fail("unexpected text after the record line");
       VrennPtr nv = NewVrenn(parent);
@@ -399,7 +438,9 @@ public:
       else
         head = nv;
       tail = nv;
-      DisposeNAtt(nv->NA);
+      // What the initialiser put in the numeric attributes is not kept;
+      // its nodes serve for the ones the file gives.
+      Spare(nv->NA);
       nv->Scale = static_cast<int16_t>(scale);
       if (!Stats(nv) || !NumericAttributes(nv) || !StringAttributes(nv)) return false;
       if (!Forest(nv, nv->InvCom, depth + 1)) return false;
@@ -435,31 +476,45 @@ private:
     return false;
   }
 
-  bool Int(Words& words, int64_t lo, int64_t hi, int64_t& out) {
-    std::string_view w;
-    return words.Next(w) && ParseInt(w, lo, hi, out);
-  }
-
   bool Stats(VrennPtr v) {
     if (!Line()) return Fail("the text ends inside a record");
-    Words words(line_);
+    Fields words(line_);
     std::string_view w;
-    words.Next(w);  // "Stats"
-    while (words.Next(w)) {
+    words.Word(w);  // "Stats"
+    while (!words.AtEnd()) {
       int64_t index, value;
-      if (!ParseInt(w, kI32Min, kI32Max, index)) return Fail("a stat index is not a number");
-      if (!words.Next(w)) return Fail("a stat index has no value");
+      if (!words.Int(kI32Min, kI32Max, index)) return Fail("a stat index is not a number");
+      if (words.AtEnd()) return Fail("a stat index has no value");
       // A pair for a stat the record does not have (older writers left
       // index 0 and 9 in) is stepped over with its value; the rest of the
       // line still counts.
       if (index < 1 || index > NumVrennStats) {
-        if (!ParseInt(w, kI32Min, kI32Max, value)) return Fail("a stat value is not a number");
+        if (!words.Int(kI32Min, kI32Max, value)) return Fail("a stat value is not a number");
         continue;
       }
-      if (!ParseInt(w, kI16Min, kI16Max, value)) return Fail("a stat value is not a 16-bit number");
+      if (!words.Int(kI16Min, kI16Max, value)) return Fail("a stat value is not a 16-bit number");
       v->Stat[static_cast<int>(index)] = static_cast<int16_t>(value);
     }
     return true;
+  }
+
+  // Nodes to use again.
+  void Spare(NAttPtr& list) {
+    while (list != nullptr) {
+      NAttPtr n = list;
+      list = n->Next;
+      n->Next = spare_;
+      spare_ = n;
+    }
+  }
+  // A node put in front of the list: a spare one, or a new one.
+  NAttPtr Node(NAttPtr& list) {
+    if (spare_ == nullptr) return CreateNAtt(list);
+    NAttPtr n = spare_;
+    spare_ = n->Next;
+    n->Next = list;
+    list = n;
+    return n;
   }
 
   // The lines are gathered first. When no value is 0 and no group and
@@ -472,15 +527,13 @@ private:
     bool plain = true;
     for (;;) {
       if (!Line()) return Fail("the text ends inside a record");
-      Words words(line_);
-      std::string_view w;
+      Fields words(line_);
       int64_t first = 0;
-      if (!words.Next(w) || !ParseInt(w, kI32Min, kI32Max, first))
-        return Fail("a numeric attribute line does not begin with a number");
+      if (!words.Int(kI32Min, kI32Max, first)) return Fail("a numeric attribute line does not begin with a number");
       if (first == -1) break;
       if (first != 0) continue;
       int64_t g, s, value;
-      if (!Int(words, kI16Min, kI16Max, g) || !Int(words, kI16Min, kI16Max, s) || !Int(words, kI32Min, kI32Max, value))
+      if (!words.Int(kI16Min, kI16Max, g) || !words.Int(kI16Min, kI16Max, s) || !words.Int(kI32Min, kI32Max, value))
         return Fail("a numeric attribute needs a 16-bit group and slot and a 32-bit value");
       if (!words.AtEnd()) return Fail("unexpected text after a numeric attribute");
       if (nas_.size() >= static_cast<std::size_t>(kMaxAttributes))
@@ -492,7 +545,7 @@ private:
     if (plain && file_order_) {
       NAttPtr* link = &v->NA;
       for (const NA& a : nas_) {
-        NAttPtr n = CreateNAtt(*link);
+        NAttPtr n = Node(*link);
         n->G = a.g;
         n->S = a.s;
         n->V = a.v;
@@ -500,7 +553,7 @@ private:
       }
     } else if (plain) {
       for (const NA& a : nas_) {
-        NAttPtr n = CreateNAtt(v->NA);
+        NAttPtr n = Node(v->NA);
         n->G = a.g;
         n->S = a.s;
         n->V = a.v;
@@ -554,8 +607,13 @@ private:
     int32_t v;
   };
 
+public:
+  ~Reader() { DisposeNAtt(spare_); }
+
+private:
   TextIn& in_;
   const bool file_order_;
+  NAttPtr spare_ = nullptr;
   std::string_view line_;
   std::vector<NA> nas_;
   std::vector<uint32_t> keys_;

@@ -455,3 +455,37 @@ TEST_F(VrennTest, SaveTextReaderRefusesEveryTruncationTheSameWay) {
   const Pinned got{text.size(), Fnv(text), Fnv(answers), 0};
   Check("truncations", got, {10422u, 0x4efddfcac7982c32ull, 0xecb9a0f379a455baull, 0x0000000000000000ull});
 }
+
+// Numbers are whole words of digits after an optional "+" and then an
+// optional "-", with any number of leading zeros; anything else in a
+// number's place makes the text damaged.
+TEST_F(VrennTest, SaveTextNumbersReadAsTheyAlwaysWere) {
+  struct Case {
+    const char* word;
+    bool good;
+    int32_t value;
+  } cases[] = {
+      {"5", true, 5},         {"+5", true, 5},     {"-5", true, -5},   {"+-5", true, -5},
+      {"-0", true, 0},        {"007", true, 7},    {"0000000000000000000000042", true, 42},
+      {"2147483647", true, V_MAX},                 {"-2147483648", true, V_MIN},
+      {"2147483648", false, 0},                    {"99999999999999999999999", false, 0},
+      {"-", false, 0},        {"+", false, 0},     {"-+5", false, 0},  {"++5", false, 0},
+      {"1x", false, 0},       {"x1", false, 0},    {"5-", false, 0},   {"1.5", false, 0},
+  };
+  for (const Case& c : cases) {
+    lines_.clear();
+    const std::string text = "0 12 0 0 0\nStats 2 7\t\n0 1 1 " + std::string(c.word) + "\n-1\nZ\n-1\n-1\n-1\n";
+    StringTextIn in(text);
+    bool ok = false;
+    VrennPtr v = ReadCVrenns(in, &ok);
+    EXPECT_EQ(ok, c.good) << c.word;
+    if (v != nullptr) {
+      EXPECT_EQ(NAttValue(v->NA, 1, 1), c.value) << c.word;
+      EXPECT_EQ(v->Stat[2], 7);
+    }
+    if (!c.good) {
+      EXPECT_EQ(lines_.size(), 1u) << c.word;
+    }
+    DisposeVrenn(v);
+  }
+}
