@@ -7,7 +7,17 @@
 // machine): about 600 at first; about 2,700 once play-goes-on was asked
 // only after a vrenn acted, the working masters were counted team and map
 // first with an early stop, and a position's X and Y were read in one walk.
-// Most of the rest is the walk of numeric-attribute lists (NAttValue).
+// Then about 3,300 (median of five, beside 2,900 for the build before in
+// the same run) once a part's damage capacity was worked out once per
+// check, a pilot's current stat read its attributes in one walk, the loop
+// read both of a master's times in one walk and the searches for parts
+// and spots skipped tests that cannot change their answer.
+// Most of the rest is still the walk of numeric-attribute lists (NAttValue,
+// about half): a list is walked to its end for every read (the last of
+// duplicates wins) at some 5 cycles a node, and the positions of every
+// vrenn on the board are read for each spot search (the display, the
+// movement's blocking test); then the sight sweep, the computer players'
+// hot maps and the display's redraws during attacks.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // whole battles played headless to their end.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -66,6 +67,46 @@ TEST_F(Battle, RealTimeBattleEndsAndRepeatsWithTheSeed) {
 TEST_F(Battle, TacticsBattleEndsAndRepeatsWithTheSeed) {
   BattleEnd a = FightTwice(23, true);
   EXPECT_EQ(a.clock % TacticsRoundLength, 0) << "the clock moves by whole rounds";
+}
+
+// A fingerprint of everything a battle left behind (result, clock, the
+// save text of the forces and of the scene, the frozen map).
+uint64_t Print(const BattleEnd& e) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const std::string& s) {
+    for (unsigned char c : s) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    h ^= 0xff;
+    h *= 1099511628211ull;
+  };
+  mix(std::to_string(e.code) + " " + std::to_string(e.clock));
+  mix(e.forces);
+  mix(e.scene);
+  mix(e.map);
+  return h;
+}
+
+// The seeded battles above, pinned to what they left behind when they were
+// first recorded: work meant only to make the loop, the computer players or
+// the damage checks faster must leave every battle as it was. A change of
+// the rules or of the shipped designs that is meant to change battles
+// records the new prints here.
+TEST_F(Battle, SeededBattlesLeaveWhatTheyAlwaysLeft) {
+  struct Pin {
+    uint32_t seed;
+    bool tactics;
+    uint64_t print;
+  };
+  for (Pin p : {Pin{11, false, 0xccdd29f375a920c2ull}, Pin{12, false, 0x6ef735be14b2682eull},
+                 Pin{23, true, 0xea15929a9c8410caull}}) {
+    DisposeCampaign(camp);
+    camp = NewCampaign();
+    BattleEnd e = Fight(p.seed, p.tactics);
+    ASSERT_TRUE(e.played) << p.seed;
+    EXPECT_EQ(Print(e), p.print) << "seed " << p.seed << std::hex << ": 0x" << Print(e);
+  }
 }
 
 TEST_F(Battle, SkirmishWithoutSceneEndsWithTheOutcome) {
