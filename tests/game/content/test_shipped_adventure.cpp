@@ -231,3 +231,29 @@ TEST_F(ShippedAdventure, Doors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Return code 0 ends the campaign, so no scene of the Reach may end with
+// it by accident: walking into the map edge goes nowhere, and a player
+// beaten with nobody of the side left standing is carried to a town.
+TEST_F(ShippedAdventure, NoSceneEndsTheCampaignByAccident) {
+  VrennPtr pc = NewVrenn(nullptr);
+  pc->G = VG_CHARACTER;
+  InitVrenn(pc);
+  for (int s = 1; s <= 8; ++s) {
+    GameBoardPtr GB = Board(s);
+    VrennPtr scene = SceneOf(adv, s);
+    for (auto [x, y] : {std::pair{0, 10}, {51, 10}, {10, 0}, {10, 51}})
+      EXPECT_TRUE(IsBlocked(pc, GB, x, y)) << VrennName(scene) << " lets the player off at " << x << "," << y;
+    GB->QuitTheGame = false;
+    GB->ReturnCode = 0;
+    std::string nu1 = "NU1";
+    ASSERT_TRUE(Play([&] { TriggerVrennScript(GB, scene, nu1); }));
+    EXPECT_TRUE(GB->QuitTheGame) << VrennName(scene);
+    EXPECT_TRUE(GB->ReturnCode == 1 || GB->ReturnCode == 2) << VrennName(scene) << " -> " << GB->ReturnCode;
+  }
+  DisposeVrenn(pc);
+}
+
+}  // namespace
