@@ -103,7 +103,7 @@ void BM_AllocDispose100kAlternating(benchmark::State& state) {
       },
       "ms", 1e3);
 }
-BENCHMARK(BM_AllocDispose100kAlternating)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllocDispose100kAlternating)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // A million reports per turn; the figures are nanoseconds a report.
 void BM_RegistryReportAlternating(benchmark::State& state) {
@@ -119,6 +119,6 @@ void BM_RegistryReportAlternating(benchmark::State& state) {
       },
       "ns_per_report", 1e9 / kReports);
 }
-BENCHMARK(BM_RegistryReportAlternating)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistryReportAlternating)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

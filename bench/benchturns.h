@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,17 @@ inline double Median(std::vector<double> v) {
 }
 
 // Counters `first` and `second` (the medians of the two cases' figures)
-// and `ratio`, the second's over the first's.
+// and `ratio`, the second's over the first's: the median of the rounds'
+// own ratios (a[i] and b[i] were timed side by side, so a round's ratio
+// holds even when the machine's load moves between rounds).
 inline void ReportPair(benchmark::State& state, const std::string& first, const std::vector<double>& a,
                        const std::string& second, const std::vector<double>& b, const std::string& ratio) {
-  const double ma = Median(a), mb = Median(b);
-  state.counters[first] = ma;
-  state.counters[second] = mb;
-  state.counters[ratio] = ma > 0 ? mb / ma : 0;
+  state.counters[first] = Median(a);
+  state.counters[second] = Median(b);
+  std::vector<double> rounds;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i] > 0) rounds.push_back(b[i] / a[i]);
+  state.counters[ratio] = Median(rounds);
 }
 
 }  // namespace benchturns
