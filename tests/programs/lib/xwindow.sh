@@ -91,7 +91,9 @@ press() {
 shot() { [ -s shot.bmp ] && cp shot.bmp "\$1"; }
 # The way into a skirmish of team mode and back (below, where it is told).
 prog=$prog
-$(declare -f teamgame_keys teamgame_shows teamgame_rows teamgame_downs teamgame_to_battle teamgame_leave)
+$(declare -f teamgame_keys teamgame_shows teamgame_rows teamgame_downs teamgame_typed teamgame_new_unit teamgame_buy \
+  teamgame_new_character teamgame_hire teamgame_assign teamgame_combat teamgame_to_battle teamgame_leave \
+  teamgame_whole_game)
 HEAD
     cat
     cat <<TAIL
@@ -128,15 +130,24 @@ xwindow_run() {
   done
 }
 
-# ---- the way into a skirmish of team mode -------------------------------
+# ---- team mode: the way into a skirmish, and a whole game -----------------
 #
-# teamgame_to_battle [FILE_DOWNS [DESIGN_DOWNS]], a step of a drive (the
-# steps of xwindow_drive, for zorva-sdl or zorva-win, run with
-# ZORVA_SCREENTEXT=screen.txt). Every window script that wants a battle
-# board goes into it this way (and a script that walks, aims and fires on
-# the board starts with it). It starts at the main menu just shown (its
-# first item selected), with design files in Design and no character file
-# in SaveGame:
+# Steps of a drive (the steps of xwindow_drive, for zorva-sdl or zorva-win,
+# run with ZORVA_SCREENTEXT=screen.txt and ZORVA_SCREENSHOT=shot.bmp).
+# Keys go with teamgame_keys: press for zorva-sdl (which counts the keys it
+# takes), send for zorva-win (then the first screen after them); a step
+# waits with teamgame_shows for a text of the open menu or the console
+# (both programs write them), with teamgame_rows for a text only
+# zorva-win's rows hold (zorva-sdl goes on once its keys are taken). A
+# screen that does not come is noted in failed.txt and the step returns 1.
+# On the board the mecha answers the keys of the configured control style
+# (the scripts use "MECHACONTROL Roguelike": 5 waits, shift+q gives up).
+#
+# teamgame_to_battle [FILE_DOWNS [DESIGN_DOWNS]]
+# Every window script that wants a battle board goes into it this way (and
+# a script that walks, aims and fires on the board starts with it). It
+# starts at the main menu just shown (its first item selected), with
+# design files in Design and no character file in SaveGame:
 #   "New Zorva Unit" names the unit "Wolves" and opens the headquarters;
 #   "Purchase Hardware" buys one mecha: the design file FILE_DOWNS below the
 #     first of the sorted file menu, then the design DESIGN_DOWNS below the
@@ -149,106 +160,226 @@ xwindow_run() {
 #   "Enter Combat" on "Easy" sends the mecha ("Rask Prowler (Ilka)").
 # It returns when the battle board is up: for zorva-win when its clock
 # shows ("Day 0,"), for zorva-sdl when the program waits for a key with no
-# menu open. At the first screen that does not come it notes the step in
-# failed.txt and returns 1. It keeps two screens on the way:
-# teamgame_hq.txt (the new unit's headquarters) and teamgame_lance.txt
-# (the headquarters with the pilot assigned). Keys go with teamgame_keys: press for zorva-sdl
-# (which counts the keys it takes), send for zorva-win; teamgame_shows
-# waits for a text of the menu or the console (both programs write them),
-# teamgame_rows for a text that only zorva-win's rows hold (zorva-sdl
-# goes on once its keys are taken).
-# On the board the mecha answers the keys of the configured control style
-# (the scripts use "MECHACONTROL Roguelike": 5 waits, shift+q gives up).
+# menu open. It keeps two screens on the way: teamgame_hq.txt (the new
+# unit's headquarters) and teamgame_lance.txt (the headquarters with the
+# pilot assigned).
+#
 # teamgame_leave then goes from the skirmish's outcome ("Press the space
 # bar") back through the headquarters (the pay told, their Exit saving the
 # unit as SaveGame/QMUWolves.txt) to the main menu.
-teamgame_keys() { if [ "$prog" = zorva-sdl ]; then press "$@"; else send "$@"; fi; }
-teamgame_shows() { await_text "$1" || { echo "on the way into a skirmish: $1" >>failed.txt; return 1; }; }
+#
+# teamgame_whole_game is a whole game of team mode from the main menu just
+# shown: the unit "Iron Wolves" buys the Rask Prowler and the Grenfang
+# Brute (Beasts.txt), makes and hires "Ilka Morrow" and "Oren Vask", gives
+# each mecha its pilot and sends both into a skirmish on "Hard", where the
+# pilots hold their ground until one side is beaten (or give up if the
+# fight drags on); then the pay, Exit, "Load Zorva Unit" of the unit and
+# Exit again, back at the main menu. Kept on the way: hq.bmp (the lance
+# ready), battle.bmp and battle.txt (the board), end.bmp and end.txt (the
+# outcome), pay.bmp (the headquarters after it), saved.txt (the unit file
+# Exit wrote) and loaded.bmp (the unit loaded again).
+teamgame_keys() {
+  if [ "$prog" = zorva-sdl ]; then press "$@"; else send "$@" && await screen.txt; fi
+}
+teamgame_shows() { await_text "$1" || { echo "team mode: $1" >>failed.txt; return 1; }; }
 teamgame_rows() { [ "$prog" = zorva-sdl ] || teamgame_shows "$1"; }
 teamgame_downs() { local i; for ((i = 0; i < $1; i++)); do echo Down; done; }
-teamgame_to_battle() {
-  local file_downs=${1:-1} design_downs=${2:-1}
+# teamgame_typed TEXT: the keys of its letters and blanks.
+teamgame_typed() {
+  local c i
+  for ((i = 0; i < ${#1}; i++)); do
+    c=${1:i:1}
+    case "$c" in
+      " ") echo space ;;
+      [A-Z]) echo "shift+${c,,}" ;;
+      *) echo "$c" ;;
+    esac
+  done
+}
+# From the main menu: "New Zorva Unit" and the unit's NAME.
+teamgame_new_unit() {
   # The pointer away from the menus, whose items follow it in zorva-sdl.
-  [ "$prog" = zorva-sdl ] && press move 400 300
+  if [ "$prog" = zorva-sdl ]; then press move 400 300; fi
   teamgame_shows "New Zorva Unit" || return 1
   teamgame_keys Down Down Return
   teamgame_rows "Name of the new unit" || return 1
-  teamgame_keys shift+w o l v e s Return
+  teamgame_keys $(teamgame_typed "$1") Return
   teamgame_shows "Examine Characters" || return 1
-  cp screen.txt teamgame_hq.txt
-  # Purchase Hardware: a design file, a design, the offer taken.
-  teamgame_keys Down Down Return
-  teamgame_shows "Select a design file." || return 1
-  teamgame_keys $(teamgame_downs "$file_downs") Return
-  await_line "Search again|Cancel" || { echo "on the way into a skirmish: the designs" >>failed.txt; return 1; }
+}
+# In the open design file menu: the file FILE_DOWNS below the selected one,
+# the design DESIGN_DOWNS below the first (no such menu for a file of one
+# design), the offer taken; back in the file menu.
+teamgame_buy() {
+  teamgame_keys $(teamgame_downs "$1") Return
+  await_line "Search again|Cancel" || { echo "team mode: the designs" >>failed.txt; return 1; }
   if ! grep -qF "Search again" screen.txt; then
-    teamgame_keys $(teamgame_downs "$design_downs") Return
+    teamgame_keys $(teamgame_downs "$2") Return
     teamgame_shows "Search again" || return 1
   fi
   teamgame_keys Return
   teamgame_shows "You bought the" || return 1
-  teamgame_keys Escape
-  teamgame_shows "Examine Characters" || return 1
-  # Create New Character: easy mode, a woman, (a portrait,) her name.
-  teamgame_keys Down Down Return
+}
+# From the headquarters with "Create New Character" selected: easy mode,
+# the gender (GENDER_DOWNS: 0 a man, 1 a woman), in zorva-sdl the second
+# portrait, the NAME; until the character is saved.
+teamgame_new_character() {
+  teamgame_keys Return
   teamgame_shows "Easy mode" || return 1
   teamgame_keys Return
   teamgame_shows "Female" || return 1
-  teamgame_keys Down Return
+  teamgame_keys $(teamgame_downs "$2") Return
   if [ "$prog" = zorva-sdl ]; then
     teamgame_shows "Use this picture" || return 1
     teamgame_keys Down Down Return
   fi
   teamgame_rows "Name (empty discards)" || return 1
-  teamgame_keys shift+i l k a Return
-  teamgame_shows "Ilka has been saved." || return 1
-  # Hire Character: her file, the question, then Exit.
-  teamgame_keys Up Return
-  teamgame_shows "CHAIlka.txt" || return 1
+  teamgame_keys $(teamgame_typed "$1") Return
+  teamgame_shows "$1 has been saved." || return 1
+}
+# From the headquarters with "Hire Character" selected: the first
+# character file N times, each hire confirmed; then Exit.
+teamgame_hire() {
+  local i
   teamgame_keys Return
-  teamgame_shows "Search Again" || return 1
-  teamgame_keys Return
+  teamgame_shows "Select a character to hire." || return 1
+  for ((i = 0; i < $1; i++)); do
+    teamgame_shows "CHA" || return 1
+    teamgame_keys Return
+    teamgame_shows "Search Again" || return 1
+    teamgame_keys Return
+  done
   teamgame_shows "Exit" || return 1
   teamgame_keys Return
   teamgame_shows "Examine Characters" || return 1
-  # Examine Mecha: the first mecha, Assign Pilot, Ilka; Exit; out.
-  teamgame_keys Up Up Return
+}
+# From the headquarters with "Examine Mecha" selected: the unit's first N
+# mecha get its first N pilots, one each, in order; back in the
+# headquarters.
+teamgame_assign() {
+  local i
+  teamgame_keys Return
+  for ((i = 0; i < $1; i++)); do
+    teamgame_rows "SELECT MECHA TO EXAMINE" || return 1
+    if [ "$i" -gt 0 ]; then teamgame_keys Down Return; else teamgame_keys Return; fi
+    teamgame_shows "Assign Pilot" || return 1
+    teamgame_keys Return
+    teamgame_rows "SELECT CHARACTER" || return 1
+    teamgame_keys $(teamgame_downs "$i") Return
+    teamgame_shows "Assign Pilot" || return 1
+    teamgame_keys Down Down Down Return
+  done
   teamgame_rows "SELECT MECHA TO EXAMINE" || return 1
-  teamgame_keys Return
-  teamgame_shows "Assign Pilot" || return 1
-  teamgame_keys Return
-  teamgame_rows "SELECT CHARACTER" || return 1
-  teamgame_keys Return
-  teamgame_shows "Assign Pilot" || return 1
-  teamgame_keys Down Down Down Return
-  teamgame_shows "(Ilka)" || return 1
   teamgame_keys Escape
   teamgame_shows "Examine Characters" || return 1
-  cp screen.txt teamgame_lance.txt
-  # Enter Combat: Easy, the mecha.
-  teamgame_keys Down Down Down Down Return
+}
+# From the headquarters with "Enter Combat" selected: the difficulty
+# DIFFICULTY_DOWNS below "Easy", then N piloted mecha; until the board.
+teamgame_combat() {
+  local i
+  teamgame_keys Return
   teamgame_shows "Suicidal" || return 1
-  teamgame_keys Return
-  teamgame_shows "(Ilka)" || return 1
-  teamgame_keys Return
+  teamgame_keys $(teamgame_downs "$1") Return
+  for ((i = 0; i < $2; i++)); do
+    teamgame_shows "(" || return 1
+    teamgame_keys Return
+  done
   if [ "$prog" = zorva-sdl ]; then
-    grep -q "^menu" screen.txt && { echo "on the way into a skirmish: the board" >>failed.txt; return 1; }
+    ! grep -q "^menu" screen.txt || { echo "team mode: the board" >>failed.txt; return 1; }
   else
     teamgame_shows "Day 0," || return 1
   fi
-  return 0
 }
-
-# teamgame_leave, a step of a drive: from the outcome of a skirmish
-# ("Press the space bar") back to the main menu: a key, the headquarters
-# with the pay ("The unit earned", kept as teamgame_pay.txt), the quit key
-# (Exit, which saves the unit), the main menu.
+teamgame_to_battle() {
+  teamgame_new_unit "Wolves" || return 1
+  cp screen.txt teamgame_hq.txt
+  # Purchase Hardware; Create New Character; Hire Character.
+  teamgame_keys Down Down Return
+  teamgame_shows "Select a design file." || return 1
+  teamgame_buy "${1:-1}" "${2:-1}" || return 1
+  teamgame_keys Escape
+  teamgame_shows "Examine Characters" || return 1
+  teamgame_keys Down Down
+  teamgame_new_character "Ilka" 1 || return 1
+  teamgame_keys Up
+  teamgame_hire 1 || return 1
+  # Examine Mecha; Enter Combat.
+  teamgame_keys Up Up
+  teamgame_assign 1 || return 1
+  cp screen.txt teamgame_lance.txt
+  teamgame_keys Down Down Down Down
+  teamgame_combat 0 1
+}
 teamgame_leave() {
   teamgame_keys space
   teamgame_shows "The unit earned" || return 1
   cp screen.txt teamgame_pay.txt
   teamgame_keys shift+q
   teamgame_shows "Start RPG Campaign" || return 1
+}
+teamgame_whole_game() {
+  local i
+  teamgame_new_unit "Iron Wolves" || return 1
+  # Purchase Hardware: the Rask Prowler, then the Grenfang Brute (the
+  # first of the file's sorted designs), the file menu still on Beasts.txt.
+  teamgame_keys Down Down Return
+  teamgame_shows "Select a design file." || return 1
+  teamgame_buy 1 1 || return 1
+  teamgame_buy 0 0 || return 1
+  teamgame_keys Escape
+  teamgame_shows "Examine Characters" || return 1
+  teamgame_keys Down Down
+  teamgame_new_character "Ilka Morrow" 1 || return 1
+  teamgame_new_character "Oren Vask" 0 || return 1
+  teamgame_keys Up
+  teamgame_hire 2 || return 1
+  teamgame_keys Up Up
+  teamgame_assign 2 || return 1
+  shot hq.bmp
+  teamgame_keys Down Down Down Down
+  teamgame_combat 2 2 || return 1
+  shot battle.bmp
+  cp screen.txt battle.txt
+  # One key at a time while the battle goes on.
+  for ((i = 0; i < 400; i++)); do
+    grep -qF "Press the space bar" screen.txt && break
+    teamgame_keys 5 || break
+  done
+  grep -qF "Press the space bar" screen.txt || teamgame_keys shift+q
+  teamgame_shows "Press the space bar" || return 1
+  shot end.bmp
+  cp screen.txt end.txt
+  teamgame_keys space
+  teamgame_shows "The unit earned" || return 1
+  shot pay.bmp
+  # Exit (the quit key) saves the unit; the main menu stands on "New Zorva
+  # Unit": Load Zorva Unit is the next.
+  teamgame_keys shift+q
+  teamgame_shows "Start RPG Campaign" || return 1
+  cp "SaveGame/QMUIron%20Wolves.txt" saved.txt
+  teamgame_keys Down Return
+  teamgame_shows "QMUIron Wolves.txt" || return 1
+  teamgame_keys Return
+  teamgame_shows "Examine Characters" || return 1
+  shot loaded.bmp
+  teamgame_keys shift+q
+  teamgame_shows "Start RPG Campaign" || return 1
+}
+
+# teamgame_whole_checks PREFIX, after the run of a drive with
+# teamgame_whole_game: its screens kept as PREFIX_*.png beside the
+# programs, and what the game must have left.
+teamgame_whole_checks() {
+  local s
+  [ -s "$tmp/failed.txt" ] && { echo "FAILED:"; cat "$tmp/failed.txt"; fail=1; }
+  for s in hq battle end pay loaded; do
+    check '[ -s "$tmp/$s.bmp" ]' "the $s screen was kept"
+    [ -s "$tmp/$s.bmp" ] && python3 "$here/lib/bmp2png.py" "$tmp/$s.bmp" "$bin/$1_$s.png" >/dev/null
+  done
+  check 'grep -qE "You won|The enemy won|A draw" "$tmp/end.txt" 2>/dev/null' "the skirmish ends with its outcome"
+  check 'grep -qx "EXIT=0" "$tmp/exit" 2>/dev/null' "the program left the headquarters and the menu and ended with code 0"
+  check 'grep -qF "name <Iron Wolves>" "$tmp/SaveGame/QMUIron%20Wolves.txt" 2>/dev/null' "the unit file was written"
+  check '[ -s "$tmp/saved.txt" ] && cmp -s "$tmp/saved.txt" "$tmp/SaveGame/QMUIron%20Wolves.txt"' "the unit loaded and left again is the same file"
+  check '[ ! -e "$tmp/SaveGame/CHAIlka%20Morrow.txt" ] && [ ! -e "$tmp/SaveGame/CHAOren%20Vask.txt" ]' "both characters were hired"
 }
 
 # map_picture BMP [edge]: succeeds when the map zone of the screenshot (an
