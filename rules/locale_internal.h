@@ -125,6 +125,12 @@ struct SightEye {
   int16_t hideStep = 0; // the step of its hiding roll
 };
 
+// While a sight sweep is open on GB (rules/boardplay.h), the things of the
+// board's list that stand on the square (X, Y) of the map, in list order,
+// from First up to Last; false when none is open or the square is off the
+// map. Nothing else of the list can stand there.
+bool SweptThingsAt(GameBoardPtr GB, int X, int Y, const VrennPtr*& First, const VrennPtr*& Last);
+
 // The eye of a vrenn that is neither nil nor marked.
 SightEye EyeOf(GameBoardPtr GB, VrennPtr v);
 

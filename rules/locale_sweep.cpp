@@ -76,8 +76,30 @@ struct SightSweep::State {
       ShadowMapDue(GB);
       cells = std::make_unique<SightCells>();
       cells->Build(GB);
+      IndexSquares();
     }
   }
+
+  // The things on each square, in list order: a sweep's redraws ask what
+  // stands on a square once for every sighting.
+  static int SquareOf(int x, int y) { return (x - 1) * YMAX + (y - 1); }
+  void IndexSquares() {
+    squareStart.assign(XMAX * YMAX + 1, 0);
+    std::vector<int> square(things.size(), -1);
+    for (size_t i = 0; i < things.size(); ++i) {
+      if (!things[i].listed) continue;
+      const Point p = VrennCurrentLocation(things[i].v);
+      square[i] = SquareOf(p.X, p.Y);
+      ++squareStart[static_cast<size_t>(square[i]) + 1];
+    }
+    for (size_t k = 1; k < squareStart.size(); ++k) squareStart[k] += squareStart[k - 1];
+    bySquare.assign(static_cast<size_t>(squareStart.back()), nullptr);
+    std::vector<int> fill(squareStart.begin(), squareStart.end() - 1);
+    for (size_t i = 0; i < things.size(); ++i)
+      if (square[i] >= 0) bySquare[static_cast<size_t>(fill[static_cast<size_t>(square[i])]++)] = things[i].v;
+  }
+  std::vector<int> squareStart;   // XMAX * YMAX + 1 offsets into bySquare
+  std::vector<VrennPtr> bySquare;
 
   GameBoardPtr gb;
   std::unique_ptr<SightCells> cells;
@@ -200,6 +222,19 @@ SightSweep::~SightSweep() {
   // Sweeps close in the reverse order they opened.
   g_open = state_->outer;
   delete state_;
+}
+
+bool locale_detail::SweptThingsAt(GameBoardPtr GB, int X, int Y, const VrennPtr*& First, const VrennPtr*& Last) {
+  if (GB == nullptr || !OnTheMap(X, Y)) return false;
+  for (SightSweep::State* s = g_open; s != nullptr; s = s->outer) {
+    if (s->gb != GB) continue;
+    const size_t k = static_cast<size_t>(SightSweep::State::SquareOf(X, Y));
+    const VrennPtr* base = s->bySquare.data();
+    First = base + s->squareStart[k];
+    Last = base + s->squareStart[k + 1];
+    return true;
+  }
+  return false;
 }
 
 void CheckVision(GameBoardPtr GB, VrennPtr Mek, SightChanges& Changes) {

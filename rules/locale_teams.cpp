@@ -410,15 +410,15 @@ VrennPtr FindBestMatch(GameBoardPtr GB, const LPattern& Match) {
   if (GB == nullptr) return nullptr;
   VrennPtr best = nullptr;
   int16_t bestAlt = 0;
-  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+  auto consider = [&](VrennPtr m) {
     int16_t alt = 0;
     bool known = false;
-    if (Marked(m) || !MatchesPattern(GB, m, Match, &alt, &known)) continue;
+    if (Marked(m) || !MatchesPattern(GB, m, Match, &alt, &known)) return;
     if (!known) alt = MekAltitude(GB, m);
     if (best == nullptr) {
       best = m;
       bestAlt = alt;
-      continue;
+      return;
     }
     bool better = false;
     if (alt > bestAlt) {
@@ -433,6 +433,14 @@ VrennPtr FindBestMatch(GameBoardPtr GB, const LPattern& Match) {
       best = m;
       bestAlt = alt;
     }
+  };
+  // During a sight sweep only what stands on the square is looked at.
+  const VrennPtr* first = nullptr;
+  const VrennPtr* last = nullptr;
+  if (SweptThingsAt(GB, Match.X, Match.Y, first, last)) {
+    for (const VrennPtr* p = first; p != last; ++p) consider(*p);
+  } else {
+    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) consider(m);
   }
   return best;
 }
