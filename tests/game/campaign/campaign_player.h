@@ -25,7 +25,12 @@
 #include "core/model/chartables.h"
 #include "core/model/qmprop.h"
 #include "core/model/vrennutil.h"
+#include "core/base/i18nmsg.h"
+#include "core/base/texutil.h"
+#include "core/model/qmholder.h"
+#include "core/model/qmmodule.h"
 #include "game/campaign/arenaplay.h"
+#include "game/services/services.h"
 #include "game/player/pcaction.h"
 #include "game/player/pccommands.h"
 #include "rules/ability.h"
@@ -33,6 +38,7 @@
 #include "rules/locale.h"
 #include "rules/movement.h"
 #include "tests/support/gamefixture.h"
+#include "tests/support/stateguard.h"
 #include "world/ai/aiplayer.h"
 
 namespace campaign_play {
@@ -368,6 +374,84 @@ private:
   int last_x_ = -1, last_y_ = -1, stuck_ = 0;
 };
 
+inline int32_t Purse(VrennPtr pc) { return NAttValue(pc->NA, NAG_EXPERIENCE, NAS_CREDITS); }
+inline int Items(VrennPtr pc) {
+  int n = 0;
+  for (VrennPtr v = pc->InvCom; v != nullptr; v = v->Next) ++n;
+  return n;
+}
+// The first part of that kind in a body.
+inline VrennPtr SeekPart(VrennPtr list, int g, int s) {
+  for (VrennPtr v = list; v != nullptr; v = v->Next) {
+    if (v->G == g && v->S == s) return v;
+    if (VrennPtr h = SeekPart(v->SubCom, g, s)) return h;
+  }
+  return nullptr;
+}
+
+// What a pilot bought to go out with.
+struct Outfit {
+  std::string gun, vest;
+  int32_t credits_before = 0, credits_after = 0;
+  int items_before = 0, items_after = 0;
+};
+
+// Errands at the shop of the character Cid (whose persona stocks Wares and
+// opens the shop with "Show me what you have."): the dearest gun and body
+// armour within a third of the purse bought, then put on from the backpack.
+inline void AddOutfitting(Agent& Agent, int32_t Cid, const std::string& Wares, Outfit& out) {
+    Agent.Push(Agent.Now("count the purse", [&out](Turn& t) {
+      out.credits_before = Purse(t.Mek);
+      out.items_before = Items(t.Mek);
+    }));
+    Agent.Push(Agent.TalkTo(Cid, [&out, Wares](gamefixture::Player& p, Turn& t, VrennPtr npc) {
+      // A sidearm and a vest: the dearest of each within a third of the purse.
+      VrennPtr stock = CreateWaresList(t.GB, npc, Wares);
+      int pos = 0, gun = 0, vest = 0;
+      int32_t gun_price = 0, vest_price = 0;
+      for (VrennPtr w = stock; w != nullptr; w = w->Next) {
+        if (!VrennIsLive(w)) continue;
+        ++pos;
+        const int32_t price = PurchasePrice(t.Mek, npc, w);
+        if (price > Purse(t.Mek) / 3) continue;
+        if (w->G == VG_WEAPON && w->S >= 2 && w->S <= 3 && price > gun_price) {
+          gun_price = price;
+          gun = pos;
+          out.gun = VrennName(w);
+        }
+        if (w->G == VG_EXARMOR && w->S == GS_BODY && price > vest_price) {
+          vest_price = price;
+          vest = pos;
+          out.vest = VrennName(w);
+        }
+      }
+      DisposeVrenn(stock);
+      ASSERT_NE(gun, 0) << "the shop sells a gun";
+      ASSERT_NE(vest, 0) << "the shop sells body armour";
+      p.Choose("Show me what you have.")
+          .Choose(I18N_MsgString("OpenShop", "Browse Wares"))
+          .ChooseValue(gun)
+          .Choose("Buy ")
+          .ChooseValue(vest)
+          .Choose("Buy ")
+          .Cancel()
+          .Choose(I18N_MsgString("OpenShop", "Exit Shop"))
+          .Choose("Goodbye");
+    }, "buy a gun and a vest"));
+    Agent.Push(Agent.Key("take the gun in hand and put the vest on", [&out](gamefixture::Player& p, Turn& t) {
+      out.credits_after = Purse(t.Mek);
+      out.items_after = Items(t.Mek);
+      VrennPtr hand = SeekPart(t.Mek->SubCom, VG_HOLDER, GS_HAND);
+      VrennPtr body = SeekPart(t.Mek->SubCom, VG_MODULE, GS_BODY);
+      ASSERT_NE(hand, nullptr);
+      ASSERT_NE(body, nullptr);
+      const std::string equip = I18N_MsgString("ThisItemWasSelected", "Equip");
+      p.Choose(out.gun).Choose(ReplaceHash(equip, out.gun)).Choose(VrennName(hand));
+      p.Choose(out.vest).Choose(ReplaceHash(equip, out.vest)).Choose(VrennName(body)).Cancel();
+      PlayerCommands().Backpack(t.GB, t.Mek, true);
+    }));
+}
+
 // The seat the scene player calls; the agent of the test in it.
 inline Agent* g_agent = nullptr;
 inline void AgentInput(VrennPtr Mek, CampaignPtr Camp) {
@@ -377,5 +461,19 @@ inline void AgentInput(VrennPtr Mek, CampaignPtr Camp) {
     GetAIInput(Mek, Camp->GB);
   }
 }
+
+// While it lives, the agent of g_agent has the player's seat and turns are
+// not announced (the tactics loop would wait for a key).
+class AgentSeat {
+public:
+  AgentSeat() : hooks_(&ResetScenePlayerHooks) {
+    Scene_Hooks.PlayerInput = &AgentInput;
+    Scene_Hooks.BeginTurn = [](GameBoardPtr, VrennPtr) {};
+  }
+  ~AgentSeat() { g_agent = nullptr; }
+
+private:
+  testsupport::ResetState hooks_;
+};
 
 }  // namespace campaign_play

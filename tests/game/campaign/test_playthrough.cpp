@@ -49,12 +49,6 @@ void Heard(const std::string& line) {
   if (g_heard != nullptr) g_heard->push_back(line);
 }
 
-int32_t Purse(VrennPtr pc) { return NAttValue(pc->NA, NAG_EXPERIENCE, NAS_CREDITS); }
-int Items(VrennPtr pc) {
-  int n = 0;
-  for (VrennPtr v = pc->InvCom; v != nullptr; v = v->Next) ++n;
-  return n;
-}
 
 // The rumours the adventure's own people carry.
 std::vector<std::string> AdventureRumours() {
@@ -79,30 +73,18 @@ struct Outcome {
   std::vector<std::string> heard;   // every line an NPC said
   std::string save_text;             // the saved game, byte for byte
   int32_t credits_before_report = 0, credits_after_report = 0;
-  int32_t credits_before_shop = 0, credits_after_shop = 0;
-  int items_before_shop = 0, items_after_shop = 0;
+  campaign_play::Outfit outfit;
   int32_t plot_state_saved = -1;
   std::string save;
   int32_t fights = 0;
-  std::string bought, vest;
 };
 
-// The first part of that kind in a body.
-VrennPtr SeekPart(VrennPtr list, int g, int s) {
-  for (VrennPtr v = list; v != nullptr; v = v->Next) {
-    if (v->G == g && v->S == s) return v;
-    if (VrennPtr h = SeekPart(v->SubCom, g, s)) return h;
-  }
-  return nullptr;
-}
 
 class Playthrough : public gamefixture::GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    hooks_ = std::make_unique<testsupport::ResetState>(&ResetScenePlayerHooks);
-    Scene_Hooks.PlayerInput = &campaign_play::AgentInput;
-    Scene_Hooks.BeginTurn = [](GameBoardPtr, VrennPtr) {};
+    seat_ = std::make_unique<campaign_play::AgentSeat>();
     old_listener_ = SetChatLineListener(&Heard);
     ClockLimit = 3 * 86400;
   }
@@ -110,7 +92,7 @@ protected:
     SetChatLineListener(old_listener_);
     campaign_play::g_agent = nullptr;
     g_heard = nullptr;
-    hooks_.reset();
+    seat_.reset();
     GameTest::TearDown();
   }
 
@@ -157,57 +139,8 @@ protected:
                   return told();
                 }});
     // A weapon from Venn's Provisions (a new pilot owns nothing but
-    // credits): the dearest one that leaves most of the purse.
-    agent.Push(agent.Now("count the purse", [&r](Turn& t) {
-      r.credits_before_shop = Purse(t.Mek);
-      r.items_before_shop = Items(t.Mek);
-    }));
-    agent.Push(agent.TalkTo(kProvisioner, [&r](gamefixture::Player& p, Turn& t, VrennPtr npc) {
-      // A sidearm and a vest: the dearest of each within a third of the purse.
-      VrennPtr stock = CreateWaresList(t.GB, npc, kProvisionerWares);
-      int pos = 0, gun = 0, vest = 0;
-      int32_t gun_price = 0, vest_price = 0;
-      for (VrennPtr w = stock; w != nullptr; w = w->Next) {
-        if (!VrennIsLive(w)) continue;
-        ++pos;
-        const int32_t price = PurchasePrice(t.Mek, npc, w);
-        if (price > Purse(t.Mek) / 3) continue;
-        if (w->G == VG_WEAPON && w->S >= 2 && w->S <= 3 && price > gun_price) {
-          gun_price = price;
-          gun = pos;
-          r.bought = VrennName(w);
-        }
-        if (w->G == VG_EXARMOR && w->S == GS_BODY && price > vest_price) {
-          vest_price = price;
-          vest = pos;
-          r.vest = VrennName(w);
-        }
-      }
-      DisposeVrenn(stock);
-      ASSERT_NE(gun, 0) << "Venn's sells a gun";
-      ASSERT_NE(vest, 0) << "Venn's sells body armour";
-      p.Choose("Show me what you have.")
-          .Choose(I18N_MsgString("OpenShop", "Browse Wares"))
-          .ChooseValue(gun)
-          .Choose("Buy ")
-          .ChooseValue(vest)
-          .Choose("Buy ")
-          .Cancel()
-          .Choose(I18N_MsgString("OpenShop", "Exit Shop"))
-          .Choose("Goodbye");
-    }, "buy a gun and a vest at Venn's Provisions"));
-    agent.Push(agent.Key("take the gun in hand and put the vest on", [&r](gamefixture::Player& p, Turn& t) {
-      r.credits_after_shop = Purse(t.Mek);
-      r.items_after_shop = Items(t.Mek);
-      VrennPtr hand = SeekPart(t.Mek->SubCom, VG_HOLDER, GS_HAND);
-      VrennPtr body = SeekPart(t.Mek->SubCom, VG_MODULE, GS_BODY);
-      ASSERT_NE(hand, nullptr);
-      ASSERT_NE(body, nullptr);
-      const std::string equip = I18N_MsgString("ThisItemWasSelected", "Equip");
-      p.Choose(r.bought).Choose(ReplaceHash(equip, r.bought)).Choose(VrennName(hand));
-      p.Choose(r.vest).Choose(ReplaceHash(equip, r.vest)).Choose(VrennName(body)).Cancel();
-      PlayerCommands().Backpack(t.GB, t.Mek, true);
-    }));
+    // credits), and a vest.
+    campaign_play::AddOutfitting(agent, kProvisioner, kProvisionerWares, r.outfit);
     agent.Push(agent.GoTo(kGuildhall, "walk to the Pilots' Guildhall"));
     agent.Push(agent.TalkTo(kGuildmaster, [](gamefixture::Player& p, Turn&, VrennPtr) {
       p.Choose("I'll flush them out.").More();
@@ -236,10 +169,10 @@ protected:
 
     // The restore: the same errands go on in the restored game.
     agent.Push(agent.GoTo(kGuildhall, "walk to the Guildhall again"));
-    agent.Push(agent.Now("count the purse", [&r](Turn& t) { r.credits_before_report = Purse(t.Mek); }));
+    agent.Push(agent.Now("count the purse", [&r](Turn& t) { r.credits_before_report = campaign_play::Purse(t.Mek); }));
     agent.Push(agent.TalkTo(kGuildmaster, [](gamefixture::Player& p, Turn&, VrennPtr) { p.Choose("Goodbye"); },
                             "report to the Guildmaster"));
-    agent.Push(agent.Now("count the pay", [&r](Turn& t) { r.credits_after_report = Purse(t.Mek); }));
+    agent.Push(agent.Now("count the pay", [&r](Turn& t) { r.credits_after_report = campaign_play::Purse(t.Mek); }));
     const std::string leaf = plat_leaf(r.save);
     agent.Note("restore " + leaf);
     r.played = Play([&] { EXPECT_TRUE(RestoreCampaignFile(leaf)); });
@@ -254,7 +187,7 @@ protected:
   static std::string plat_leaf(const std::string& file) { return file; }
 
 private:
-  std::unique_ptr<testsupport::ResetState> hooks_;
+  std::unique_ptr<campaign_play::AgentSeat> seat_;
   ChatLineListener old_listener_ = nullptr;
 };
 
@@ -265,8 +198,8 @@ TEST_F(Playthrough, FromTheMainMenuToThePaidJob) {
   for (const std::string& s : player.Transcript()) std::printf("  | %s\n", s.c_str());
   ASSERT_TRUE(a.played);
   EXPECT_GT(a.fights, 0) << "the ambush was fought";
-  EXPECT_LT(a.credits_after_shop, a.credits_before_shop) << "something was bought";
-  EXPECT_EQ(a.items_after_shop, a.items_before_shop + 2);
+  EXPECT_LT(a.outfit.credits_after, a.outfit.credits_before) << "something was bought";
+  EXPECT_EQ(a.outfit.items_after, a.outfit.items_before + 2);
   EXPECT_FALSE(a.save.empty());
   EXPECT_EQ(a.credits_after_report, a.credits_before_report + 400) << "the job's pay arrived";
 
