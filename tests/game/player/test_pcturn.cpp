@@ -141,6 +141,17 @@ TEST_F(PlayerTurn, APendingSmartActionRunsWithoutAKey) {
   ASSERT_TRUE(Play([&] { RLPlayerInput(m, &camp); }));
   EXPECT_EQ(Act(m, NAS_MOVEACTION), NAV_TURNRIGHT);
   EXPECT_EQ(Loc(m, NAS_SMARTACTION), 4);  // the step waits until the mek faces west
+  // In a move mode it cannot move in, the pending step waits and keys are
+  // read.
+  SetNAtt(m->NA, NAG_ACTION, NAS_MOVEMODE, MM_FLY);
+  ASSERT_EQ(BaseMoveRate(m), 0);
+  SetNAtt(m->NA, NAG_ACTION, NAS_MOVEACTION, 0);
+  SetNAtt(m->NA, NAG_ACTION, NAS_CALLTIME, gb->ComTime);
+  player.Press("QuitGame");
+  ASSERT_TRUE(Play([&] { RLPlayerInput(m, &camp); }));
+  EXPECT_TRUE(gb->QuitTheGame);
+  EXPECT_EQ(Act(m, NAS_MOVEACTION), 0);
+  EXPECT_EQ(Loc(m, NAS_SMARTACTION), 4);
 }
 
 TEST_F(PlayerTurn, TurningFromEastToWestGoesRightAndStepsWhenFacingWest) {
