@@ -176,7 +176,7 @@ void BM_Linear(benchmark::State& state) {
   state.counters["read_100x"] = br / sr;
 }
 BENCHMARK(BM_Linear)
-    ->ArgsProduct({{kMecha, kLongSub, kLongInv}, {1000}})
+    ->ArgsProduct({{kMecha, kLongSub, kLongInv}, {100, 1000}})
     ->ArgNames({"shape", "vrenns"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
