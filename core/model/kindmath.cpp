@@ -26,12 +26,6 @@ std::int32_t SAttNumber(const Vrenn* v, const std::string& label) {
   return ExtractValue(text);
 }
 
-std::int32_t NAttOf(const Vrenn* v, int g, int s) {
-  if (v == nullptr) return 0;
-  return NAttValue(v->NA, static_cast<std::int16_t>(g), static_cast<std::int16_t>(s));
-}
-
-std::int32_t MaterialOf(const Vrenn* v) { return NAttOf(v, NAG_VRENNOPS, NAS_MATERIAL); }
 
 std::string Upper(const std::string& s) { return UpCase(s); }
 

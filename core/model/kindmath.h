@@ -48,10 +48,13 @@ void SetStat(Vrenn* v, int n, i64 value);  // value clamped to 16 bits
 // numbers (a word that is not a number reads 0).
 std::int32_t SAttNumber(const Vrenn* v, const std::string& label);
 std::string SAttText(const Vrenn* v, const std::string& label);
-std::int32_t NAttOf(const Vrenn* v, int g, int s);
+inline std::int32_t NAttOf(const Vrenn* v, int g, int s) {
+  if (v == nullptr) return 0;
+  return NAttValue(v->NA, static_cast<std::int16_t>(g), static_cast<std::int16_t>(s));
+}
 
 // Material of a part: its (NAG_VRENNOPS, NAS_MATERIAL) attribute.
-std::int32_t MaterialOf(const Vrenn* v);
+inline std::int32_t MaterialOf(const Vrenn* v) { return NAttOf(v, NAG_VRENNOPS, NAS_MATERIAL); }
 
 // ASCII upper-casing and a case-insensitive substring test.
 std::string Upper(const std::string& s);

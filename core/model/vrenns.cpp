@@ -237,23 +237,6 @@ NAttPtr FindNAtt(NAttPtr list, int16_t G, int16_t S) {
   return nullptr;
 }
 
-int32_t NAttValue(NAttPtr list, int16_t G, int16_t S) {
-  int32_t v = 0;
-  for (NAttPtr n = list; n; n = n->Next)
-    if (n->G == G && n->S == S) v = n->V;
-  return v;
-}
-
-void NAttValuePair(NAttPtr list, int16_t G, int16_t S1, int16_t S2, int32_t& V1, int32_t& V2) {
-  V1 = 0;
-  V2 = 0;
-  for (NAttPtr n = list; n; n = n->Next) {
-    if (n->G != G) continue;
-    if (n->S == S1) V1 = n->V;
-    if (n->S == S2) V2 = n->V;
-  }
-}
-
 NAttPtr SetNAtt(NAttPtr& list, int16_t G, int16_t S, int32_t V) {
   NAttPtr n = FindNAtt(list, G, S);
   if (!n) {

@@ -199,11 +199,25 @@ NAttPtr CreateNAtt(NAttPtr& list);
 NAttPtr FindNAtt(NAttPtr list, int16_t G, int16_t S);
 
 // The value of the LAST node in list order with that group and slot; 0 when
-// none.
-int32_t NAttValue(NAttPtr list, int16_t G, int16_t S);
+// none. Defined here: it is the game's most frequent call, many of its lists
+// are empty, and the call itself cost as much as a short walk.
+inline int32_t NAttValue(NAttPtr list, int16_t G, int16_t S) {
+  int32_t v = 0;
+  for (NAttPtr n = list; n; n = n->Next)
+    if (n->G == G && n->S == S) v = n->V;
+  return v;
+}
 // Two slots of one group read in one walk of the list (each as NAttValue
 // reads it): a position's X and Y are asked for together all the time.
-void NAttValuePair(NAttPtr list, int16_t G, int16_t S1, int16_t S2, int32_t& V1, int32_t& V2);
+inline void NAttValuePair(NAttPtr list, int16_t G, int16_t S1, int16_t S2, int32_t& V1, int32_t& V2) {
+  V1 = 0;
+  V2 = 0;
+  for (NAttPtr n = list; n; n = n->Next) {
+    if (n->G != G) continue;
+    if (n->S == S1) V1 = n->V;
+    if (n->S == S2) V2 = n->V;
+  }
+}
 
 // Sets one value: a missing attribute with V <> 0 is created in front; V = 0
 // marks an existing one removed. Returns the node; nil when none was found
