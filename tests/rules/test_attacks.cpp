@@ -1060,6 +1060,38 @@ TEST_F(AttackTest, MartialArtsNeedRankFive) {
   EXPECT_EQ(s.AF.ATAt, "");
 }
 
+// The report is put together from pieces of the shipped texts: with them,
+// the count of hits stands apart from the words around it, and a single hit
+// or one that did no harm reads as a sentence.
+TEST_F(AttackTest, ShippedReportTextsJoinIntoWords) {
+  DisposeSAtt(FX_Messages);
+  DisposeSAtt(I18N_Messages_SAtt);
+  FX_Messages = LoadStringList(testsupport::DataPath("GameData/effects.txt"));
+  I18N_Messages_SAtt = LoadStringList(testsupport::DataPath("GameData/I18N_messages.txt"));
+  ASSERT_NE(FX_Messages, nullptr);
+  ASSERT_NE(I18N_Messages_SAtt, nullptr);
+  gb->Scale = 0;
+  VrennPtr a = Person("Ada", 5, 5, PLAYER, 2);
+  VrennPtr launcher = ArmWeapon(a, GS_BEAMGUN, 3);
+  launcher->Stat[STAT_RANGE] = 8;
+  SetSAtt(launcher->SA, "TYPE <SWARM>");
+  Person("First", 9, 5, ENEMY);
+  Person("Second", 10, 5, ENEMY);
+  ASSERT_TRUE(DoAttack(gb, launcher, nullptr, 9, 5, 0, 4, 200));
+  std::vector<std::string> told;
+  for (const std::string& line : History())
+    if (line.rfind("ANNOUNCE_1_", 0) == 0) told.push_back(line.substr(line.find('<')));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0].find(" 3 times "), std::string::npos) << told[0];
+  EXPECT_NE(told[1].find(" 2 times "), std::string::npos) << told[1];
+
+  // The pieces as they join for one hit, with and without damage.
+  const std::string hit = SAttValue(FX_Messages, "CFE_NormHit");
+  const std::string dmg = ReplaceHash(I18N_MsgString("INDICATE_Latest_Attack", "damaged"), "12");
+  EXPECT_EQ("Ada" + hit + dmg, "Ada is hit for 12 damage.");
+  EXPECT_EQ("Ada" + hit + SAttValue(FX_Messages, "CFE_NoDamage"), "Ada is hit but the armour holds.");
+}
+
 // The effect texts are looked up by computed keys, which the literal
 // lookup check cannot see: every one of them must be in the shipped file.
 TEST(AttackTexts, EveryComputedKeyIsShipped) {
