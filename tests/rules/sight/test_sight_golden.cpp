@@ -329,6 +329,56 @@ TEST_P(SightRecord, RecordShowsSightAtWork) {
   }
 }
 
+// Within a sweep, the best match at a square (what a tile redraw shows) is
+// looked for among what stands on it: the same answers as a search of the
+// whole list, for every square and kind of search, before and after the
+// sightings of a sweep changed who is seen.
+std::vector<VrennPtr> BestMatches(GameBoardPtr gb) {
+  std::vector<LPattern> kinds(6);
+  kinds[1].Only_Visibles = true;
+  kinds[1].Only_Masters = LP_MUSTBEBLOCKER;
+  kinds[2].Only_Masters = LP_MUSTNOTBEMASTER;
+  kinds[2].Only_Visibles = true;
+  kinds[3].Only_Masters = LP_MUSTBEMASTER;
+  kinds[3].Z = 0;
+  kinds[4].Only_Masters = LP_MUSTBEUSABLE;
+  kinds[4].Trigger = "USE";
+  kinds[5].Z = 5;
+  std::vector<VrennPtr> found;
+  for (int x = 0; x <= XMAX + 1; ++x) {
+    for (int y = 0; y <= YMAX + 1; ++y) {
+      for (LPattern p : kinds) {
+        p.X = static_cast<int16_t>(x);
+        p.Y = static_cast<int16_t>(y);
+        found.push_back(FindBestMatch(gb, p));
+      }
+    }
+  }
+  return found;
+}
+
+TEST(SightSweepSpots, SameAnswersAsTheWholeList) {
+  for (const Scenario& sc : kScenarios) {
+    if (sc.masters < 200 && !sc.extreme) continue;
+    Built b;
+    Build(sc, b);
+    InvalidateShadowMap();
+    SeedRandomGenerator(sc.seed);
+    UpdateShadowMap(b.board);
+    for (int round = 0; round < 2; ++round) {
+      const std::vector<VrennPtr> whole = BestMatches(b.board);
+      SightSweep sweep(b.board);
+      EXPECT_EQ(BestMatches(b.board), whole) << sc.name << ", round " << round;
+      if (round == 0) {
+        for (VrennPtr m = b.board->Meks; m != nullptr; m = m->Next) {
+          SightChanges c;
+          if (VrennIsLive(m) && IsMasterVrenn(m)) CheckVision(b.board, m, c);
+        }
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, SightRecord, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& i) { return std::string(i.param.name); });
 
