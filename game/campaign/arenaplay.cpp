@@ -175,11 +175,18 @@ void GetMekInput(VrennPtr Mek, CampaignPtr Camp, bool ControlByPlayer) {
 
 void CheckMeks(CampaignPtr Camp) {
   GameBoardPtr GB = Camp->GB;
-  // Whether play goes on changes only when a vrenn moved or decided, so it
-  // is asked again only then (it counts the board's working masters).
-  bool keep = KeepPlayingSC(GB);
+  // Whether play goes on changes only when a vrenn moved or decided, and it
+  // matters only before the next one acts (the tests before that only
+  // read): so it is asked then, once per action (it counts the board's
+  // working masters), and not at all in a second when nobody acts.
+  bool known = false;
+  bool keep = false;
+  auto goes_on = [&] {
+    if (!known) keep = KeepPlayingSC(GB);
+    known = true;
+    return keep;
+  };
   for (VrennPtr m = GB->Meks; m != nullptr;) {
-    if (!keep) return;
     VrennPtr next = m->Next;  // a decision may mark or move the vrenn
     if (VrennIsLive(m) && IsMasterVrenn(m)) {
       // The clock is compared first: the other tests read the whole tree.
@@ -190,15 +197,17 @@ void CheckMeks(CampaignPtr Camp) {
       int32_t call_time = 0;
       NAttValuePair(m->NA, NAG_ACTION, NAS_MOVEETA, NAS_CALLTIME, move_eta, call_time);
       if (GB->ComTime >= move_eta && NotDestroyed(m) && OnTheMap(m)) {
+        if (!goes_on()) return;
         ProcessMovement(GB, m);
         acted = true;
         if (VrennIsLive(m)) call_time = NAttValue(m->NA, NAG_ACTION, NAS_CALLTIME);
       }
       if (VrennIsLive(m) && GB->ComTime >= call_time && VrennActive(m) && OnTheMap(m)) {
+        if (!acted && !goes_on()) return;
         GetMekInput(m, Camp, false);
         acted = true;
       }
-      if (acted) keep = KeepPlayingSC(GB);
+      if (acted) known = false;
     }
     m = next;
   }
