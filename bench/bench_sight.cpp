@@ -12,12 +12,13 @@
 // master about 20 ms (x9.7) at first. Within a sweep that reads each thing
 // once, walks a line only as far as the roll needs and reads the squares
 // from one compact array: 1.5 ms (x0.65); one master at a time, reading
-// what only some checks need when first needed: 8.8 ms (x4). The game's
-// sweep through the text screen redraws a tile for every sighting: 40 ms
-// (x19) at first, each redraw searching the whole list twice; 21 ms (x10)
-// with the sweep; 9 ms (x4) once a redraw within a sweep looked only at
-// what stands on its square. Most of the rest is the text map drawn whole
-// each time a unit of the player's side it looks from lies off the view.
+// what only some checks need when first needed and the rest of a thing in
+// one walk of its attributes: 7.2 ms (x3.4). The game's sweep through the
+// text screen redraws a tile for every sighting: 40 ms (x19) at first,
+// each redraw searching the whole list twice; 21 ms (x10) with the sweep;
+// 8 ms (x3.6) once a redraw within a sweep looked only at what stands on
+// its square. Most of the rest is the text map drawn whole each time a
+// unit of the player's side it looks from lies off the view.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

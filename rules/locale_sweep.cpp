@@ -134,18 +134,39 @@ struct SightSweep::State {
   Thing Make(VrennPtr v) {
     Thing t;
     t.v = v;
-    if (!VrennIsLive(v) || !OnTheMap(v)) return t;
+    if (!VrennIsLive(v)) return t;
+    int32_t x = 0, y = 0, team = 0;
+    spotted.clear();
+    if (v->Parent == nullptr) {
+      // A thing of the board's list is its own root: where it stands, its
+      // team and its spotted marks in one walk of its attributes (the last
+      // entry of a slot counts, as NAttValue reads it).
+      for (const NAtt* a = v->NA; a != nullptr; a = a->Next) {
+        if (a->G == NAG_LOCATION) {
+          if (a->S == NAS_X) x = a->V;
+          else if (a->S == NAS_Y) y = a->V;
+          else if (a->S == NAS_TEAM) team = a->V;
+        } else if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED) {
+          spotted.push_back(a->S);
+        }
+      }
+      if (!OnTheMap(x, y)) return t;
+    } else {
+      if (!OnTheMap(v)) return t;
+      team = TeamOf(v);
+      for (const NAtt* a = v->NA; a != nullptr; a = a->Next)
+        if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED) spotted.push_back(a->S);
+    }
     t.listed = true;
     t.master = IsMasterVrenn(v);
-    const int32_t team = TeamOf(v);
     t.team = TeamIndex(team);
     t.mark = TeamIndex(Sat16(team));
     if (t.master) {
-      for (NAttPtr a = v->NA; a != nullptr; a = a->Next)
-        if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED) t.spotters.push_back(TeamIndex(a->S));
+      for (int16_t s : spotted) t.spotters.push_back(TeamIndex(s));
     }
     return t;
   }
+  std::vector<int16_t> spotted;  // Make's scratch
 
   // What only some checks need is read when first needed: a check of one
   // master alone reads it for few of the others.
