@@ -9,6 +9,7 @@
 #include "core/model/vrennutil.h"
 #include "game/player/gflooker.h"
 #include "game/player/pcaction.h"
+#include "rules/ability.h"
 #include "rules/boardplay.h"
 #include "rules/effects.h"
 #include "rules/locale.h"
@@ -216,6 +217,42 @@ TEST_F(Doors, HiddenFeaturesAreFoundOnlyBesideTheMek) {
   EXPECT_TRUE(DialogSaid("A hatch beside you."));
   EXPECT_EQ(far->Stat[STAT_METAVISIBILITY], 1);
   EXPECT_FALSE(DialogSaid("A hatch further off."));
+}
+
+// A found feature whose script moves it off the board (into another scene)
+// does not cut the search short: the feature after it is still found.
+TEST_F(Doors, AFeatureThatMovesAwayLeavesTheSearchGoingOn) {
+  VrennPtr m = Mek(10, 10, 0);
+  // Enough dice that every roll beats a hidden rating of 1.
+  SetNAtt(LocatePilot(m)->NA, NAG_SKILL, 37, 30);
+  auto hatch = [&](int y, const std::string& script, const std::string& text) {
+    VrennPtr h = NewVrenn(nullptr);
+    h->G = VG_METATERRAIN;
+    h->S = 1;
+    h->V = 1;
+    InitVrenn(h);
+    h->Stat[STAT_METAVISIBILITY] = 1;
+    SetSAtt(h->SA, "REVEAL <" + script + ">");
+    SetSAtt(h->SA, "msg1 <" + text + ">");
+    SetNAtt(h->NA, NAG_LOCATION, NAS_X, 11);
+    SetNAtt(h->NA, NAG_LOCATION, NAS_Y, y);
+    DeployMek(gb, h, true);
+    return h;
+  };
+  VrennPtr below = NewVrenn(nullptr);
+  below->G = VG_SCENE;
+  below->S = 2;
+  InsertSubCom(scene, below);
+  VrennPtr first = hatch(9, "PRINT 1 GRABSOURCE MOVEVG 2", "The first hatch sinks out of sight.");
+  VrennPtr second = hatch(11, "PRINT 1", "The second hatch creaks open.");
+  ASSERT_TRUE(Play([&] { CheckHiddenMetaTerrain(gb, m); }));
+  EXPECT_TRUE(DialogSaid("The first hatch sinks out of sight."));
+  bool on_board = false;
+  for (VrennPtr v = gb->Meks; v != nullptr; v = v->Next) on_board = on_board || v == first;
+  EXPECT_FALSE(on_board);
+  EXPECT_EQ(below->InvCom, first);
+  EXPECT_EQ(second->Stat[STAT_METAVISIBILITY], 0);
+  EXPECT_TRUE(DialogSaid("The second hatch creaks open."));
 }
 
 }  // namespace
