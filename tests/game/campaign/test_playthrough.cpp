@@ -116,7 +116,8 @@ protected:
       return false;
     };
     std::vector<int32_t> asked;
-    agent.Push({"gossip with the townsfolk until a rumour comes", [&agent, &asked, told](Turn& t) {
+    int rounds = 0, waits = 0;
+    agent.Push({"gossip with the townsfolk until a rumour comes", [&agent, &asked, &rounds, &waits, told](Turn& t) {
                   if (told()) return true;
                   VrennPtr best = nullptr;
                   for (VrennPtr m = t.GB->Meks; m != nullptr; m = m->Next) {
@@ -127,8 +128,15 @@ protected:
                     if (best == nullptr || Range(t.GB, t.Mek, m) < Range(t.GB, t.Mek, best)) best = m;
                   }
                   if (best == nullptr) {
-                    ADD_FAILURE() << "nobody in town passed on a rumour";
-                    return true;
+                    // Everyone asked (or nobody will talk yet): the town gets
+                    // another round, once they will talk again, three at most.
+                    if (!asked.empty()) ++rounds;
+                    asked.clear();
+                    if (rounds >= 3 || ++waits > 3000) {
+                      ADD_FAILURE() << "nobody in town passed on a rumour";
+                      return true;
+                    }
+                    return false;
                   }
                   const Point n = VrennCurrentLocation(best);
                   if (!agent.WalkTo(t, n.X, n.Y, 2)) return false;
