@@ -383,3 +383,27 @@ INSTANTIATE_TEST_SUITE_P(Boards, SightRecord, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A unit of the player's side far larger than the board maps as far as a
+// 16-bit range reaches: the whole board, looked for on the board only and
+// not over the 65,535 squares a side its range spans.
+TEST(SightMapping, AGiantMapsTheWholeBoardAtOnce) {
+  Board b;
+  VrennPtr giant = OnBoard(b, Character(10, "Giant"));
+  giant->Scale = 20000;
+  SetTeam(giant, NAV_DEFPLAYERTEAM);
+  SetMode(giant, MM_WALK);
+  Place(giant, 25, 25);
+  ASSERT_EQ(MappingRange(giant, b->Scale), INT16_MAX);
+  std::vector<Point> mapped;
+  CheckVisibleAreaTiles(b, giant, mapped);
+  EXPECT_EQ(mapped.size(), static_cast<size_t>(XMAX * YMAX));
+  EXPECT_EQ(mapped.front().X, 1);
+  EXPECT_EQ(mapped.front().Y, 1);
+  EXPECT_EQ(mapped.back().X, XMAX);
+  EXPECT_EQ(mapped.back().Y, YMAX);
+}
+
+}  // namespace
