@@ -21,16 +21,6 @@ rm -f "$tmp"/SaveGame/*.txt
 printf 'MECHACONTROL Roguelike\nCHEAT_DEBUGKEYS yes\n' >>"$tmp/zorva.cfg"
 {
 cat <<'DRIVE'
-# The bar of the open menu moved down to the item, which is chosen.
-pick() {
-  for _ in $(seq 30); do
-    grep -qxF "menu> $1" screen.txt && { press Return; return 0; }
-    grep -qxF "menu $1" screen.txt || { echo "no menu item: $1" >>failed.txt; return 1; }
-    press Down
-  done
-  return 1
-}
-talking() { grep -qE '^menu>? Goodbye$' screen.txt; }
 
 await_text "Start RPG Campaign" && press Return
 await_text "Easy mode" && press Return

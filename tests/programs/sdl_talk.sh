@@ -24,16 +24,6 @@ for k in JOIN_REFUSE JOIN_BUSY JOIN_JOIN JOIN_NOPOINT; do talk_message "$data" "
 {
 echo "here='$here'"
 cat <<'DRIVE'
-# The bar of the open menu moved down to the item, which is chosen.
-pick() {
-  for _ in $(seq 12); do
-    grep -qxF "menu> $1" screen.txt && { press Return; return 0; }
-    grep -qxF "menu $1" screen.txt || { echo "no menu item: $1" >>failed.txt; return 1; }
-    press Down
-  done
-  return 1
-}
-talking() { grep -qE '^menu>? Goodbye$' screen.txt; }
 # Her line as the full stop repeats it in the console.
 # A long line goes on in the console's next lines (without "> ").
 said() {

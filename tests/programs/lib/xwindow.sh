@@ -91,7 +91,7 @@ press() {
 shot() { [ -s shot.bmp ] && cp shot.bmp "\$1"; }
 # The way into a skirmish of team mode and back (below, where it is told).
 prog=$prog
-$(declare -f teamgame_keys teamgame_shows teamgame_rows teamgame_downs teamgame_typed teamgame_new_unit teamgame_buy \
+$(declare -f pick talking teamgame_keys teamgame_shows teamgame_rows teamgame_downs teamgame_typed teamgame_new_unit teamgame_buy \
   teamgame_new_character teamgame_hire teamgame_assign teamgame_combat teamgame_to_battle teamgame_leave \
   teamgame_whole_game)
 HEAD
@@ -129,6 +129,20 @@ xwindow_run() {
     sleep 1
   done
 }
+
+# Steps the drives share (copied into each drive): pick ITEM moves the bar
+# of the open menu down to the item and chooses it; an item the menu does
+# not have is written to failed.txt. talking: a conversation is open (its
+# menu offers Goodbye).
+pick() {
+  for _ in $(seq 30); do
+    grep -qxF "menu> $1" screen.txt && { press Return; return 0; }
+    grep -qxF "menu $1" screen.txt || { echo "no menu item: $1" >>failed.txt; return 1; }
+    press Down
+  done
+  return 1
+}
+talking() { grep -qE '^menu>? Goodbye$' screen.txt; }
 
 # ---- team mode: the way into a skirmish, and a whole game -----------------
 #
