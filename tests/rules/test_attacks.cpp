@@ -121,6 +121,22 @@ protected:
     Locale_CollectTriggers = saved_collect_;
   }
 
+  // Ada with a swarm launcher that reaches three squares round its aim.
+  VrennPtr SwarmLauncher() {
+    gb->Scale = 0;
+    VrennPtr a = Person("Ada", 5, 5, PLAYER, 2);
+    VrennPtr launcher = ArmWeapon(a, GS_BEAMGUN, 3);
+    launcher->Stat[STAT_RANGE] = 8;
+    SetSAtt(launcher->SA, "TYPE <SWARM>");
+    return launcher;
+  }
+  // The lines of the report told to the player, from the "<" on.
+  std::vector<std::string> Told() {
+    std::vector<std::string> told;
+    for (const std::string& line : History())
+      if (line.rfind("ANNOUNCE_1_", 0) == 0) told.push_back(line.substr(line.find('<')));
+    return told;
+  }
   // A character on the board, its team and sight of the other side set.
   VrennPtr Person(const std::string& name, int x, int y, int32_t team, int d = 0) {
     VrennPtr c = boardkit::Character(10, name);
@@ -445,18 +461,12 @@ TEST_F(AttackTest, SwarmSharesItsShotsInBoardOrder) {
   // A sure hit with each share: every shot of a target's share lands, so
   // the report's hit count is the share. Five shots over two enemies: 3
   // and 2; over seven: one each for the first five, none for the last two.
-  gb->Scale = 0;
-  VrennPtr a = Person("Ada", 5, 5, PLAYER, 2);
-  VrennPtr launcher = ArmWeapon(a, GS_BEAMGUN, 3);
-  launcher->Stat[STAT_RANGE] = 8;
-  SetSAtt(launcher->SA, "TYPE <SWARM>");
+  VrennPtr launcher = SwarmLauncher();
   ASSERT_GE(SwarmRadius(gb, launcher), 3);
   Person("First", 9, 5, ENEMY);
   Person("Second", 10, 5, ENEMY);
   ASSERT_TRUE(DoAttack(gb, launcher, nullptr, 9, 5, 0, 4, 200));
-  std::vector<std::string> told;
-  for (const std::string& line : History())
-    if (line.rfind("ANNOUNCE_1_", 0) == 0) told.push_back(line.substr(line.find('<')));
+  std::vector<std::string> told = Told();
   ASSERT_EQ(told.size(), 2u);
   EXPECT_EQ(told[0].rfind("<First CRIT3 TIMES", 0), 0u) << told[0];
   EXPECT_EQ(told[1].rfind("<Second CRIT2 TIMES", 0), 0u) << told[1];
@@ -1070,17 +1080,11 @@ TEST_F(AttackTest, ShippedReportTextsJoinIntoWords) {
   I18N_Messages_SAtt = LoadStringList(testsupport::DataPath("GameData/I18N_messages.txt"));
   ASSERT_NE(FX_Messages, nullptr);
   ASSERT_NE(I18N_Messages_SAtt, nullptr);
-  gb->Scale = 0;
-  VrennPtr a = Person("Ada", 5, 5, PLAYER, 2);
-  VrennPtr launcher = ArmWeapon(a, GS_BEAMGUN, 3);
-  launcher->Stat[STAT_RANGE] = 8;
-  SetSAtt(launcher->SA, "TYPE <SWARM>");
+  VrennPtr launcher = SwarmLauncher();
   Person("First", 9, 5, ENEMY);
   Person("Second", 10, 5, ENEMY);
   ASSERT_TRUE(DoAttack(gb, launcher, nullptr, 9, 5, 0, 4, 200));
-  std::vector<std::string> told;
-  for (const std::string& line : History())
-    if (line.rfind("ANNOUNCE_1_", 0) == 0) told.push_back(line.substr(line.find('<')));
+  std::vector<std::string> told = Told();
   ASSERT_EQ(told.size(), 2u);
   EXPECT_NE(told[0].find(" 3 times "), std::string::npos) << told[0];
   EXPECT_NE(told[1].find(" 2 times "), std::string::npos) << told[1];

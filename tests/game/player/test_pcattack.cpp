@@ -169,7 +169,25 @@ TEST_F(Attacks, TheQuickAttackWithoutAReadyWeaponWaits) {
   EXPECT_EQ(Act(m, NAS_CALLTIME), gb->ComTime + 12);
 }
 
-class Doors : public Attacks {};
+class Doors : public Attacks {
+protected:
+  // A hidden feature (hidden rating 1) at (x, y), with its
+  // "REVEAL" script and its first message.
+  VrennPtr Hatch(int x, int y, const std::string& script, const std::string& text) {
+    VrennPtr h = NewVrenn(nullptr);
+    h->G = VG_METATERRAIN;
+    h->S = 1;
+    h->V = 1;
+    InitVrenn(h);
+    h->Stat[STAT_METAVISIBILITY] = 1;
+    SetSAtt(h->SA, "REVEAL <" + script + ">");
+    SetSAtt(h->SA, "msg1 <" + text + ">");
+    SetNAtt(h->NA, NAG_LOCATION, NAS_X, x);
+    SetNAtt(h->NA, NAG_LOCATION, NAS_Y, y);
+    DeployMek(gb, h, true);
+    return h;
+  }
+};
 
 TEST_F(Doors, WalkingIntoADoorRunsItsUseScript) {
   VrennPtr m = Mek(10, 10, 0);
@@ -194,22 +212,8 @@ TEST_F(Doors, WalkingIntoADoorRunsItsUseScript) {
 
 TEST_F(Doors, HiddenFeaturesAreFoundOnlyBesideTheMek) {
   VrennPtr m = Mek(10, 10, 0);
-  auto hatch = [&](int x, const std::string& text) {
-    VrennPtr h = NewVrenn(nullptr);
-    h->G = VG_METATERRAIN;
-    h->S = 1;
-    h->V = 1;
-    InitVrenn(h);
-    h->Stat[STAT_METAVISIBILITY] = 1;
-    SetSAtt(h->SA, "REVEAL <PRINT 1>");
-    SetSAtt(h->SA, "msg1 <" + text + ">");
-    SetNAtt(h->NA, NAG_LOCATION, NAS_X, x);
-    SetNAtt(h->NA, NAG_LOCATION, NAS_Y, 10);
-    DeployMek(gb, h, true);
-    return h;
-  };
-  VrennPtr near = hatch(11, "A hatch beside you.");
-  VrennPtr far = hatch(12, "A hatch further off.");
+  VrennPtr near = Hatch(11, 10, "PRINT 1", "A hatch beside you.");
+  VrennPtr far = Hatch(12, 10, "PRINT 1", "A hatch further off.");
   for (int i = 0; i < 60 && near->Stat[STAT_METAVISIBILITY] > 0; ++i) {
     ASSERT_TRUE(Play([&] { CheckHiddenMetaTerrain(gb, m); }));
   }
@@ -225,26 +229,12 @@ TEST_F(Doors, AFeatureThatMovesAwayLeavesTheSearchGoingOn) {
   VrennPtr m = Mek(10, 10, 0);
   // Enough dice that every roll beats a hidden rating of 1.
   SetNAtt(LocatePilot(m)->NA, NAG_SKILL, 37, 30);
-  auto hatch = [&](int y, const std::string& script, const std::string& text) {
-    VrennPtr h = NewVrenn(nullptr);
-    h->G = VG_METATERRAIN;
-    h->S = 1;
-    h->V = 1;
-    InitVrenn(h);
-    h->Stat[STAT_METAVISIBILITY] = 1;
-    SetSAtt(h->SA, "REVEAL <" + script + ">");
-    SetSAtt(h->SA, "msg1 <" + text + ">");
-    SetNAtt(h->NA, NAG_LOCATION, NAS_X, 11);
-    SetNAtt(h->NA, NAG_LOCATION, NAS_Y, y);
-    DeployMek(gb, h, true);
-    return h;
-  };
   VrennPtr below = NewVrenn(nullptr);
   below->G = VG_SCENE;
   below->S = 2;
   InsertSubCom(scene, below);
-  VrennPtr first = hatch(9, "PRINT 1 GRABSOURCE MOVEVG 2", "The first hatch sinks out of sight.");
-  VrennPtr second = hatch(11, "PRINT 1", "The second hatch creaks open.");
+  VrennPtr first = Hatch(11, 9, "PRINT 1 GRABSOURCE MOVEVG 2", "The first hatch sinks out of sight.");
+  VrennPtr second = Hatch(11, 11, "PRINT 1", "The second hatch creaks open.");
   ASSERT_TRUE(Play([&] { CheckHiddenMetaTerrain(gb, m); }));
   EXPECT_TRUE(DialogSaid("The first hatch sinks out of sight."));
   bool on_board = false;
