@@ -19,6 +19,7 @@
 #include <limits>
 #include <string>
 
+#include "bench/benchcopies.h"
 #include "bench/benchgame.h"
 #include "core/base/rnd.h"
 #include "core/base/textlines.h"
@@ -132,12 +133,9 @@ double TimedLoad(const std::string& leaf) {
   Settle();
   return t;
 }
-void Shell(const std::string& cmd) {
-  if (std::system(cmd.c_str()) != 0) std::abort();
-}
 const std::string kFile = std::string("SaveGame/") + kLeaf;
-void Gzip1() { Shell("gzip -1 -c '" + kFile + "' > bench-copy.gz"); }
-void Cat() { Shell("cat '" + kFile + "' > bench-copy.txt"); }
+void Gzip1() { benchcopies::Gzip1(kFile, "bench-copy.gz"); }
+void Cat() { benchcopies::Cat(kFile, "bench-copy.txt"); }
 
 void BM_SaveCampaign(benchmark::State& state) {
   if (!Ready(state)) return;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/benchcopies.h"
 #include "bench/benchtrees.h"
 #include "core/base/errmsg.h"
 #include "core/base/pseudosmartpointer.h"
@@ -106,11 +107,6 @@ double ReadFile(const std::string& path) {
   return t;
 }
 
-double Shell(const std::string& cmd) {
-  const double t0 = Now();
-  if (std::system(cmd.c_str()) != 0) std::abort();
-  return Now() - t0;
-}
 
 // Args: shape, megabytes.
 void BM_SideBySide(benchmark::State& state) {
@@ -122,8 +118,8 @@ void BM_SideBySide(benchmark::State& state) {
   for (auto _ : state) {
     write += WriteFile(tree, file);
     read += ReadFile(file);
-    cat += Shell("cat '" + file + "' > '" + Dir() + "/copy.txt'");
-    gzip += Shell("gzip -1 -c '" + file + "' > '" + Dir() + "/copy.txt.gz'");
+    cat += benchcopies::Cat(file, Dir() + "/copy.txt");
+    gzip += benchcopies::Gzip1(file, Dir() + "/copy.txt.gz");
   }
   DisposeVrenn(tree);
   const double n = static_cast<double>(state.iterations());
