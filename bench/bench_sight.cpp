@@ -17,8 +17,10 @@
 // text screen redraws a tile for every sighting: 40 ms (x19) at first,
 // each redraw searching the whole list twice; 21 ms (x10) with the sweep;
 // 8 ms (x3.6) once a redraw within a sweep looked only at what stands on
-// its square. Most of the rest is the text map drawn whole each time a
-// unit of the player's side it looks from lies off the view.
+// its square, most of it the text map drawn whole each time a unit of the
+// player's side it looks from lay off the view; 1.44 ms (x0.68, beside
+// 6.8 ms for the build before, medians of three alternating runs) once the
+// sweep held the map and drew it whole once, where the view ended up.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -201,7 +203,7 @@ void Run(benchmark::State& state, SweepProc sweep) {
 }
 
 // The game's own sweep, through the front-end's VisionCheck (headless text
-// screen): what a scene does when it starts.
+// screen, as zorva-con draws it): what a scene does when it starts.
 void BM_UniversalVisionCheck(benchmark::State& state) {
   Run(state, [](GameBoardPtr gb) {
     UniversalVisionCheck(gb);

@@ -235,6 +235,22 @@ FrontColor TeamColor(GameBoard* GB, Vrenn* Mek);
 void RevealMek(GameBoard* GB, Vrenn* Mek, Vrenn* Spotter);
 // Sight after Mek moved, with its tile and what it revealed redrawn.
 void VisionCheck(GameBoard* GB, Vrenn* Mek);
+// A run of map changes shown as one picture, as when every master looks
+// about at once: between Hold and Release the text map draws a whole map
+// it owes only once, at the release, with the view where the run left it
+// (the screen afterwards is the one drawing each change would have left;
+// only sight may change the board meanwhile).
+// Holds nest; the outermost release draws. The graphical map draws at its
+// next display anyway, so there both do nothing.
+void HoldMapDrawing(GameBoard* GB);
+void ReleaseMapDrawing(GameBoard* GB);
+struct MapDrawingHeld {
+  explicit MapDrawingHeld(GameBoard* GB) : gb(GB) { HoldMapDrawing(gb); }
+  ~MapDrawingHeld() { ReleaseMapDrawing(gb); }
+  MapDrawingHeld(const MapDrawingHeld&) = delete;
+  MapDrawingHeld& operator=(const MapDrawingHeld&) = delete;
+  GameBoard* gb;
+};
 // The clock, and the whole combat screen (map and clock).
 void UpdateCombatDisplay(GameBoard* GB);
 void GFCombatDisplay(GameBoard* GB);

@@ -85,6 +85,9 @@ void VisionCheck(GameBoard* GB, Vrenn* Mek) {
   CheckVision(GB, Mek, changes);
 }
 
+void HoldMapDrawing(GameBoard*) {}
+void ReleaseMapDrawing(GameBoard*) {}
+
 void UpdateCombatDisplay(GameBoard* GB) {
   if (GB == nullptr) return;
   NFCMessage(TimeString(GB->ComTime), Zone_Clock, NeutralGrey);

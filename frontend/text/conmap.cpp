@@ -58,7 +58,54 @@ void DrawRvsImage(char glyph, int x, int y, std::uint8_t color) {
 
 bool TileVisible(GameBoardPtr GB, int x, int y) { return Debug_CanSeeAll || GB->Map(x, y).Visible; }
 
+// A held run of map changes (HoldMapDrawing). While a whole map is owed,
+// the tiles redrawn plainly are left to it: it draws each of them as the
+// run leaves it, which is what the last redraw of each would have shown.
+struct MapHold {
+  int depth = 0;
+  GameBoardPtr gb = nullptr;
+  bool holding = false;  // the outermost hold took effect
+  bool owed = false;     // a whole map is to be drawn at the release
+};
+MapHold Hold;
+
+bool Holding(GameBoardPtr GB) { return Hold.holding && Hold.gb == GB; }
+bool WholeMapOwed(GameBoardPtr GB) { return Holding(GB) && Hold.owed; }
+
+// Flames take a colour from the game's dice each time they are drawn, so a
+// board with fire on it is drawn change by change, as it always was: the
+// dice, and with them the rest of the game, stay as they were.
+bool FireOnBoard(GameBoardPtr GB) {
+  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+    if (m->G == VG_METATERRAIN && m->S == GS_METAFIRE && Live(m)) return true;
+  }
+  return false;
+}
+
+void DrawWholeMap(GameBoardPtr GB);
+
+// Draws an owed whole map now: for drawing that must land on top of it.
+void SettleMap(GameBoardPtr GB) {
+  if (!WholeMapOwed(GB)) return;
+  Hold.owed = false;
+  DrawWholeMap(GB);
+}
+
 }  // namespace
+
+void HoldMapDrawing(GameBoard* GB) {
+  if (Hold.depth++ > 0) return;
+  Hold.gb = GB;
+  Hold.holding = GB != nullptr && !FireOnBoard(GB);
+  Hold.owed = false;
+}
+
+void ReleaseMapDrawing(GameBoard* GB) {
+  if (Hold.depth == 0 || --Hold.depth > 0) return;
+  const bool owed = WholeMapOwed(GB);
+  Hold = MapHold{};
+  if (owed) DrawWholeMap(GB);
+}
 
 int MapDisplayWidth() {
   ZoneRect r = ZoneOf(ZONE_MAP);
@@ -184,7 +231,10 @@ void RedrawTileX(GameBoardPtr GB, int x, int y, bool hilight) {
   PlotTerrainX(GB, x, y, hilight);
 }
 
-void RedrawTile(GameBoard* GB, int X, int Y) { RedrawTileX(GB, X, Y, false); }
+void RedrawTile(GameBoard* GB, int X, int Y) {
+  if (WholeMapOwed(GB)) return;
+  RedrawTileX(GB, X, Y, false);
+}
 
 void RedrawTile(GameBoard* GB, Vrenn* Mek) {
   if (GB == nullptr || !Live(Mek)) return;
@@ -202,6 +252,7 @@ FrontColor TeamColor(GameBoard* GB, Vrenn* Mek) { return PaletteColor(TeamPalett
 // The text map has no heights: Z is not used.
 void IndicateTile(GameBoard* GB, int X, int Y, int, bool Recentre) {
   if (GB == nullptr || !OnTheMap(X, Y)) return;
+  SettleMap(GB);
   if (Recentre && NeedsRecentering(X, Y)) {
     RecenterDisplay(X, Y);
     DisplayMap(GB);
@@ -218,6 +269,16 @@ void IndicateTile(GameBoard* GB, Vrenn* Mek, bool Recentre) {
 
 void DisplayMap(GameBoard* GB) {
   if (GB == nullptr) return;
+  if (Holding(GB)) {
+    Hold.owed = true;
+    return;
+  }
+  DrawWholeMap(GB);
+}
+
+namespace {
+
+void DrawWholeMap(GameBoardPtr GB) {
   int w = MapDisplayWidth(), h = MapDisplayHeight();
   DrawMapBorder(OriginY > 1, OriginX <= XMAX - w, OriginY <= YMAX - h, OriginX > 1);
   for (int x = OriginX; x < OriginX + w; ++x) {
@@ -235,6 +296,8 @@ void DisplayMap(GameBoard* GB) {
   crt::TextColor(PAL_StdWhite);
   crt::TextBackground(PAL_StdBlack);
 }
+
+}  // namespace
 
 void FocusOnMek(GameBoard* GB, Vrenn* Mek) {
   if (GB == nullptr || !Live(Mek)) return;
@@ -325,6 +388,7 @@ bool ProcessPointAnimation(GameBoardPtr GB, VrennPtr& List, VrennPtr A) {
 }  // namespace
 
 void ProcessAnimations(GameBoardPtr GB, VrennPtr& List) {
+  if (List != nullptr) SettleMap(GB);
   while (List != nullptr) {
     bool on_screen = false;
     for (VrennPtr a = List; a != nullptr;) {

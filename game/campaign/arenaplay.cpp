@@ -216,7 +216,10 @@ void CheckMeks(CampaignPtr Camp) {
 void UniversalVisionCheck(GameBoardPtr GB) {
   if (GB == nullptr) return;
   UpdateShadowMap(GB);
-  // Nothing moves while everyone looks about: each thing is read once.
+  // Nothing moves while everyone looks about: each thing is read once,
+  // and the map, which follows each unit of the player's side that looks
+  // from beyond the view, is drawn once where the sweep leaves the view.
+  MapDrawingHeld held(GB);
   SightSweep sweep(GB);
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
     if (VrennIsLive(m) && IsMasterVrenn(m) && OnTheMap(m)) VisionCheck(GB, m);

@@ -3,6 +3,10 @@
 // the map.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
 #include "core/base/ui4qm.h"
@@ -336,6 +340,120 @@ TEST_F(MapTest, VisionMapsTerrainAroundThePlayersUnit) {
   EXPECT_TRUE(b->Map(10, 10).Visible);
   EXPECT_TRUE(b->Map(15, 10).Visible);
   EXPECT_FALSE(b->Map(30, 10).Visible);
+}
+
+// A sweep of sight checks with the map held: the units of the player's side
+// in the four corners each pull the view over to them, and what stays on
+// the screen, the view and the dice are those of drawing every change.
+class HeldMapTest : public MapTest {
+protected:
+  void SetUp() override {
+    MapTest::SetUp();
+    const int spots[][3] = {{45, 45, 1}, {5, 5, 1}, {44, 6, 1}, {6, 44, 1}, {40, 40, 2},
+                            {8, 8, 2},   {25, 25, 2}, {30, 12, 2}, {12, 30, 3}};
+    for (const auto& s : spots) {
+      VrennPtr w = OnBoard(b, Walker(30));
+      Part(w->SubCom, VG_SENSOR, GS_MAINSENSOR, 7, 2);
+      Place(w, s[0], s[1]);
+      SetTeam(w, s[2]);
+      meks.push_back(w);
+    }
+    b.Fill(20, 20, 22, 30, 7);
+  }
+  struct Picture {
+    std::vector<std::string> cells;
+    int ox = 0, oy = 0;
+    int32_t dice = 0;
+    bool operator==(const Picture&) const = default;
+  };
+  static Picture Take() {
+    Picture p;
+    for (int r = 0; r < crt::MaxRow(); ++r) {
+      std::string row;
+      for (int c = 0; c < crt::MaxCol(); ++c) {
+        const crt::Cell& cell = crt::CellAt(c, r);
+        row += cell.b[0] == 0 ? ' ' : cell.b[0];
+        row += static_cast<char>('a' + cell.fg);
+        row += static_cast<char>('a' + cell.bg);
+      }
+      p.cells.push_back(row);
+    }
+    p.ox = OriginX;
+    p.oy = OriginY;
+    p.dice = Random(1000000);
+    return p;
+  }
+  Picture Sweep(bool held) {
+    for (int x = 1; x <= XMAX; ++x)
+      for (int y = 1; y <= YMAX; ++y) b->Map(x, y).Visible = false;
+    for (VrennPtr m : meks) StripNAtt(m, NAG_VISIBILITY);
+    OriginX = OriginY = 1;
+    crt::Window(1, 1, crt::MaxCol(), crt::MaxRow());
+    crt::TextColor(PAL_StdWhite);
+    crt::TextBackground(PAL_StdBlack);
+    crt::ClrScr();
+    SeedRandomGenerator(5);
+    DisplayMap(b);
+    {
+      std::optional<MapDrawingHeld> hold;
+      if (held) hold.emplace(b);
+      SightSweep sweep(b);
+      for (VrennPtr m : meks) VisionCheck(b, m);
+    }
+    return Take();
+  }
+  std::vector<VrennPtr> meks;
+};
+
+TEST_F(HeldMapTest, ASweepLeavesTheScreenItsChangesWouldHave) {
+  const Picture drawn = Sweep(false);
+  const Picture held = Sweep(true);
+  EXPECT_TRUE(drawn == held);
+  EXPECT_NE(drawn.ox * 100 + drawn.oy, 101) << "the view never moved: the case tests nothing";
+  EXPECT_EQ(drawn.cells, held.cells);
+  EXPECT_EQ(drawn.ox, held.ox);
+  EXPECT_EQ(drawn.oy, held.oy);
+  EXPECT_EQ(drawn.dice, held.dice);
+}
+
+TEST_F(HeldMapTest, HeldUntilTheOutermostRelease) {
+  VrennPtr far = meks[0];  // (45, 45): off the view at origin 1, 1
+  {
+    MapDrawingHeld outer(b);
+    {
+      MapDrawingHeld inner(b);
+      RedrawTile(b, far);
+    }
+    EXPECT_EQ(OriginX, 4);  // the view follows at once ...
+    EXPECT_NE(Glyph(45, 45), MekMapGlyph(b, far));  // ... the map is drawn later
+  }
+  EXPECT_EQ(Glyph(45, 45), MekMapGlyph(b, far));
+}
+
+TEST_F(HeldMapTest, AMarkOrAnAnimationLandsOnTheOwedMap) {
+  VrennPtr far = meks[0];
+  {
+    MapDrawingHeld hold(b);
+    RedrawTile(b, far);
+    IndicateTile(b, far, false);
+  }
+  EXPECT_EQ(Glyph(45, 45), MekMapGlyph(b, far));
+  EXPECT_EQ(TileCell(45, 45).fg, PAL_StdWhite);  // the mark survived the owed map
+}
+
+// The flames' colours come from the game's dice: a burning board is drawn
+// change by change even when held.
+TEST_F(HeldMapTest, ABurningBoardIsNotHeld) {
+  VrennPtr fire = NewVrenn(nullptr);
+  fire->G = VG_METATERRAIN;
+  fire->S = GS_METAFIRE;
+  fire->V = 1;
+  Place(fire, 30, 30);
+  OnBoard(b, fire);
+  VrennPtr far = meks[0];
+  MapDrawingHeld hold(b);
+  RedrawTile(b, far);
+  EXPECT_EQ(Glyph(45, 45), MekMapGlyph(b, far));
 }
 
 }  // namespace
