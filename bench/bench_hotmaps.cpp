@@ -44,8 +44,9 @@ bool EnterDataDirectory() {
 }
 
 // Board 0 is open ground, 1 a shipped maze, 2 a winding corridor of heavy
-// forest that turns back at every row (the fill's worst case: every bend
-// costs another pass).
+// forest that turns back at every row (the worst case of a fill by
+// repeated sweeps: every bend cost another pass), 3 the generated
+// battlefield the real-time loop's benchmark fights on.
 GameBoardPtr MakeBoard(int64_t kind) {
   if (kind == 0) return NewMap();
   if (kind == 2) {
@@ -61,7 +62,12 @@ GameBoardPtr MakeBoard(int64_t kind) {
   if (Standard_Param_List == nullptr) Standard_Param_List = LoadStringList(RANDMAPS_PARAM_FILE);
   VrennPtr scene = NewVrenn(nullptr);
   scene->G = VG_SCENE;
-  scene->Stat[STAT_MAPGENERATOR] = 4;
+  if (kind == 3) {
+    scene->S = 1;
+    scene->V = 2;
+  } else {
+    scene->Stat[STAT_MAPGENERATOR] = 4;
+  }
   SeedRandomGenerator(7);
   return RandomMap(scene);
 }
@@ -79,7 +85,7 @@ void BM_CalculateHotMapCold(benchmark::State& state) {
   }
   DisposeMap(GB);
 }
-BENCHMARK(BM_CalculateHotMapCold)->Arg(0)->Arg(1)->Arg(2)->ArgName("board")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalculateHotMapCold)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("board")->Unit(benchmark::kMicrosecond);
 
 void BM_GetHotMapCached(benchmark::State& state) {
   if (!EnterDataDirectory()) {

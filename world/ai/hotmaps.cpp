@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
@@ -50,16 +53,47 @@ constexpr int INNER_LO = 2;
 constexpr int INNER_HI_X = XMAX - 1;
 constexpr int INNER_HI_Y = YMAX - 1;
 
-// The cost of leaving each square in the row being filled, -1 where the
-// square blocks; worked out once per fill so the sweeps only add. Static,
-// so computing a field allocates nothing.
-int16_t g_cost[XMAX][YMAX];
+// The fill works on a copy of the board framed by one square on every
+// side, so that every square has eight neighbours in the arrays and no
+// step needs a bounds test. Padded square (X, Y), X and Y from 0 to
+// XMAX + 1, is index X * PAD_Y + Y. Static, so computing a field
+// allocates nothing once the queue has grown to its size.
+constexpr int PAD_X = XMAX + 2;
+constexpr int PAD_Y = YMAX + 2;
+constexpr int PadIndex(int X, int Y) { return X * PAD_Y + Y; }
 
-// With positive step costs every pass pair that changes something carries
-// the fill at least one step further along some shortest path, and no path
-// has more steps than the board has squares; the bound is never reached on
-// a sound table and only keeps a bad one from spinning.
-constexpr int MAX_FILL_PASSES = XMAX * YMAX + 2;
+// The cost of leaving each square in the row being filled; -1 where the
+// square keeps the value it has (it blocks, it is on the outermost ring,
+// or it is the frame).
+int16_t g_cost[PAD_X * PAD_Y];
+// The field being filled, in the padded layout; the frame reads "no path".
+int16_t g_dist[PAD_X * PAD_Y];
+
+// A step's cost is the cost of the square left, one more on a diagonal: at
+// least 1 and at most this.
+constexpr int MAX_STEP = 6;
+// Squares waiting to be settled, by distance modulo BUCKETS: while the
+// nearest waits at distance d, every other waits at most MAX_STEP beyond
+// it, so a ring of buckets longer than that never mixes two distances.
+constexpr int BUCKETS = 8;
+static_assert(BUCKETS > MAX_STEP);
+// A square is queued at a distance only when that distance lowers its
+// value, so it waits at most once in a bucket: each holds up to one entry
+// per square.
+struct Bucket {
+  int16_t Count = 0;
+  int16_t Square[PAD_X * PAD_Y];
+};
+static_assert(PAD_X * PAD_Y <= INT16_MAX);
+Bucket g_bucket[BUCKETS];
+
+struct Neighbour {
+  int32_t offset;
+  int16_t extra;  // the diagonal's extra cost
+};
+constexpr Neighbour kNeighbours[8] = {
+    {-PAD_Y, 0}, {PAD_Y, 0}, {-1, 0}, {1, 0}, {-PAD_Y - 1, 1}, {-PAD_Y + 1, 1}, {PAD_Y - 1, 1}, {PAD_Y + 1, 1},
+};
 
 int32_t ValidUntil(int32_t clock, int32_t secs) {
   return sat::Sat32(static_cast<int64_t>(clock) + secs);
@@ -149,41 +183,79 @@ bool HotTileBlocksLOS(GameBoardPtr GB, int X, int Y, int MM) {
   return TileBlocksLOS(GB, X, Y, HISHADOW) || HotTerrCost(MM, GB->Map(X, Y).Terr) < 0;
 }
 
+namespace {
+// HotTileBlocksLOS's answer folded into the cost: the table first, which
+// is cheap, and the sight test only for a square the row can cross.
+int16_t FillCost(GameBoardPtr GB, int X, int Y, int MM) {
+  const int16_t c = HotTerrCost(MM, GB->Map(X, Y).Terr);
+  if (c < 0 || TileBlocksLOS(GB, X, Y, HISHADOW)) return -1;
+  return c;
+}
+}  // namespace
+
+// The field is the one repeated sweeps would settle on: each square of the
+// interior that does not block ends at the least of its value and, over
+// its eight neighbours, the neighbour's value plus the cost of leaving the
+// square (one more on a diagonal); squares of the outermost ring and
+// blocking squares keep their value, and no square takes a value of
+// HOTMAP_NOPATH or more. With positive step costs that is the shortest
+// distance from the squares already holding a value, so it is worked out
+// outwards from them, nearest first, each square settled once.
 void HotMapFloodFill(GameBoardPtr GB, int N, int MM) {
   if (GB == nullptr || !ValidSlot(N) || !ValidRow(MM)) return;
   int16_t (&H)[XMAX][YMAX] = SlotRef(N).Hot;
+  std::fill(std::begin(g_cost), std::end(g_cost), int16_t{-1});
+  std::fill(std::begin(g_dist), std::end(g_dist), HOTMAP_NOPATH);
   for (int x = INNER_LO; x <= INNER_HI_X; ++x) {
-    for (int y = INNER_LO; y <= INNER_HI_Y; ++y) {
-      g_cost[x - 1][y - 1] =
-          HotTileBlocksLOS(GB, x, y, MM) ? int16_t{-1} : HotTerrCost(MM, GB->Map(x, y).Terr);
+    for (int y = INNER_LO; y <= INNER_HI_Y; ++y) g_cost[PadIndex(x, y)] = FillCost(GB, x, y, MM);
+  }
+  // The squares already holding a value start the fill, in the order of
+  // their values; nearly always they are goals, all at 0.
+  static std::vector<std::pair<int16_t, int32_t>> starts;
+  starts.clear();
+  for (int x = 1; x <= XMAX; ++x) {
+    for (int y = 1; y <= YMAX; ++y) {
+      const int16_t v = H[x - 1][y - 1];
+      g_dist[PadIndex(x, y)] = v;
+      if (v < HOTMAP_NOPATH) starts.emplace_back(v, PadIndex(x, y));
     }
   }
-  // H and g_cost are indexed from 0: square (X, Y) is [X - 1][Y - 1].
-  auto relax = [&](int x, int y, int a, int b, int c, int d) {
-    int C = g_cost[x][y];
-    if (C < 0) return false;
-    int best = std::min({C + a, C + b, C + 1 + c, C + 1 + d});
-    if (best < H[x][y]) {
-      H[x][y] = static_cast<int16_t>(best);
-      return true;
+  std::stable_sort(starts.begin(), starts.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (Bucket& b : g_bucket) b.Count = 0;
+  size_t next_start = 0;
+  int64_t waiting = 0;
+  for (int32_t d = starts.empty() ? 0 : starts.front().first; next_start < starts.size() || waiting > 0; ++d) {
+    Bucket& here = g_bucket[d % BUCKETS];
+    while (next_start < starts.size() && starts[next_start].first == d) {
+      here.Square[here.Count++] = static_cast<int16_t>(starts[next_start].second);
+      ++waiting;
+      ++next_start;
     }
-    return false;
-  };
-  bool changed = true;
-  for (int pass = 0; changed && pass < MAX_FILL_PASSES; ++pass) {
-    changed = false;
-    for (int y = INNER_LO - 1; y <= INNER_HI_Y - 1; ++y) {
-      for (int x = INNER_LO - 1; x <= INNER_HI_X - 1; ++x) {
-        changed |= relax(x, y, H[x - 1][y], H[x][y - 1], H[x - 1][y - 1], H[x + 1][y - 1]);
+    // A square settled here queues its neighbours at least one further on,
+    // in other buckets: this one does not grow while it is walked.
+    for (int k = 0; k < here.Count; ++k) {
+      const int32_t i = here.Square[k];
+      if (g_dist[i] != d) continue;  // lowered since it was queued
+      for (const Neighbour& nb : kNeighbours) {
+        const int32_t j = i + nb.offset;
+        const int16_t c = g_cost[j];
+        if (c < 0) continue;
+        const int32_t v = d + c + nb.extra;
+        if (v < g_dist[j]) {
+          g_dist[j] = static_cast<int16_t>(v);
+          Bucket& b = g_bucket[v % BUCKETS];
+          b.Square[b.Count++] = static_cast<int16_t>(j);
+          ++waiting;
+        }
       }
     }
-    for (int y = INNER_HI_Y - 1; y >= INNER_LO - 1; --y) {
-      for (int x = INNER_HI_X - 1; x >= INNER_LO - 1; --x) {
-        changed |= relax(x, y, H[x + 1][y], H[x][y + 1], H[x + 1][y + 1], H[x - 1][y + 1]);
-      }
-    }
+    waiting -= here.Count;
+    here.Count = 0;
   }
-  if (changed) ErrorMessage_Fork("ERROR: HotMapFloodFill: the fill did not settle; the field is left as it stands");
+  for (int x = 1; x <= XMAX; ++x) {
+    for (int y = 1; y <= YMAX; ++y) H[x - 1][y - 1] = g_dist[PadIndex(x, y)];
+  }
 }
 
 void CalculateHotMap(GameBoardPtr GB, int N, int32_t Team, int MM, int O) {

@@ -136,4 +136,38 @@ TEST_F(ReferenceTest, FiftySeededMazes) {
   }
 }
 
+// Two models wearing the id a follow field seeks: the field is filled once
+// after each is seeded, so the second fill starts from a field that
+// already holds distances; it must end as one fill from both goals.
+TEST_F(ReferenceTest, FollowFieldOfTwoModelsWithOneId) {
+  ParamList params(ParamList::Shipped());
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    SeedRandomGenerator(seed + 500);
+    GameBoardPtr GB = RandomMap(NewScene(seed % 2 == 0 ? 4 : 6));
+    DoorsOntoBoard(GB);
+    for (int row = 0; row < NUMHOTROWS; ++row) {
+      SCOPED_TRACE("maze, seed " + std::to_string(seed) + ", row " + std::to_string(row));
+      std::vector<Goal> open = OpenSquares(GB, row);
+      if (open.size() < 2) continue;
+      std::vector<Goal> goals;
+      for (int i = 0; i < 2; ++i) {
+        Goal g = open[Random(static_cast<int32_t>(open.size()))];
+        VrennPtr c = boardkit::OnBoard(GB, boardkit::Character());
+        boardkit::Place(c, g.X, g.Y);
+        SetNAtt(c->NA, NAG_EPISODEDATA, NAS_UID, 55);
+        goals.push_back(g);
+      }
+      ClearHotMaps();
+      int n = GetHotMap(GB, 55, row, ORD_SEEKSINGLEMODEL);
+      EXPECT_EQ(FirstDifference(n, ReferenceField(GB, row, goals)), "");
+      for (int i = 0; i < 2; ++i) {
+        VrennPtr last = LastVrenn(GB->Meks);
+        RemoveVrenn(GB->Meks, last);
+      }
+    }
+    DisposeMap(GB);
+    if (HasFailure()) return;
+  }
+}
+
 }  // namespace
