@@ -189,6 +189,7 @@ void BM_ReadFile(benchmark::State& state) {
   const std::string file = Dir() + "/read.txt";
   WriteFile(tree, file);
   DisposeVrenn(tree);
+  Settle();
   for (auto _ : state) {
     const double t = ReadFile(file);
     state.SetIterationTime(t);

@@ -2,9 +2,11 @@
 #include "core/base/vrenns_base.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "core/base/errmsg.h"
+#include "core/base/nodepool.h"
 #include "core/base/program.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
@@ -24,13 +26,18 @@ int64_t g_freed_satts = 0;
 // fails at once instead of reading reused memory.
 SAtt* const kFreedSAttLink = reinterpret_cast<SAtt*>(~static_cast<std::uintptr_t>(0));
 
+// A freed node's pool link takes the room of its text, which is gone with
+// the node; its Next keeps the all-ones link.
+static_assert(alignof(SAtt) <= NodePool::kAlign);
+constinit NodePool g_satt_pool(sizeof(SAtt), 0);
+
 inline char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Every new SAtt goes through here: the registry clears any variable left
 // pointing at this address from an earlier release.
 SAttPtr NewSAttNode() {
-  SAttPtr n = new SAtt{std::string(), nullptr};
+  SAttPtr n = new (g_satt_pool.Take()) SAtt{std::string(), nullptr};
   ++g_live_satts;
   CheckAndNil_Pointer("CreateSAtt() New", n, true);
   Trace_MemoryLeak("CreateSAtt() New", n);
@@ -42,7 +49,8 @@ void FreeSAttNode(SAttPtr n, std::string_view label) {
   Trace_MemoryLeak(label, n);
   n->Info = "@";
   n->Next = kFreedSAttLink;
-  delete n;
+  n->~SAtt();
+  g_satt_pool.Give(n);
   --g_live_satts;
   ++g_freed_satts;
 }

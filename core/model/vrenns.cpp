@@ -1,8 +1,11 @@
 #include "core/model/vrenns.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/base/errmsg.h"
+#include "core/base/nodepool.h"
 #include "core/base/program.h"
 #include "core/base/pseudosmartpointer.h"
 #include "core/base/rnd.h"
@@ -12,6 +15,12 @@ namespace {
 
 int64_t g_live_vrenns = 0;
 int64_t g_live_natts = 0;
+
+// A freed node's pool link goes into its last link field: the kind codes
+// and numbers written into it on release keep their freed values.
+static_assert(alignof(Vrenn) <= NodePool::kAlign && alignof(NAtt) <= NodePool::kAlign);
+constinit NodePool g_vrenn_pool(sizeof(Vrenn), offsetof(Vrenn, Parent));
+constinit NodePool g_natt_pool(sizeof(NAtt), offsetof(NAtt, Next));
 
 constexpr int16_t kFreedNumber = static_cast<int16_t>(sat::kI16Min);
 template <class T>
@@ -29,7 +38,7 @@ inline bool Skip(bool debug_switch) { return Build_Debug && debug_switch; }
 // NAtt nodes.
 
 NAttPtr NewNAttNode() {
-  NAttPtr n = new NAtt{0, 0, 0, nullptr};
+  NAttPtr n = new (g_natt_pool.Take()) NAtt{0, 0, 0, nullptr};
   ++g_live_natts;
   CheckAndNil_Pointer("CreateNAtt() New", n, true);
   Trace_MemoryLeak("CreateNAtt() New", n);
@@ -43,7 +52,7 @@ void FreeNAttNode(NAttPtr n, std::string_view label) {
   n->S = kFreedNumber;
   n->V = kFreedNumber;
   n->Next = AllOnes<NAtt>();
-  delete n;
+  g_natt_pool.Give(n);
   --g_live_natts;
 }
 
@@ -71,7 +80,7 @@ void FreeVrennNode(VrennPtr v) {
   v->SA = AllOnes<SAtt>();
   v->NA = AllOnes<NAtt>();
   v->Next = v->SubCom = v->InvCom = v->Parent = AllOnes<Vrenn>();
-  delete v;
+  g_vrenn_pool.Give(v);
   --g_live_vrenns;
 }
 
@@ -312,7 +321,7 @@ void Purge_Att(VrennPtr list) {
 // Trees.
 
 VrennPtr NewVrenn(VrennPtr parent) {
-  VrennPtr v = new Vrenn{};
+  VrennPtr v = new (g_vrenn_pool.Take()) Vrenn{};
   v->Parent = parent;
   ++g_live_vrenns;
   if (!Skip(Debug_DoNot_Nil_Grabbed_Vrenn_When_NewVrenn)) CheckAndNil_Pointer("NewVrenn()", v, true);

@@ -6,7 +6,9 @@
 // Vrenns and attribute nodes are plain structs, allocated and freed only
 // through the routines here: every allocation and release is reported to
 // the pointer registry, and freed nodes are overwritten first so that a
-// stale pointer shows itself at once.
+// stale pointer shows itself at once. Their memory comes from node pools
+// (core/base/nodepool.h), so that a save of a million vrenns is read and
+// freed without the general allocator's cost per node.
 #pragma once
 
 #include <cstdint>

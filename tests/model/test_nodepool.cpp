@@ -1,0 +1,106 @@
+// The node storage under vrenns and attribute nodes: nodes taken across
+// many blocks are distinct, aligned and keep what is written into them;
+// nodes given back are used again before any new block is taken; a freed
+// node keeps every byte but its link. Under AddressSanitizer the storage
+// is plain allocation and only the first of these holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "core/base/nodepool.h"
+#include "core/model/vrenns.h"
+#include "tests/model/modeltest.h"
+
+namespace {
+
+struct Rec {
+  int64_t a;
+  int64_t b;
+  Rec* link;
+};
+
+TEST(NodePool, ManyNodesAreDistinctAlignedAndKeepTheirContents) {
+  NodePool pool(sizeof(Rec), offsetof(Rec, link));
+  constexpr int kNodes = 100000;  // across many blocks
+  std::vector<Rec*> nodes;
+  for (int i = 0; i < kNodes; ++i) {
+    Rec* r = new (pool.Take()) Rec{i, -i, nullptr};
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(r) % NodePool::kAlign, 0u);
+    nodes.push_back(r);
+  }
+  for (int i = 0; i < kNodes; ++i) {
+    ASSERT_EQ(nodes[i]->a, i);
+    ASSERT_EQ(nodes[i]->b, -i);
+  }
+  std::vector<Rec*> sorted = nodes;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 1; i < sorted.size(); ++i)
+    ASSERT_GE(reinterpret_cast<char*>(sorted[i]) - reinterpret_cast<char*>(sorted[i - 1]),
+              static_cast<std::ptrdiff_t>(sizeof(Rec)));
+  for (Rec* r : nodes) pool.Give(r);
+}
+
+TEST(NodePool, GivenNodesAreUsedAgainBeforeNewBlocks) {
+  if (ZORVA_NODEPOOL_PLAIN) GTEST_SKIP() << "plain allocation under the sanitizer";
+  NodePool pool(sizeof(Rec), offsetof(Rec, link));
+  std::vector<void*> first;
+  for (int i = 0; i < 5000; ++i) first.push_back(pool.Take());
+  const std::size_t reserved = pool.ReservedBytes();
+  EXPECT_GE(reserved, 5000 * sizeof(Rec));
+  for (void* p : first) pool.Give(p);
+  std::set<void*> again;
+  for (int i = 0; i < 5000; ++i) again.insert(pool.Take());
+  EXPECT_EQ(again, std::set<void*>(first.begin(), first.end()));
+  EXPECT_EQ(pool.ReservedBytes(), reserved);
+}
+
+TEST(NodePool, AFreedNodeKeepsEveryByteButItsLink) {
+  if (ZORVA_NODEPOOL_PLAIN) GTEST_SKIP() << "plain allocation under the sanitizer";
+  NodePool pool(sizeof(Rec), offsetof(Rec, link));
+  Rec* r = new (pool.Take()) Rec{0x1111, 0x2222, nullptr};
+  pool.Give(r);
+  pool.Give(new (pool.Take()) Rec{0x3333, 0x4444, nullptr});  // the same node again
+  EXPECT_EQ(r->a, 0x3333);
+  EXPECT_EQ(r->b, 0x4444);
+}
+
+// Vrenns and their attribute nodes come from the pools: a tree freed and
+// made again leaves the counts as they were, and a freed vrenn still reads
+// as freed where a stale pointer would look first.
+class NodePoolVrenns : public modeltest::VrennTest {};
+
+TEST_F(NodePoolVrenns, FreedAndMadeAgainKeepTheCounts) {
+  const int64_t vrenns = NumLiveVrennAllocations();
+  const int64_t natts = NumLiveNAttAllocations();
+  const int64_t satts = NumLiveSAttAllocations();
+  for (int round = 0; round < 3; ++round) {
+    VrennPtr list = nullptr;
+    for (int i = 0; i < 2000; ++i) {
+      VrennPtr v = AddVrenn(list, nullptr);
+      v->G = VG_MODULE;
+      SetNAtt(v->NA, NAG_DAMAGE, 1, i + 1);
+      SetSAtt(v->SA, "NAME <Part of a long enough name to leave the string's own room>");
+      AddVrenn(v->SubCom, v)->G = VG_SENSOR;
+    }
+    EXPECT_EQ(NumLiveVrennAllocations(), vrenns + 4000);
+    EXPECT_EQ(NumLiveNAttAllocations(), natts + 2000);
+    EXPECT_EQ(NumLiveSAttAllocations(), satts + 2000);
+    DisposeVrenn(list);
+    EXPECT_EQ(NumLiveVrennAllocations(), vrenns);
+    EXPECT_EQ(NumLiveNAttAllocations(), natts);
+    EXPECT_EQ(NumLiveSAttAllocations(), satts);
+  }
+  if (!ZORVA_NODEPOOL_PLAIN) {
+    VrennPtr v = NewVrenn(nullptr);
+    VrennPtr stale = v;
+    DisposeVrenn(v);
+    EXPECT_TRUE(VrennIsMarked(stale));
+    EXPECT_EQ(stale->Next, reinterpret_cast<VrennPtr>(~static_cast<std::uintptr_t>(0)));
+  }
+}
+
+}  // namespace
