@@ -12,12 +12,15 @@
 // check, a pilot's current stat read its attributes in one walk, the loop
 // read both of a master's times in one walk and the searches for parts
 // and spots skipped tests that cannot change their answer.
-// Most of the rest is still the walk of numeric-attribute lists (NAttValue,
-// about half): a list is walked to its end for every read (the last of
-// duplicates wins) at some 5 cycles a node, and the positions of every
-// vrenn on the board are read for each spot search (the display, the
-// movement's blocking test); then the sight sweep, the computer players'
-// hot maps and the display's redraws during attacks.
+// Then about 4,500 (median of five, beside 3,400 for the build before in
+// the same run) once where a thing stands was read from the nodes
+// remembered beside its list: every spot search (the display's, the
+// movement's blocking test) read the position of every vrenn on the board,
+// each a walk of its whole list (about a fifth of the loop; now 3 %).
+// Most of the rest is still the walk of numeric-attribute lists (NAttValue):
+// a list is walked to its end for every read (the last of duplicates wins)
+// at some 5 cycles a node; then the computer players' hot maps, the sight
+// sweep and the display's redraws during attacks.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

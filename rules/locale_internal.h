@@ -25,8 +25,49 @@ inline VrennPtr RootOf(VrennPtr v) {
   return Marked(v) ? nullptr : v;
 }
 
-inline int16_t PosX(const Vrenn* v) { return Sat16(NAttOf(v, NAG_LOCATION, NAS_X)); }
-inline int16_t PosY(const Vrenn* v) { return Sat16(NAttOf(v, NAG_LOCATION, NAS_Y)); }
+// Where a vrenn stands by its own list: X and Y as NAttValue reads them
+// (the last node of a slot counts). The board's searches ask this of every
+// thing on the board for every square they look at, and a list is some
+// twenty nodes long, a third of them removed entries waiting for the purge;
+// so the nodes that held X and Y are remembered beside the list (the
+// vrenn's Place) and read again directly while the memo still holds: the
+// list's head and the layout epoch unchanged (nothing freed, moved or put
+// in a new order, nothing new in front), and each node still of its slot
+// (not marked removed). A new node can only have come in front, where it
+// does not count. Otherwise the list is walked and the memo filled afresh.
+void RememberPlace(const Vrenn* v, int32_t& x, int32_t& y);
+// The debug build checks every answer of the memo against a walk.
+void CheckPlace(const Vrenn* v, int32_t x, int32_t y);
+
+inline bool StillHolds(const NAtt* n, int16_t slot) {
+  return n == nullptr || (n->G == NAG_LOCATION && n->S == slot);
+}
+
+inline void PlaceOf(const Vrenn* v, int32_t& x, int32_t& y) {
+  const PlaceMemo& m = v->Place;
+  if (m.epoch == NAttLayoutEpoch() && m.head == v->NA && StillHolds(m.x, NAS_X) && StillHolds(m.y, NAS_Y)) {
+    x = m.x != nullptr ? m.x->V : 0;
+    y = m.y != nullptr ? m.y->V : 0;
+#ifdef ZORVA_DEBUG
+    CheckPlace(v, x, y);
+#endif
+    return;
+  }
+  RememberPlace(v, x, y);
+}
+
+inline int16_t PosX(const Vrenn* v) {
+  if (v == nullptr) return 0;
+  int32_t x = 0, y = 0;
+  PlaceOf(v, x, y);
+  return Sat16(x);
+}
+inline int16_t PosY(const Vrenn* v) {
+  if (v == nullptr) return 0;
+  int32_t x = 0, y = 0;
+  PlaceOf(v, x, y);
+  return Sat16(y);
+}
 inline int32_t TeamOf(const Vrenn* v) { return NAttOf(v, NAG_LOCATION, NAS_TEAM); }
 inline int32_t MoveModeOf(const Vrenn* v) { return NAttOf(v, NAG_ACTION, NAS_MOVEMODE); }
 inline int32_t MoveActionOf(const Vrenn* v) { return NAttOf(v, NAG_ACTION, NAS_MOVEACTION); }

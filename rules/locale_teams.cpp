@@ -5,6 +5,8 @@
 #include "rules/locale.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
@@ -28,7 +30,7 @@ Point VrennCurrentLocation(VrennPtr Mek) {
   VrennPtr r = RootOf(Mek);
   if (r == nullptr) return Point{-1, -1, 0};
   int32_t x = 0, y = 0;
-  NAttValuePair(r->NA, NAG_LOCATION, NAS_X, NAS_Y, x, y);
+  PlaceOf(r, x, y);
   return Point{Sat16(x), Sat16(y), 0};
 }
 
@@ -36,11 +38,36 @@ bool OnTheMap(VrennPtr Mek) {
   VrennPtr r = RootOf(Mek);
   if (r == nullptr) return false;
   int32_t x = 0, y = 0;
-  NAttValuePair(r->NA, NAG_LOCATION, NAS_X, NAS_Y, x, y);
+  PlaceOf(r, x, y);
   return OnTheMap(x, y);
 }
 
 namespace locale_detail {
+
+void RememberPlace(const Vrenn* v, int32_t& x, int32_t& y) {
+  PlaceMemo m;
+  for (const NAtt* a = v->NA; a != nullptr; a = a->Next) {
+    if (a->G != NAG_LOCATION) continue;
+    if (a->S == NAS_X) m.x = a;
+    else if (a->S == NAS_Y) m.y = a;
+  }
+  m.head = v->NA;
+  m.epoch = NAttLayoutEpoch();
+  v->Place = m;
+  x = m.x != nullptr ? m.x->V : 0;
+  y = m.y != nullptr ? m.y->V : 0;
+}
+
+void CheckPlace(const Vrenn* v, int32_t x, int32_t y) {
+  int32_t wx = 0, wy = 0;
+  NAttValuePair(v->NA, NAG_LOCATION, NAS_X, NAS_Y, wx, wy);
+  if (wx == x && wy == y) return;
+  // A list was changed behind the memo's back: some routine that frees,
+  // moves or reorders attribute nodes does not call NAttLayoutChanged.
+  ErrorMessage_Fork("FATAL: the remembered place (" + std::to_string(x) + ", " + std::to_string(y) +
+                    ") of a vrenn is not its attributes' (" + std::to_string(wx) + ", " + std::to_string(wy) + ").");
+  std::abort();
+}
 
 Stance StanceOf(const Vrenn* r) {
   Stance st;

@@ -46,6 +46,7 @@ NAttPtr NewNAttNode() {
 }
 
 void FreeNAttNode(NAttPtr n, std::string_view label) {
+  NAttLayoutChanged();
   CheckAndNil_Pointer(label, n, true);
   Trace_MemoryLeak(label, n);
   n->G = kFreedNumber;

@@ -137,6 +137,27 @@ struct NAtt {
 };
 using NAttPtr = NAtt*;
 
+// Counts the changes to attribute lists that a reader who remembers nodes
+// of a list cannot see from the list's head: a node freed (its memory may
+// come back as another node), nodes moved to another list, put in a new
+// order or linked in behind the head. Every routine that does one of these
+// calls NAttLayoutChanged; what else changes a list (a value written, a
+// node marked removed, a node put in front) leaves the epoch alone.
+inline uint64_t g_natt_layout_epoch = 1;
+inline uint64_t NAttLayoutEpoch() { return g_natt_layout_epoch; }
+inline void NAttLayoutChanged() { ++g_natt_layout_epoch; }
+
+// Where a vrenn stands, as the board's searches last read it from its list
+// (rules/locale_teams.cpp keeps it): the list's head then, the last node of
+// each position slot (nil when there was none) and the layout epoch. A
+// memo with epoch 0 was never filled.
+struct PlaceMemo {
+  const NAtt* head = nullptr;
+  const NAtt* x = nullptr;
+  const NAtt* y = nullptr;
+  uint64_t epoch = 0;
+};
+
 inline constexpr int NumVrennStats = 8;
 
 // The eight stats, indexed 1..NumVrennStats. An index outside that range
@@ -174,6 +195,9 @@ struct Vrenn {
   Vrenn* SubCom;  // parts built into it
   Vrenn* InvCom;  // things it carries or has mounted
   Vrenn* Parent;  // the vrenn whose SubCom or InvCom list holds it; nil at the top
+  // Kept beside NA by the board's position readers; not part of the record
+  // (never copied or saved).
+  mutable PlaceMemo Place;
 };
 using VrennPtr = Vrenn*;
 

@@ -523,6 +523,8 @@ private:
   // way at once (or in file order, when asked for); otherwise SetNAtt
   // itself takes the lines one by one.
   bool NumericAttributes(VrennPtr v) {
+    // Spare nodes come back and nodes go in behind the head below.
+    NAttLayoutChanged();
     nas_.clear();
     bool plain = true;
     for (;;) {
@@ -664,6 +666,7 @@ VrennPtr ReadCVrenns(std::FILE* f, bool* ok) {
 }
 
 void RestoreNAttFileOrder(VrennPtr forest) {
+  NAttLayoutChanged();
   std::vector<VrennPtr> todo;
   if (forest != nullptr) todo.push_back(forest);
   while (!todo.empty()) {

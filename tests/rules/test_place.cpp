@@ -1,0 +1,158 @@
+// Where a thing stands, as the board's searches read it (from the nodes
+// remembered beside its list), against what its attribute list says, after
+// every kind of change a list goes through.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "boardkit.h"
+#include "core/base/textlines.h"
+#include "core/model/vrennsave.h"
+
+using namespace boardkit;
+
+namespace {
+
+// The last node of the slot, in list order: the one NAttValue reads.
+NAttPtr LastOf(VrennPtr v, int16_t g, int16_t s) {
+  NAttPtr last = nullptr;
+  for (NAttPtr n = v->NA; n; n = n->Next)
+    if (n->G == g && n->S == s) last = n;
+  return last;
+}
+
+// A node put in front by hand, as the reader of a save or a duplicate
+// would leave it; SetNAtt never makes a second node of a slot.
+void Prepend(VrennPtr v, int16_t g, int16_t s, int32_t value) {
+  NAttPtr n = CreateNAtt(v->NA);
+  n->G = g;
+  n->S = s;
+  n->V = value;
+}
+
+void ExpectPlace(VrennPtr v, const std::string& step) {
+  const int32_t x = NAttValue(v->NA, NAG_LOCATION, NAS_X);
+  const int32_t y = NAttValue(v->NA, NAG_LOCATION, NAS_Y);
+  // Twice: the first read may fill the memo, the second reads from it.
+  for (int i = 0; i < 2; ++i) {
+    const Point p = VrennCurrentLocation(v);
+    EXPECT_EQ(p.X, x) << step;
+    EXPECT_EQ(p.Y, y) << step;
+    EXPECT_EQ(OnTheMap(v), OnTheMap(x, y)) << step;
+  }
+}
+
+std::string Saved(VrennPtr v) {
+  std::string text;
+  StringTextOut out(text);
+  EXPECT_TRUE(WriteCVrenns(out, v));
+  return text;
+}
+
+TEST(Place, FollowsEveryChangeOfTheList) {
+  VrennPtr v = Character();
+  VrennPtr other = Character();
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing yet", [] {}},
+      {"placed", [&] { Place(v, 3, 4); }},
+      {"moved in place", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_X, 7); }},
+      {"stepped by AddNAtt", [&] { AddNAtt(v->NA, NAG_LOCATION, NAS_Y, 2); }},
+      {"other attributes in front", [&] {
+         SetNAtt(v->NA, NAG_ACTION, NAS_MOVEMODE, 1);
+         SetNAtt(v->NA, NAG_SKILL, 5, 3);
+       }},
+      {"X removed", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_X, 0); }},
+      {"X back, a new node in front", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_X, 12); }},
+      {"a duplicate in front does not count", [&] { Prepend(v, NAG_LOCATION, NAS_X, 40); }},
+      {"the last duplicate removed: the one in front counts",
+       [&] { RemoveNAtt(v->NA, LastOf(v, NAG_LOCATION, NAS_X)); }},
+      {"Y set to zero by AddNAtt", [&] { AddNAtt(v->NA, NAG_LOCATION, NAS_Y, -NAttValue(v->NA, NAG_LOCATION, NAS_Y)); }},
+      {"purged", [&] { PurgeNAtt(v->NA); }},
+      {"Y again", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_Y, 9); }},
+      {"stripped", [&] { StripNAtt(v, NAG_LOCATION); }},
+      {"placed after the strip", [&] { Place(v, 20, 21); }},
+      {"purged after the strip", [&] { Purge_Att(v); }},
+      {"duplicates, then the list turned round", [&] {
+         Prepend(v, NAG_LOCATION, NAS_X, 33);
+         Prepend(v, NAG_LOCATION, NAS_Y, 34);
+         ExpectPlace(v, "before the turn");
+         RestoreNAttFileOrder(v);
+       }},
+      {"the list freed", [&] { DisposeNAtt(v->NA); }},
+      {"a new list, its nodes maybe where the old ones were", [&] {
+         Place(v, 5, 6);
+         SetNAtt(v->NA, NAG_SKILL, 1, 1);
+       }},
+      {"the list given to another vrenn", [&] {
+         ExpectPlace(other, "the other before");
+         other->NA = v->NA;
+         v->NA = nullptr;
+         ExpectPlace(other, "the other after");
+       }},
+      {"the other's list given back", [&] {
+         v->NA = other->NA;
+         other->NA = nullptr;
+         ExpectPlace(other, "the other emptied");
+       }},
+      {"a save written and read over the same nodes", [&] {
+         Prepend(v, NAG_LOCATION, NAS_X, 44);  // a duplicate the reader keeps
+         const std::string text = Saved(v);
+         for (bool file_order : {false, true}) {
+           StringTextIn in(text);
+           VrennPtr back = file_order ? ReadCVrennsInFileOrder(in) : ReadCVrenns(in);
+           ASSERT_NE(back, nullptr);
+           ExpectPlace(back, file_order ? "read in file order" : "read");
+           VrennPtr copy = CloneVrenn(back);
+           ExpectPlace(copy, "a copy of what was read");
+           DisposeVrenn(copy);
+           DisposeVrenn(back);
+         }
+       }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    ExpectPlace(v, s.name);
+  }
+  DisposeVrenn(other);
+  DisposeVrenn(v);
+}
+
+TEST(Place, APartStandsWhereItsMasterStands) {
+  Board b;
+  Mecha m = MakeMecha(GS_BATTROID);
+  Place(m.mek, 8, 9);
+  OnBoard(b, m.mek);
+  EXPECT_EQ(VrennCurrentLocation(m.body).X, 8);
+  SetNAtt(m.mek->NA, NAG_LOCATION, NAS_Y, 11);
+  EXPECT_EQ(VrennCurrentLocation(m.body).Y, 11);
+  EXPECT_EQ(FindBlockerXYZ(b, 8, 11, -10), m.mek);
+  EXPECT_EQ(FindBlockerXYZ(b, 8, 9, -10), nullptr);
+  // A part's own list says nothing of where it stands.
+  SetNAtt(m.body->NA, NAG_LOCATION, NAS_X, 30);
+  EXPECT_EQ(VrennCurrentLocation(m.body).X, 8);
+}
+
+#ifdef ZORVA_DEBUG
+// A node linked in behind the remembered one without NAttLayoutChanged is
+// the one change the memo cannot see: the debug build stops at the read.
+TEST(PlaceDeathTest, AChangeBehindTheMemosBackStopsTheDebugBuild) {
+  VrennPtr v = Character();
+  Place(v, 3, 4);
+  ASSERT_EQ(VrennCurrentLocation(v).X, 3);
+  auto behind = [v] {
+    NAttPtr last = LastOf(v, NAG_LOCATION, NAS_X);
+    last->Next = new NAtt{NAG_LOCATION, NAS_X, 9, last->Next};
+    VrennCurrentLocation(v);
+  };
+  EXPECT_DEATH(behind(), "");
+  DisposeVrenn(v);
+}
+#endif
+
+}  // namespace
