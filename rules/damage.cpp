@@ -63,16 +63,35 @@ bool Working(VrennPtr p) { return Live(p) && NotDestroyed(p); }
 
 bool Matches(const Vrenn* p, int G, int S) { return p->G == G && p->S == S; }
 
-// Visits every working part of a sibling list and the trees below it (its
-// sub-components, then its inventory), never entering a part that does
-// not work; with barrier set, the inside of a cockpit is not visited.
-template <class F>
-void WalkWorking(VrennPtr list, bool barrier, F&& f) {
+// Whether a part that Wants might be visited anywhere in a sibling list or
+// the trees below it, looking at kinds only. It may say yes where the walk
+// would not get there (it enters parts that do not work and cockpits), never
+// no where it would.
+template <class W>
+bool AnyWanted(const Vrenn* list, W& wants) {
+  for (const Vrenn* p = list; p != nullptr; p = p->Next) {
+    if (!Live(p)) continue;
+    if (wants(p) || AnyWanted(p->SubCom, wants) || AnyWanted(p->InvCom, wants)) return true;
+  }
+  return false;
+}
+
+// Visits every working part that Wants of a sibling list and the trees
+// below it (its sub-components, then its inventory), in that order, never
+// entering a part that does not work; with barrier set, the inside of a
+// cockpit is not visited. The damage check, the dearest test here, is made
+// only of a part that is wanted or has a wanted part somewhere below it:
+// of any other the answer could change nothing.
+template <class W, class F>
+void WalkWorking(VrennPtr list, bool barrier, W& wants, F&& f) {
   for (VrennPtr p = list; p != nullptr; p = p->Next) {
-    if (!Working(p)) continue;
-    f(p);
-    if (!(barrier && p->G == VG_COCKPIT)) WalkWorking(p->SubCom, barrier, f);
-    WalkWorking(p->InvCom, barrier, f);
+    if (!Live(p)) continue;
+    const bool wanted = wants(p);
+    if (!wanted && !AnyWanted(p->SubCom, wants) && !AnyWanted(p->InvCom, wants)) continue;
+    if (!NotDestroyed(p)) continue;
+    if (wanted) f(p);
+    if (!(barrier && p->G == VG_COCKPIT)) WalkWorking(p->SubCom, barrier, wants, f);
+    WalkWorking(p->InvCom, barrier, wants, f);
   }
 }
 
@@ -112,9 +131,8 @@ bool MechaNotDestroyed(VrennPtr Mek, bool CheckEngine) {
   if (Cheat_MechaCustomize_FreeSupport || HasCustomEngine(Mek)) {
     if (!CheckEngine) return true;
     bool found = false;
-    WalkWorking(Mek->SubCom, Cheat_EnableCockpitBarrier, [&](VrennPtr p) {
-      if (Matches(p, VG_SUPPORT, GS_ENGINE)) found = true;
-    });
+    auto engine = [](const Vrenn* p) { return Matches(p, VG_SUPPORT, GS_ENGINE); };
+    WalkWorking(Mek->SubCom, Cheat_EnableCockpitBarrier, engine, [&](VrennPtr) { found = true; });
     return found;
   }
   for (VrennPtr p = body->SubCom; p != nullptr; p = p->Next) {
@@ -123,8 +141,44 @@ bool MechaNotDestroyed(VrennPtr Mek, bool CheckEngine) {
   return false;
 }
 
+// The damage taken (NAG_DAMAGE, NAS_STRUCDAMAGE) and the material of a
+// part, in one walk of its attributes, each as NAttValue reads it (the last
+// of duplicates wins).
+void DamageAndMaterial(const Vrenn* p, int32_t& damage, int32_t& material) {
+  damage = 0;
+  material = 0;
+  for (const NAtt* a = p->NA; a != nullptr; a = a->Next) {
+    if (a->G == NAG_DAMAGE && a->S == NAS_STRUCDAMAGE) damage = a->V;
+    else if (a->G == NAG_VRENNOPS && a->S == NAS_MATERIAL) material = a->V;
+  }
+}
+
+// The capacity VrennMaxDamage gives for unscaled damage points dp.
+int32_t ScaledCapacity(const Vrenn* p, int16_t dp, int32_t material) {
+  return dp <= 0 ? dp : ScaleDP(dp, p->Scale, Sat16(material));
+}
+
+// A character's current Body is never below 1, and its hit points do not
+// fall as Body rises.
+constexpr int LOWEST_BODY = 1;
+
+// Whether the character has hit points left (VrennCurrentDamage > 0).
+// Working out the current Body reads its whole attribute list, its
+// modifiers and its vehicle's; the hit points it would have at the lowest
+// Body already answer for any character hurt less than that, which is most
+// of them, and the Body is read only for the others.
+bool CharacterHasHitPoints(VrennPtr PC) {
+  int32_t damage = 0;
+  int32_t material = 0;
+  DamageAndMaterial(PC, damage, material);
+  const int32_t least = ScaledCapacity(PC, CharBaseDamage(PC, LOWEST_BODY), material);
+  if (least > 0 && static_cast<int64_t>(least) - damage > 0) return true;
+  const int32_t cap = ScaledCapacity(PC, CharBaseDamage(PC, CStat(PC, STAT_BODY)), material);
+  return cap > 0 && static_cast<int64_t>(cap) - damage > 0;
+}
+
 bool CharacterNotDestroyed(VrennPtr PC) {
-  if (VrennCurrentDamage(PC) <= 0) return false;
+  if (!CharacterHasHitPoints(PC)) return false;
   for (VrennPtr p = PC->SubCom; p != nullptr; p = p->Next) {
     if (Live(p) && p->G == VG_MODULE && (p->S == GS_BODY || p->S == GS_HEAD) && !NotDestroyed(p)) return false;
   }
@@ -196,17 +250,22 @@ bool NotDestroyed(VrennPtr Part, bool CheckEngine) {
   // A part without damage points of its own (-1) lives through its
   // sub-components; one with none at all (0) cannot be destroyed; one with
   // a capacity lives while its damage is below it.
-  const int32_t cap = VrennMaxDamage(Part);
-  if (cap == -1) {
+  // The damage taken and the material are read in one walk, and only for a
+  // part with damage points (the scaling leaves any other capacity as it is).
+  const int16_t dp = UnscaledMaxDamage(Part);
+  if (dp == -1) {
     if (IsGunOrLauncher(Part) && Part->SubCom == nullptr) return true;
     for (VrennPtr p = Part->SubCom; p != nullptr; p = p->Next) {
       if (Working(p)) return true;
     }
     return false;
   }
-  if (cap == 0) return true;
-  if (cap < 0) return false;
-  return static_cast<int64_t>(cap) - NAttValue(Part->NA, NAG_DAMAGE, NAS_STRUCDAMAGE) > 0;
+  if (dp == 0) return true;
+  if (dp < 0) return false;
+  int32_t damage = 0;
+  int32_t material = 0;
+  DamageAndMaterial(Part, damage, material);
+  return static_cast<int64_t>(ScaledCapacity(Part, dp, material)) - damage > 0;
 }
 
 bool NotDestroyed(VrennPtr Part) { return NotDestroyed(Part, true); }
@@ -267,17 +326,16 @@ VrennPtr FindActiveVrenn(VrennPtr List, int N) {
 int16_t CountActiveParts(VrennPtr Master, int G, int S) {
   if (!Live(Master)) return 0;
   int32_t n = 0;
-  WalkWorking(Master->SubCom, false, [&](VrennPtr p) {
-    if (Matches(p, G, S) && p->Scale >= Master->Scale) ++n;
-  });
+  auto wanted = [&](const Vrenn* p) { return Matches(p, G, S) && p->Scale >= Master->Scale; };
+  WalkWorking(Master->SubCom, false, wanted, [&](VrennPtr) { ++n; });
   return Sat16(n);
 }
 
 int16_t CountActivePoints(VrennPtr Master, int G, int S) {
   if (!Live(Master)) return 0;
   int64_t n = 0;
-  WalkWorking(Master->SubCom, false, [&](VrennPtr p) {
-    if (!Matches(p, G, S) || p->Scale < Master->Scale) return;
+  auto wanted = [&](const Vrenn* p) { return Matches(p, G, S) && p->Scale >= Master->Scale; };
+  WalkWorking(Master->SubCom, false, wanted, [&](VrennPtr p) {
     const int64_t cap = VrennMaxDamage(p);
     if (cap <= 0) {
       n += 1;
@@ -330,9 +388,8 @@ int32_t OverloadCapacity(VrennPtr Mek) {
   if (!Live(Mek)) return 0;
   if (HasCustomEngine(Mek)) {
     int64_t sum = 0;
-    WalkWorking(Mek->SubCom, true, [&](VrennPtr p) {
-      if (Matches(p, VG_SUPPORT, GS_ENGINE)) sum += p->V;
-    });
+    auto engine = [](const Vrenn* p) { return Matches(p, VG_SUPPORT, GS_ENGINE); };
+    WalkWorking(Mek->SubCom, true, engine, [&](VrennPtr p) { sum += p->V; });
     return Sat32(10 * sum);
   }
   if (Cheat_MechaCustomize_FreeSupport) {
