@@ -17,6 +17,10 @@
 // remembered beside its list: every spot search (the display's, the
 // movement's blocking test) read the position of every vrenn on the board,
 // each a walk of its whole list (about a fifth of the loop; now 3 %).
+// Then about 5,400 (median of five, beside 4,000 for the build before both
+// in the same run) once a thing's team was remembered the same way: the
+// hostility tests and the counts of a team's masters read it for every
+// thing on the board.
 // Most of the rest is still the walk of numeric-attribute lists (NAttValue):
 // a list is walked to its end for every read (the last of duplicates wins)
 // at some 5 cycles a node; then the computer players' hot maps, the sight

@@ -1,6 +1,7 @@
 // What the sources of the board unit share among themselves: the small
 // readers of a thing's position and stance, and the hooks into the shadow
-// map that sight keeps. Nothing outside rules/locale_*.cpp includes this.
+// map that sight keeps. Nothing outside rules/locale_*.cpp includes this
+// (but the tests of those readers).
 #pragma once
 
 #include <cstdint>
@@ -25,35 +26,36 @@ inline VrennPtr RootOf(VrennPtr v) {
   return Marked(v) ? nullptr : v;
 }
 
-// Where a vrenn stands by its own list: X and Y as NAttValue reads them
-// (the last node of a slot counts). The board's searches ask this of every
-// thing on the board for every square they look at, and a list is some
-// twenty nodes long, a third of them removed entries waiting for the purge;
-// so the nodes that held X and Y are remembered beside the list (the
-// vrenn's Place) and read again directly while the memo still holds: the
-// list's head and the layout epoch unchanged (nothing freed, moved or put
-// in a new order, nothing new in front), and each node still of its slot
-// (not marked removed). A new node can only have come in front, where it
-// does not count. Otherwise the list is walked and the memo filled afresh.
-void RememberPlace(const Vrenn* v, int32_t& x, int32_t& y);
+// Where a vrenn stands and its team, by its own list: X, Y and the team as
+// NAttValue reads them (the last node of a slot counts). The board's
+// searches ask this of every thing on the board for every square they look
+// at, and a list is some twenty nodes long, a third of them removed entries
+// waiting for the purge; so the nodes that held them are remembered beside
+// the list (the vrenn's Place) and read again directly while the memo still
+// holds: the list's head and the layout epoch unchanged (nothing freed,
+// moved or put in a new order, nothing new in front), and the node read
+// still of its slot (not marked removed). A new node can only have come in
+// front, where it does not count. Otherwise the list is walked and the
+// memo filled afresh.
+void RememberPlace(const Vrenn* v);
 // The debug build checks every answer of the memo against a walk.
-void CheckPlace(const Vrenn* v, int32_t x, int32_t y);
+void CheckPlace(const Vrenn* v, int16_t slot, int32_t value);
 
 inline bool StillHolds(const NAtt* n, int16_t slot) {
   return n == nullptr || (n->G == NAG_LOCATION && n->S == slot);
 }
+inline bool MemoCurrent(const Vrenn* v) { return v->Place.epoch == NAttLayoutEpoch() && v->Place.head == v->NA; }
+inline int32_t ValueOf(const NAtt* n) { return n != nullptr ? n->V : 0; }
 
 inline void PlaceOf(const Vrenn* v, int32_t& x, int32_t& y) {
   const PlaceMemo& m = v->Place;
-  if (m.epoch == NAttLayoutEpoch() && m.head == v->NA && StillHolds(m.x, NAS_X) && StillHolds(m.y, NAS_Y)) {
-    x = m.x != nullptr ? m.x->V : 0;
-    y = m.y != nullptr ? m.y->V : 0;
+  if (!MemoCurrent(v) || !StillHolds(m.x, NAS_X) || !StillHolds(m.y, NAS_Y)) RememberPlace(v);
+  x = ValueOf(m.x);
+  y = ValueOf(m.y);
 #ifdef ZORVA_DEBUG
-    CheckPlace(v, x, y);
+  CheckPlace(v, NAS_X, x);
+  CheckPlace(v, NAS_Y, y);
 #endif
-    return;
-  }
-  RememberPlace(v, x, y);
 }
 
 inline int16_t PosX(const Vrenn* v) {
@@ -68,7 +70,16 @@ inline int16_t PosY(const Vrenn* v) {
   PlaceOf(v, x, y);
   return Sat16(y);
 }
-inline int32_t TeamOf(const Vrenn* v) { return NAttOf(v, NAG_LOCATION, NAS_TEAM); }
+inline int32_t TeamOf(const Vrenn* v) {
+  if (v == nullptr) return 0;
+  const PlaceMemo& m = v->Place;
+  if (!MemoCurrent(v) || !StillHolds(m.team, NAS_TEAM)) RememberPlace(v);
+  const int32_t team = ValueOf(m.team);
+#ifdef ZORVA_DEBUG
+  CheckPlace(v, NAS_TEAM, team);
+#endif
+  return team;
+}
 inline int32_t MoveModeOf(const Vrenn* v) { return NAttOf(v, NAG_ACTION, NAS_MOVEMODE); }
 inline int32_t MoveActionOf(const Vrenn* v) { return NAttOf(v, NAG_ACTION, NAS_MOVEACTION); }
 

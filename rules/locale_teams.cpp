@@ -44,28 +44,26 @@ bool OnTheMap(VrennPtr Mek) {
 
 namespace locale_detail {
 
-void RememberPlace(const Vrenn* v, int32_t& x, int32_t& y) {
+void RememberPlace(const Vrenn* v) {
   PlaceMemo m;
   for (const NAtt* a = v->NA; a != nullptr; a = a->Next) {
     if (a->G != NAG_LOCATION) continue;
     if (a->S == NAS_X) m.x = a;
     else if (a->S == NAS_Y) m.y = a;
+    else if (a->S == NAS_TEAM) m.team = a;
   }
   m.head = v->NA;
   m.epoch = NAttLayoutEpoch();
   v->Place = m;
-  x = m.x != nullptr ? m.x->V : 0;
-  y = m.y != nullptr ? m.y->V : 0;
 }
 
-void CheckPlace(const Vrenn* v, int32_t x, int32_t y) {
-  int32_t wx = 0, wy = 0;
-  NAttValuePair(v->NA, NAG_LOCATION, NAS_X, NAS_Y, wx, wy);
-  if (wx == x && wy == y) return;
+void CheckPlace(const Vrenn* v, int16_t slot, int32_t value) {
+  const int32_t walked = NAttValue(v->NA, NAG_LOCATION, slot);
+  if (walked == value) return;
   // A list was changed behind the memo's back: some routine that frees,
   // moves or reorders attribute nodes does not call NAttLayoutChanged.
-  ErrorMessage_Fork("FATAL: the remembered place (" + std::to_string(x) + ", " + std::to_string(y) +
-                    ") of a vrenn is not its attributes' (" + std::to_string(wx) + ", " + std::to_string(wy) + ").");
+  ErrorMessage_Fork("FATAL: the remembered location slot " + std::to_string(slot) + " of a vrenn reads " +
+                    std::to_string(value) + ", its attributes " + std::to_string(walked) + ".");
   std::abort();
 }
 

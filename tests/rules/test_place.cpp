@@ -1,6 +1,6 @@
-// Where a thing stands, as the board's searches read it (from the nodes
-// remembered beside its list), against what its attribute list says, after
-// every kind of change a list goes through.
+// Where a thing stands and its team, as the board's searches read them
+// (from the nodes remembered beside its list), against what its attribute
+// list says, after every kind of change a list goes through.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include "boardkit.h"
 #include "core/base/textlines.h"
 #include "core/model/vrennsave.h"
+#include "rules/locale_internal.h"
 
 using namespace boardkit;
 
@@ -35,12 +36,21 @@ void Prepend(VrennPtr v, int16_t g, int16_t s, int32_t value) {
 void ExpectPlace(VrennPtr v, const std::string& step) {
   const int32_t x = NAttValue(v->NA, NAG_LOCATION, NAS_X);
   const int32_t y = NAttValue(v->NA, NAG_LOCATION, NAS_Y);
-  // Twice: the first read may fill the memo, the second reads from it.
+  const int32_t team = NAttValue(v->NA, NAG_LOCATION, NAS_TEAM);
+  // Twice: the first read may fill the memo, the second reads from it; the
+  // team read first and last, as it is checked on its own.
   for (int i = 0; i < 2; ++i) {
+    if (i == 0) {
+      EXPECT_EQ(locale_detail::TeamOf(v), team) << step;
+    }
     const Point p = VrennCurrentLocation(v);
     EXPECT_EQ(p.X, x) << step;
     EXPECT_EQ(p.Y, y) << step;
     EXPECT_EQ(OnTheMap(v), OnTheMap(x, y)) << step;
+    EXPECT_EQ(locale_detail::PosX(v), x) << step;
+    if (i == 1) {
+      EXPECT_EQ(locale_detail::TeamOf(v), team) << step;
+    }
   }
 }
 
@@ -61,6 +71,8 @@ TEST(Place, FollowsEveryChangeOfTheList) {
   const std::vector<Step> steps = {
       {"nothing yet", [] {}},
       {"placed", [&] { Place(v, 3, 4); }},
+      {"on a team", [&] { SetTeam(v, 2); }},
+      {"the team changed in place", [&] { SetTeam(v, 5); }},
       {"moved in place", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_X, 7); }},
       {"stepped by AddNAtt", [&] { AddNAtt(v->NA, NAG_LOCATION, NAS_Y, 2); }},
       {"other attributes in front", [&] {
@@ -68,6 +80,11 @@ TEST(Place, FollowsEveryChangeOfTheList) {
          SetNAtt(v->NA, NAG_SKILL, 5, 3);
        }},
       {"X removed", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_X, 0); }},
+      {"the team removed", [&] { SetTeam(v, 0); }},
+      {"a team again, a duplicate in front", [&] {
+         SetTeam(v, 3);
+         Prepend(v, NAG_LOCATION, NAS_TEAM, 8);
+       }},
       {"X back, a new node in front", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_X, 12); }},
       {"a duplicate in front does not count", [&] { Prepend(v, NAG_LOCATION, NAS_X, 40); }},
       {"the last duplicate removed: the one in front counts",
@@ -76,7 +93,10 @@ TEST(Place, FollowsEveryChangeOfTheList) {
       {"purged", [&] { PurgeNAtt(v->NA); }},
       {"Y again", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_Y, 9); }},
       {"stripped", [&] { StripNAtt(v, NAG_LOCATION); }},
-      {"placed after the strip", [&] { Place(v, 20, 21); }},
+      {"placed after the strip", [&] {
+         Place(v, 20, 21);
+         SetTeam(v, 4);
+       }},
       {"purged after the strip", [&] { Purge_Att(v); }},
       {"duplicates, then the list turned round", [&] {
          Prepend(v, NAG_LOCATION, NAS_X, 33);
