@@ -36,4 +36,34 @@ int32_t Y(VrennPtr Mek);
 int Facing(VrennPtr Mek);
 int32_t TeamOf(VrennPtr Mek);
 
+// Whether one team is the enemy of the teams of the models a scan meets:
+// each team met is looked up in the scene once (the board has a handful).
+// Only for one scan over the board in which no relation changes.
+class EnemyTeams {
+public:
+  EnemyTeams(GameBoardPtr GB, int32_t Own) : gb_(GB), own_(Own) {}
+  // AreEnemies(GB, Own, Team).
+  bool Enemies(int32_t Team) {
+    for (int i = 0; i < count_; ++i) {
+      if (seen_[i].Team == Team) return seen_[i].Enemies;
+    }
+    const bool e = AreEnemies(gb_, own_, Team);
+    if (count_ < kKept) seen_[count_++] = {Team, e};
+    return e;
+  }
+  // AreEnemies(GB, Mek, M) for the live model whose team is Own and a live M.
+  bool Enemies(VrennPtr M) { return Enemies(TeamOf(M)); }
+
+private:
+  struct Seen {
+    int32_t Team;
+    bool Enemies;
+  };
+  static constexpr int kKept = 8;
+  GameBoardPtr gb_;
+  int32_t own_;
+  Seen seen_[kKept] = {};
+  int count_ = 0;
+};
+
 }  // namespace ai_detail

@@ -16,6 +16,7 @@
 #include "rules/ability.h"
 #include "rules/damage.h"
 #include "rules/movement.h"
+#include "world/ai/ai_internal.h"
 
 HotMapState AIHotMaps;
 
@@ -103,20 +104,26 @@ void Seed(HotMapSlot& s, int X, int Y) {
   if (OnTheMap(X, Y)) s.Hot[X - 1][Y - 1] = 0;
 }
 
-// Adds the obstacles a vrenn of the board's list stands for to the cold
-// map: a working master, and meta-terrain that stops every mover.
-void CountObstacle(HotMapSlot& s, VrennPtr M) {
-  Point p = VrennCurrentLocation(M);
-  if (!OnTheMap(p.X, p.Y)) return;
+// Adds the obstacles a vrenn of the board's list standing at p stands for
+// to the cold map: a working master (Working tells whether it is one), and
+// meta-terrain that stops every mover.
+void CountObstacle(HotMapSlot& s, VrennPtr M, Point p, bool Working) {
   int16_t& cell = s.Cold[p.X - 1][p.Y - 1];
-  if (IsMasterVrenn(M) && VrennOperational(M)) cell = sat::Sat16(static_cast<int64_t>(cell) + 1);
+  if (Working) cell = sat::Sat16(static_cast<int64_t>(cell) + 1);
   if (M->G == VG_METATERRAIN && M->Stat[STAT_PASS] <= -100 && NotDestroyed(M)) {
     cell = sat::Sat16(static_cast<int64_t>(cell) + 1);
   }
 }
 
-// A working master standing on the map: what enemy and team fields seek.
-bool StandingMaster(VrennPtr M) { return IsMasterVrenn(M) && OnTheMap(M) && VrennOperational(M); }
+// A working master: an obstacle, and what enemy and team fields seek when
+// it stands on the map. Telling whether it works reads its whole tree, so
+// it is asked once for each vrenn on the map.
+bool WorkingMaster(VrennPtr M) { return IsMasterVrenn(M) && VrennOperational(M); }
+
+void CountObstacle(HotMapSlot& s, VrennPtr M) {
+  Point p = VrennCurrentLocation(M);
+  if (OnTheMap(p.X, p.Y)) CountObstacle(s, M, p, WorkingMaster(M));
+}
 
 int32_t TeamOfModel(VrennPtr M) { return NAttValue(M->NA, NAG_LOCATION, NAS_TEAM); }
 
@@ -125,15 +132,18 @@ int32_t TeamOfModel(VrennPtr M) { return NAttValue(M->NA, NAG_LOCATION, NAS_TEAM
 // goal at all the field stays "no path" everywhere and is not filled.
 void Calc_GoalMap(GameBoardPtr GB, int N, int32_t Key, int MM, bool Enemies) {
   HotMapSlot& s = SlotRef(N);
+  ai_detail::EnemyTeams enemies(GB, Key);
   bool seeded = false;
   for (VrennPtr M = GB->Meks; M != nullptr; M = M->Next) {
     if (!Live(M)) continue;
-    CountObstacle(s, M);
-    if (!StandingMaster(M)) continue;
-    bool goal = Enemies ? (TeamCanSeeTarget(GB, Key, M) && AreEnemies(GB, Key, TeamOfModel(M)))
+    const Point p = VrennCurrentLocation(M);
+    if (!OnTheMap(p.X, p.Y)) continue;
+    const bool working = WorkingMaster(M);
+    CountObstacle(s, M, p, working);
+    if (!working) continue;
+    bool goal = Enemies ? (TeamCanSeeTarget(GB, Key, M) && enemies.Enemies(TeamOfModel(M)))
                         : TeamOfModel(M) == Key;
     if (goal) {
-      Point p = VrennCurrentLocation(M);
       Seed(s, p.X, p.Y);
       seeded = true;
     }

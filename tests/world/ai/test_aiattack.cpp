@@ -1,6 +1,7 @@
 // Attack choice of the computer players: target, weapon, aim and recharge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/base/rnd.h"
@@ -64,6 +65,34 @@ TEST_F(AIAttackTest, OnlyASeenActiveEnemyInReachIsChosen) {
     EXPECT_EQ(Recharge() != 0, c.attacked) << c.what;
     Mark_VG_DisposeVrenn(t.mek);
     Purge_VG_DisposeVrenn(gb->Meks);
+  }
+}
+
+// A weapon reaches to the end of its range, or as far as it can be thrown
+// when it is thrown and that is further, and not a square beyond.
+TEST_F(AIAttackTest, AWeaponReachesToTheEndOfItsRangeOrItsThrow) {
+  for (bool thrown : {false, true}) {
+    if (thrown) {
+      gun->Stat[STAT_RANGE] = 1;
+      SetSAtt(gun->SA, "TYPE <THROWN>");
+      shooter.mek->V = 6;  // a big mecha throws far
+    }
+    const int16_t reach = std::max(WeaponRange(gb, gun), ThrowingRange(gb, shooter.mek, gun));
+    ASSERT_GT(reach, 2);
+    ASSERT_LT(reach, 30);
+    if (thrown) {
+      ASSERT_GT(reach, WeaponRange(gb, gun));
+    }
+    for (int beyond = 0; beyond <= 1; ++beyond) {
+      attackkit::ArmedMecha t = Mecha(NAV_DEFPLAYERTEAM, 10 + reach + beyond, 10);
+      SetNAtt(shooter.mek->NA, NAG_EPISODEDATA, NAS_INITRECHARGE, 0);
+      gb->ComTime += 100;
+      AttackTargetOfOppurtunity(gb, shooter.mek);
+      EXPECT_EQ(Recharge() != 0, beyond == 0)
+          << (thrown ? "thrown, " : "fired, ") << "target " << reach + beyond << " squares away";
+      Mark_VG_DisposeVrenn(t.mek);
+      Purge_VG_DisposeVrenn(gb->Meks);
+    }
   }
 }
 
