@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,12 +37,8 @@ public:
   // pointers, which is all the pooled records are.
   static constexpr std::size_t kAlign = alignof(void*);
 
-  // Nodes of size bytes, aligned for any record of that size. A freed node
-  // keeps its chain link at link_offset: the owner puts it where a stale
-  // pointer would look last, so that the fields it overwrote when it freed
-  // the node still read as freed.
-  constexpr NodePool(std::size_t size, std::size_t link_offset) noexcept
-      : size_(Round(size)), link_offset_(link_offset) {}
+  // Nodes of size bytes, aligned to kAlign.
+  constexpr explicit NodePool(std::size_t size) noexcept : size_(Round(size)) {}
   NodePool(const NodePool&) = delete;
   NodePool& operator=(const NodePool&) = delete;
 
@@ -52,12 +47,16 @@ public:
     if constexpr (ZORVA_NODEPOOL_PLAIN) {
       return ::operator new(size_);
     } else {
-      if (free_ != nullptr) {
-        char* n = free_;
-        free_ = LinkOf(n);
-        // Freed nodes lie anywhere: the next one is fetched now, while the
-        // caller fills this one, and not when it is asked for.
-        __builtin_prefetch(free_, 1);
+      if (top_ != 0) {
+        char* n = free_[--top_];
+        // Freed nodes lie anywhere, and their addresses are known in
+        // advance: the one asked for a few calls from now is fetched
+        // while the callers fill this one.
+        if (top_ >= kAhead) {
+          char* later = free_[top_ - kAhead];
+          __builtin_prefetch(later, 1);
+          __builtin_prefetch(later + size_ - 1, 1);
+        }
         return n;
       }
       if (next_ == end_) Grow();
@@ -67,36 +66,34 @@ public:
     }
   }
 
-  // Gives a node back; its contents are overwritten at link_offset.
+  // Gives a node back. Its contents stay as they are: what the owner wrote
+  // into it on release is what a stale pointer finds there.
   void Give(void* p) {
     if constexpr (ZORVA_NODEPOOL_PLAIN) {
       ::operator delete(p);
     } else {
-      char* n = static_cast<char*>(p);
-      std::memcpy(n + link_offset_, &free_, sizeof free_);
-      free_ = n;
+      if (top_ == capacity_) GrowFreeList();
+      free_[top_++] = static_cast<char*>(p);
     }
   }
 
-  // Bytes of blocks taken from the system (0 when every node is a plain
-  // allocation).
+  // Bytes taken from the system for nodes and for the list of freed ones
+  // (0 when every node is a plain allocation).
   std::size_t ReservedBytes() const noexcept { return reserved_; }
 
 private:
-  static constexpr std::size_t Round(std::size_t n) noexcept {
-    if (n < sizeof(char*)) n = sizeof(char*);
-    return (n + kAlign - 1) / kAlign * kAlign;
-  }
-  char* LinkOf(const char* n) const noexcept {
-    char* link;
-    std::memcpy(&link, n + link_offset_, sizeof link);
-    return link;
-  }
+  static constexpr std::size_t kAhead = 4;
+  static constexpr std::size_t Round(std::size_t n) noexcept { return (n + kAlign - 1) / kAlign * kAlign; }
   void Grow();
+  void GrowFreeList();
 
   std::size_t size_;
-  std::size_t link_offset_;
-  char* free_ = nullptr;
+  // The freed nodes, taken again last in, first out. They are kept in an
+  // array rather than chained through themselves, so that taking one
+  // reads nothing from the node, which is seldom in the cache.
+  char** free_ = nullptr;
+  std::size_t top_ = 0;
+  std::size_t capacity_ = 0;
   char* next_ = nullptr;  // the unused rest of the newest block
   char* end_ = nullptr;
   void* blocks_ = nullptr;  // every block, chained through its first word

@@ -26,10 +26,8 @@ int64_t g_freed_satts = 0;
 // fails at once instead of reading reused memory.
 SAtt* const kFreedSAttLink = reinterpret_cast<SAtt*>(~static_cast<std::uintptr_t>(0));
 
-// A freed node's pool link takes the room of its text, which is gone with
-// the node; its Next keeps the all-ones link.
 static_assert(alignof(SAtt) <= NodePool::kAlign);
-constinit NodePool g_satt_pool(sizeof(SAtt), 0);
+constinit NodePool g_satt_pool(sizeof(SAtt));
 
 inline char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }

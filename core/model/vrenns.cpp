@@ -1,6 +1,5 @@
 #include "core/model/vrenns.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -16,11 +15,11 @@ namespace {
 int64_t g_live_vrenns = 0;
 int64_t g_live_natts = 0;
 
-// A freed node's pool link goes into its last link field: the kind codes
-// and numbers written into it on release keep their freed values.
+// Freed nodes keep the freed values written into them until they are
+// taken again.
 static_assert(alignof(Vrenn) <= NodePool::kAlign && alignof(NAtt) <= NodePool::kAlign);
-constinit NodePool g_vrenn_pool(sizeof(Vrenn), offsetof(Vrenn, Parent));
-constinit NodePool g_natt_pool(sizeof(NAtt), offsetof(NAtt, Next));
+constinit NodePool g_vrenn_pool(sizeof(Vrenn));
+constinit NodePool g_natt_pool(sizeof(NAtt));
 
 constexpr int16_t kFreedNumber = static_cast<int16_t>(sat::kI16Min);
 template <class T>
@@ -415,10 +414,6 @@ VrennPtr FindRoot(VrennPtr part) {
   if (!part) return nullptr;
   while (part->Parent) part = part->Parent;
   return Marked(part) ? nullptr : part;
-}
-
-bool IsMasterVrenn(const Vrenn* part) {
-  return part != nullptr && (part->G == VG_MECHA || part->G == VG_CHARACTER || part->G == VG_PROP);
 }
 
 Vrenn* FindMaster(Vrenn* part) {

@@ -339,7 +339,9 @@ VrennPtr FindRoot(VrennPtr part);
 // FindModule to the first module; nil when there is none. They stand here,
 // beside FindRoot, so that the rules of each kind can ask them without the
 // kind dispatch above them.
-bool IsMasterVrenn(const Vrenn* part);
+inline bool IsMasterVrenn(const Vrenn* part) {
+  return part != nullptr && (part->G == VG_MECHA || part->G == VG_CHARACTER || part->G == VG_PROP);
+}
 Vrenn* FindMaster(Vrenn* part);
 const Vrenn* FindMaster(const Vrenn* part);
 Vrenn* FindModule(Vrenn* part);

@@ -243,18 +243,16 @@ public:
       neg = true;
       ++p_;
     }
+    const char* digits = p_;
+    while (p_ != end_ && *p_ == '0') ++p_;
+    const char* significant = p_;  // after the leading zeros
+    // Past 18 digits the value wraps (unsigned), but such a word is refused.
     uint64_t v = 0;
-    int digits = 0;       // all of them
-    int significant = 0;  // after the leading zeros
-    while (p_ != end_ && *p_ >= '0' && *p_ <= '9') {
-      if (significant > 0 || *p_ != '0') {
-        if (significant < 18) v = v * 10 + static_cast<uint64_t>(*p_ - '0');
-        ++significant;
-      }
-      ++digits;
+    while (p_ != end_ && static_cast<unsigned char>(*p_ - '0') <= 9) {
+      v = v * 10 + static_cast<uint64_t>(*p_ - '0');
       ++p_;
     }
-    bool good = digits > 0 && significant < 18;  // more is beyond every field
+    bool good = p_ != digits && p_ - significant < 18;  // more is beyond every field
     if (p_ != end_ && !Blank(*p_)) {
       good = false;
       while (p_ != end_ && !Blank(*p_)) ++p_;
@@ -409,7 +407,7 @@ public:
     VrennPtr tail = LastVrenn(head);  // after anything the kind's initialiser made
     for (;;) {
       if (!Line()) return Fail("the text ends before the list is closed");
-      if (line_.empty()) return true;
+      if (line_.empty() || ClosingLine()) return true;
       Fields words(line_);
       int64_t first = 0;
       if (!words.Int(kI32Min, kI32Max, first)) return Fail("a record line does not begin with a number");
@@ -458,6 +456,10 @@ private:
     if (in_.Failed()) read_error_ = true;
     return false;
   }
+
+  // "-1" as the writer puts it, which closes a list: three of every
+  // record's lines. Any other form of the number is read as a number.
+  bool ClosingLine() const { return line_.size() == 2 && line_[0] == '-' && line_[1] == '1'; }
 
   // Logs the first fault and makes every caller give up. A fault at the
   // end of the text names the last line read; others the line itself.
@@ -529,6 +531,7 @@ private:
     bool plain = true;
     for (;;) {
       if (!Line()) return Fail("the text ends inside a record");
+      if (ClosingLine()) break;
       Fields words(line_);
       int64_t first = 0;
       if (!words.Int(kI32Min, kI32Max, first)) return Fail("a numeric attribute line does not begin with a number");

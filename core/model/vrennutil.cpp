@@ -45,7 +45,7 @@ bool DisallowTransfering(const Vrenn* part) { return !SAttText(part, TAG_DISALLO
 
 void InitVrenn(Vrenn* part) {
   if (part == nullptr) return;
-  for (int i = 1; i <= 8; ++i) SetStat(part, i, 0);
+  part->Stat = VrennStats{};  // every stat 0
   Vrenn* parent = part->Parent;
   if (!IsMasterVrenn(part) && parent != nullptr) {
     part->Scale = parent->Scale;

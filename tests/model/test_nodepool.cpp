@@ -1,7 +1,7 @@
 // The node storage under vrenns and attribute nodes: nodes taken across
 // many blocks are distinct, aligned and keep what is written into them;
 // nodes given back are used again before any new block is taken; a freed
-// node keeps every byte but its link. Under AddressSanitizer the storage
+// node keeps every byte. Under AddressSanitizer the storage
 // is plain allocation and only the first of these holds.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct Rec {
 };
 
 TEST(NodePool, ManyNodesAreDistinctAlignedAndKeepTheirContents) {
-  NodePool pool(sizeof(Rec), offsetof(Rec, link));
+  NodePool pool(sizeof(Rec));
   constexpr int kNodes = 100000;  // across many blocks
   std::vector<Rec*> nodes;
   for (int i = 0; i < kNodes; ++i) {
@@ -46,26 +46,28 @@ TEST(NodePool, ManyNodesAreDistinctAlignedAndKeepTheirContents) {
 
 TEST(NodePool, GivenNodesAreUsedAgainBeforeNewBlocks) {
   if (ZORVA_NODEPOOL_PLAIN) GTEST_SKIP() << "plain allocation under the sanitizer";
-  NodePool pool(sizeof(Rec), offsetof(Rec, link));
+  NodePool pool(sizeof(Rec));
   std::vector<void*> first;
   for (int i = 0; i < 5000; ++i) first.push_back(pool.Take());
-  const std::size_t reserved = pool.ReservedBytes();
-  EXPECT_GE(reserved, 5000 * sizeof(Rec));
+  EXPECT_GE(pool.ReservedBytes(), 5000 * sizeof(Rec));
   for (void* p : first) pool.Give(p);
+  const std::size_t reserved = pool.ReservedBytes();  // with the list of freed nodes
   std::set<void*> again;
   for (int i = 0; i < 5000; ++i) again.insert(pool.Take());
   EXPECT_EQ(again, std::set<void*>(first.begin(), first.end()));
   EXPECT_EQ(pool.ReservedBytes(), reserved);
 }
 
-TEST(NodePool, AFreedNodeKeepsEveryByteButItsLink) {
+TEST(NodePool, AFreedNodeKeepsEveryByte) {
   if (ZORVA_NODEPOOL_PLAIN) GTEST_SKIP() << "plain allocation under the sanitizer";
-  NodePool pool(sizeof(Rec), offsetof(Rec, link));
-  Rec* r = new (pool.Take()) Rec{0x1111, 0x2222, nullptr};
+  NodePool pool(sizeof(Rec));
+  void* room = pool.Take();
+  Rec* r = new (room) Rec{0x1111, 0x2222, static_cast<Rec*>(room)};
   pool.Give(r);
-  pool.Give(new (pool.Take()) Rec{0x3333, 0x4444, nullptr});  // the same node again
-  EXPECT_EQ(r->a, 0x3333);
-  EXPECT_EQ(r->b, 0x4444);
+  EXPECT_EQ(r->a, 0x1111);
+  EXPECT_EQ(r->b, 0x2222);
+  EXPECT_EQ(r->link, r);
+  EXPECT_EQ(pool.Take(), r);  // the last freed is the first taken
 }
 
 // Vrenns and their attribute nodes come from the pools: a tree freed and
@@ -98,8 +100,10 @@ TEST_F(NodePoolVrenns, FreedAndMadeAgainKeepTheCounts) {
     VrennPtr v = NewVrenn(nullptr);
     VrennPtr stale = v;
     DisposeVrenn(v);
+    const VrennPtr all_ones = reinterpret_cast<VrennPtr>(~static_cast<std::uintptr_t>(0));
     EXPECT_TRUE(VrennIsMarked(stale));
-    EXPECT_EQ(stale->Next, reinterpret_cast<VrennPtr>(~static_cast<std::uintptr_t>(0)));
+    EXPECT_EQ(stale->Next, all_ones);
+    EXPECT_EQ(stale->Parent, all_ones);
   }
 }
 
