@@ -114,9 +114,19 @@ bool PlainGlyph(char c) {
   auto u = static_cast<unsigned char>(c);
   return u > 32 && u < 127;
 }
+
+bool SolePlayerMaster(GameBoardPtr GB, int& PlayerMasters) {
+  if (PlayerMasters < 0) PlayerMasters = static_cast<int>(NumActiveMasters(GB, NAV_DEFPLAYERTEAM, 2));
+  return PlayerMasters == 1;
+}
 }  // namespace
 
 char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek) {
+  int count = -1;
+  return MekMapGlyph(GB, Mek, count);
+}
+
+char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek, int& PlayerMasters) {
   if (!Live(Mek)) return '&';
   int board_scale = GB != nullptr ? GB->Scale : DEFAULTSCALE;
   if (Mek->Scale < board_scale - 3) return ',';
@@ -125,7 +135,7 @@ char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek) {
   if (!rogue.empty()) {
     if (PlainGlyph(rogue[0])) return rogue[0];
   } else if (TeamOf(Mek) == NAV_DEFPLAYERTEAM && GB != nullptr &&
-             NumActiveMasters(GB, NAV_DEFPLAYERTEAM, 2) == 1) {
+             SolePlayerMaster(GB, PlayerMasters)) {
     return '@';
   } else {
     char c = InitialVrennName(Mek);

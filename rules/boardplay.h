@@ -85,6 +85,10 @@ char InitialVrennName(VrennPtr Part);
 // its initial. A glyph that would be a multibyte or control byte, or none,
 // falls back to "&".
 char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek);
+// The same for a drawing of many units: PlayerMasters holds the count of
+// the player's active masters (up to 2) once one of them needed it, -1
+// before, so that the board is counted once for all of them.
+char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek, int& PlayerMasters);
 
 // How a vrenn relates to the player's side, for its colour on any screen.
 enum class TeamRelation { None, Inactive, Player, Enemy, Ally, Neutral };

@@ -1,6 +1,8 @@
 #include "frontend/text/conmap.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "core/base/rnd.h"
 #include "core/base/startup.h"
@@ -39,24 +41,95 @@ constexpr std::uint8_t BlastColor[8] = {4, 12, 12, 13, 14, 15, 12, 14};
 bool Live(VrennPtr v) { return VrennIsLive(v); }
 int32_t TeamOf(VrennPtr v) { return NAttValue(v->NA, NAG_LOCATION, NAS_TEAM); }
 
+// Where board tile (x, y) lies on the screen, the map zone read once.
+struct ScreenCell {
+  int x = 0, y = 0;
+  bool on = false;
+};
+ScreenCell CellOf(int x, int y) {
+  const ZoneRect r = ZoneOf(ZONE_MAP);
+  ScreenCell c{x - OriginX + r.x1, y - OriginY + r.y1, false};
+  c.on = c.x >= r.x1 && c.x <= r.x2 && c.y >= r.y1 && c.y <= r.y2;
+  return c;
+}
+
 void DrawMapImage(char glyph, int x, int y, std::uint8_t color) {
-  if (!OnTheScreen(x, y)) return;
-  crt::GotoXY(ScreenX(x), ScreenY(y));
+  const ScreenCell c = CellOf(x, y);
+  if (!c.on) return;
+  crt::GotoXY(c.x, c.y);
   crt::TextColor(color);
   crt::TextBackground(PAL_StdBlack);
-  crt::W32Write(std::string(1, glyph));
+  crt::W32WriteByte(static_cast<unsigned char>(glyph));
 }
 
 void DrawRvsImage(char glyph, int x, int y, std::uint8_t color) {
-  if (!OnTheScreen(x, y)) return;
-  crt::GotoXY(ScreenX(x), ScreenY(y));
+  const ScreenCell c = CellOf(x, y);
+  if (!c.on) return;
+  crt::GotoXY(c.x, c.y);
   crt::TextColor(PAL_StdBlack);
   crt::TextBackground(color == 0 || color == 8 ? 1 : color);
-  crt::W32Write(std::string(1, glyph));
+  crt::W32WriteByte(static_cast<unsigned char>(glyph));
   crt::TextBackground(PAL_StdBlack);
 }
 
 bool TileVisible(GameBoardPtr GB, int x, int y) { return Debug_CanSeeAll || GB->Map(x, y).Visible; }
+
+// What stands where on the board, taken once while nothing on it moves
+// (a sight sweep, the redraws after a step, an attack's animations): a tile
+// nothing stands on is drawn as its terrain without searching the board's
+// list for a unit or an item there. Scopes nest; the outermost one for the
+// board serves.
+struct StillBoard {
+  GameBoardPtr gb = nullptr;
+  bool read = false;
+  std::array<std::uint8_t, XMAX * YMAX> taken{};
+  StillBoard* outer = nullptr;
+};
+StillBoard* Still = nullptr;
+
+bool PushStill(StillBoard& s, GameBoardPtr GB) {
+  if (GB == nullptr) return false;
+  for (StillBoard* o = Still; o != nullptr; o = o->outer)
+    if (o->gb == GB) return false;
+  s.gb = GB;
+  s.outer = Still;
+  Still = &s;
+  return true;
+}
+void PopStill(StillBoard& s) {
+  if (Still == &s) Still = s.outer;
+}
+
+class BoardStill {
+public:
+  explicit BoardStill(GameBoardPtr GB) : pushed_(PushStill(own_, GB)) {}
+  ~BoardStill() {
+    if (pushed_) PopStill(own_);
+  }
+  BoardStill(const BoardStill&) = delete;
+  BoardStill& operator=(const BoardStill&) = delete;
+
+private:
+  StillBoard own_;
+  bool pushed_;
+};
+
+// Whether it is known that nothing of the board's list stands on (x, y):
+// the spot searches read each thing's place as VrennCurrentLocation does,
+// and so does this, marked things and all.
+bool KnownEmpty(GameBoardPtr GB, int x, int y) {
+  StillBoard* s = Still;
+  while (s != nullptr && s->gb != GB) s = s->outer;
+  if (s == nullptr || !OnTheMap(x, y)) return false;
+  if (!s->read) {
+    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+      const Point p = VrennCurrentLocation(m);
+      if (OnTheMap(p.X, p.Y)) s->taken[static_cast<std::size_t>((p.X - 1) * YMAX + (p.Y - 1))] = 1;
+    }
+    s->read = true;
+  }
+  return s->taken[static_cast<std::size_t>((x - 1) * YMAX + (y - 1))] == 0;
+}
 
 // A held run of map changes (HoldMapDrawing). While a whole map is owed,
 // the tiles redrawn plainly are left to it: it draws each of them as the
@@ -66,6 +139,8 @@ struct MapHold {
   GameBoardPtr gb = nullptr;
   bool holding = false;  // the outermost hold took effect
   bool owed = false;     // a whole map is to be drawn at the release
+  StillBoard still;      // only sight changes the board meanwhile
+  bool still_pushed = false;
 };
 MapHold Hold;
 
@@ -98,13 +173,19 @@ void HoldMapDrawing(GameBoard* GB) {
   Hold.gb = GB;
   Hold.holding = GB != nullptr && !FireOnBoard(GB);
   Hold.owed = false;
+  Hold.still = StillBoard{};
+  Hold.still_pushed = PushStill(Hold.still, GB);
 }
 
 void ReleaseMapDrawing(GameBoard* GB) {
   if (Hold.depth == 0 || --Hold.depth > 0) return;
   const bool owed = WholeMapOwed(GB);
-  Hold = MapHold{};
+  Hold.holding = false;
+  Hold.owed = false;
   if (owed) DrawWholeMap(GB);
+  if (Hold.still_pushed) PopStill(Hold.still);
+  Hold.still_pushed = false;
+  Hold.gb = nullptr;
 }
 
 int MapDisplayWidth() {
@@ -118,11 +199,7 @@ int MapDisplayHeight() {
 int ScreenX(int x) { return x - OriginX + ZoneOf(ZONE_MAP).x1; }
 int ScreenY(int y) { return y - OriginY + ZoneOf(ZONE_MAP).y1; }
 
-bool OnTheScreen(int x, int y) {
-  ZoneRect r = ZoneOf(ZONE_MAP);
-  int sx = ScreenX(x), sy = ScreenY(y);
-  return sx >= r.x1 && sx <= r.x2 && sy >= r.y1 && sy <= r.y2;
-}
+bool OnTheScreen(int x, int y) { return CellOf(x, y).on; }
 
 bool OnTheScreen(VrennPtr Mek) {
   if (!Live(Mek)) return false;
@@ -182,8 +259,11 @@ void PlotTerrainX(GameBoardPtr GB, int x, int y, bool hilight) {
   }
 }
 
-void DrawMekX(GameBoardPtr GB, VrennPtr Mek, bool hilight) {
-  if (GB == nullptr || !Live(Mek) || !OnTheMap(Mek) || !OnTheScreen(Mek)) return;
+namespace {
+
+// DrawMekX of a live vrenn standing on tile P of the map and the screen.
+// PlayerMasters: MekMapGlyph's count, kept over a whole-map drawing.
+void DrawMekAt(GameBoardPtr GB, VrennPtr Mek, Point p, bool hilight, int& PlayerMasters) {
   if (!Debug_CanSeeAll && !MekVisible(GB, Mek)) return;
   char glyph;
   std::uint8_t color;
@@ -194,7 +274,7 @@ void DrawMekX(GameBoardPtr GB, VrennPtr Mek, bool hilight) {
     glyph = '%';
     color = PAL_NeutralGrey;
   } else {
-    glyph = MekMapGlyph(GB, Mek);
+    glyph = MekMapGlyph(GB, Mek, PlayerMasters);
     if (Mek->G == VG_METATERRAIN) {
       if (Mek->S == GS_METACLOUD) {
         color = SAttValue(Mek->SA, "EFFECT").empty() ? 7 : 10;
@@ -210,12 +290,23 @@ void DrawMekX(GameBoardPtr GB, VrennPtr Mek, bool hilight) {
     }
   }
   if (hilight) color = PAL_StdWhite;
-  Point p = VrennCurrentLocation(Mek);
   DrawMapImage(glyph, p.X, p.Y, color);
+}
+
+}  // namespace
+
+void DrawMekX(GameBoardPtr GB, VrennPtr Mek, bool hilight) {
+  if (GB == nullptr || !Live(Mek) || !OnTheMap(Mek) || !OnTheScreen(Mek)) return;
+  int count = -1;
+  DrawMekAt(GB, Mek, VrennCurrentLocation(Mek), hilight, count);
 }
 
 void RedrawTileX(GameBoardPtr GB, int x, int y, bool hilight) {
   if (GB == nullptr || !OnTheMap(x, y) || !OnTheScreen(x, y)) return;
+  if (KnownEmpty(GB, x, y)) {
+    PlotTerrainX(GB, x, y, hilight);
+    return;
+  }
   VrennPtr b = FindVisibleBlockerAtSpot(GB, x, y);
   if (b != nullptr) {
     DrawMekX(GB, b, hilight);
@@ -236,10 +327,21 @@ void RedrawTile(GameBoard* GB, int X, int Y) {
   RedrawTileX(GB, X, Y, false);
 }
 
+namespace {
+
+// Whether RedrawTile of the unit would move the view onto it.
+bool FollowsView(GameBoardPtr GB, VrennPtr Mek) {
+  if (GB == nullptr || !Live(Mek)) return false;
+  Point p = VrennCurrentLocation(Mek);
+  return TeamOf(Mek) == NAV_DEFPLAYERTEAM && OnTheMap(p.X, p.Y) && NeedsRecentering(p.X, p.Y);
+}
+
+}  // namespace
+
 void RedrawTile(GameBoard* GB, Vrenn* Mek) {
   if (GB == nullptr || !Live(Mek)) return;
   Point p = VrennCurrentLocation(Mek);
-  if (TeamOf(Mek) == NAV_DEFPLAYERTEAM && OnTheMap(p.X, p.Y) && NeedsRecentering(p.X, p.Y)) {
+  if (FollowsView(GB, Mek)) {
     RecenterDisplay(p.X, p.Y);
     DisplayMap(GB);
   } else {
@@ -281,16 +383,54 @@ namespace {
 void DrawWholeMap(GameBoardPtr GB) {
   int w = MapDisplayWidth(), h = MapDisplayHeight();
   DrawMapBorder(OriginY > 1, OriginX <= XMAX - w, OriginY <= YMAX - h, OriginX > 1);
+  // The terrain cell by cell, as PlotTerrainX draws it, with the map zone
+  // read once.
+  const ZoneRect r = ZoneOf(ZONE_MAP);
   for (int x = OriginX; x < OriginX + w; ++x) {
-    for (int y = OriginY; y < OriginY + h; ++y) PlotTerrainX(GB, x, y, false);
+    const int sx = x - OriginX + r.x1;
+    if (sx < r.x1 || sx > r.x2) continue;
+    for (int y = OriginY; y < OriginY + h; ++y) {
+      const int sy = y - OriginY + r.y1;
+      if (!OnTheMap(x, y) || sy < r.y1 || sy > r.y2) continue;
+      crt::GotoXY(sx, sy);
+      if (TileVisible(GB, x, y)) {
+        const int t = GB->Map(x, y).Terr;
+        crt::TextColor(TerrColorOf(t));
+        crt::TextBackground(PAL_StdBlack);
+        crt::W32WriteByte(static_cast<unsigned char>(TerrGlyph(t)));
+      } else {
+        crt::TextColor(0);
+        crt::TextBackground(PAL_StdBlack);
+        crt::W32WriteByte(' ');
+      }
+    }
+  }
+  // Each thing's place read once; the units' glyphs count the player's
+  // masters once.
+  int count = -1;
+  auto draw = [&](VrennPtr m, bool items) {
+    if (m->Parent != nullptr) {
+      // Not a root: its own place and its root's may differ; the checks
+      // of DrawMekX as they stand.
+      if (items) {
+        if (!OnTheMap(m)) return;
+        const Point p = VrennCurrentLocation(m);
+        if (!TileVisible(GB, p.X, p.Y)) return;
+      }
+      DrawMekX(GB, m, false);
+      return;
+    }
+    const Point p = VrennCurrentLocation(m);
+    if (!OnTheMap(p.X, p.Y)) return;
+    if (items && !TileVisible(GB, p.X, p.Y)) return;
+    if (!OnTheScreen(p.X, p.Y)) return;
+    DrawMekAt(GB, m, p, false, count);
+  };
+  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+    if (Live(m) && !IsMasterVrenn(m)) draw(m, true);
   }
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
-    if (!Live(m) || IsMasterVrenn(m) || !OnTheMap(m)) continue;
-    Point p = VrennCurrentLocation(m);
-    if (TileVisible(GB, p.X, p.Y)) DrawMekX(GB, m, false);
-  }
-  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
-    if (Live(m) && IsMasterVrenn(m)) DrawMekX(GB, m, false);
+    if (Live(m) && IsMasterVrenn(m)) draw(m, false);
   }
   UpdateShadowMap(GB);
   crt::TextColor(PAL_StdWhite);
@@ -316,6 +456,7 @@ void VisionCheck(GameBoard* GB, Vrenn* Mek) {
   if (GB == nullptr || !Live(Mek)) return;
   SightChanges c;
   CheckVision(GB, Mek, c);
+  BoardStill still(GB);
   for (VrennPtr v : c.Revealed) RedrawTile(GB, v);
   for (const Point& p : c.Mapped) RedrawTile(GB, p.X, p.Y);
   RedrawTile(GB, Mek);
@@ -389,6 +530,7 @@ bool ProcessPointAnimation(GameBoardPtr GB, VrennPtr& List, VrennPtr A) {
 
 void ProcessAnimations(GameBoardPtr GB, VrennPtr& List) {
   if (List != nullptr) SettleMap(GB);
+  BoardStill still(GB);  // the playback only draws
   while (List != nullptr) {
     bool on_screen = false;
     for (VrennPtr a = List; a != nullptr;) {
@@ -431,13 +573,18 @@ void DisplayConsoleHistory(GameBoard* GB) {
 bool ProcessMovement(GameBoard* GB, Vrenn* Mek) {
   if (GB == nullptr || !Live(Mek)) return false;
   MoveStepResult r = MovementStep(GB, Mek);
-  if (r.Outcome > 0) {
+  if (r.Outcome > 0 || r.Outcome == -1) {
+    BoardStill still(GB);  // the step is taken: only sight follows
+    const bool looks = r.Outcome > 0 && !r.LeftBoard && Live(Mek);
     RedrawTile(GB, r.From.X, r.From.Y);
-    RedrawTile(GB, Mek);
-    if (!r.LeftBoard) VisionCheck(GB, Mek);
-  } else if (r.Outcome == -1) {
-    RedrawTile(GB, r.From.X, r.From.Y);
-    RedrawTile(GB, Mek);
+    // The sight check ends by drawing the unit's tile again, from what it
+    // then is, and whatever it draws before covers that cell or the whole
+    // map; so a plain redraw of the tile now would only be drawn over.
+    // One that moves the view is made (the view moves in the order it
+    // always did), and so is one on a burning board (the flames' colours
+    // draw the game's dice).
+    if (!looks || FollowsView(GB, Mek) || FireOnBoard(GB)) RedrawTile(GB, Mek);
+    if (looks) VisionCheck(GB, Mek);
   }
   if (!r.Message.empty()) DialogMsg(r.Message);
   return r.Outcome != 0;

@@ -73,6 +73,25 @@ std::size_t LastCharLen(const std::string& s) {
   return last;
 }
 
+// After a run of cells written along the row: a cursor past the window's
+// edge goes to the start of the next row, and the changed rectangle grows
+// to take in the run.
+void EndOfRun(int& left, int& top, int& right, int& bottom) {
+  right = std::max(right, std::min(S.cx, S.x2));
+  if (S.cx > S.x2) {
+    S.cx = S.x1;
+    right = S.x2;
+    ++S.cy;
+    if (S.cy > S.y2) {
+      // The bottom row is written over from its start; no scrolling.
+      S.cy = S.y2;
+      top = S.y1;
+    }
+  }
+  left = std::min(left, S.cx);
+  bottom = std::max(bottom, S.cy);
+}
+
 }  // namespace
 
 void OpenScreen(int cols, int rows) {
@@ -250,20 +269,26 @@ void W32Write(const std::string& s) {
         ++i;
       }
     }
-    right = std::max(right, std::min(S.cx, S.x2));
-    if (S.cx > S.x2) {
-      S.cx = S.x1;
-      right = S.x2;
-      ++S.cy;
-      if (S.cy > S.y2) {
-        // The bottom row is written over from its start; no scrolling.
-        S.cy = S.y2;
-        top = S.y1;
-      }
-    }
-    left = std::min(left, S.cx);
-    bottom = std::max(bottom, S.cy);
+    EndOfRun(left, top, right, bottom);
   }
+  Touch(left, top, right, bottom);
+}
+
+void W32WriteByte(unsigned char b) {
+  if (S.closing) return;
+  // A lead byte alone is an incomplete character, and a cursor past the
+  // window's edge wraps first: both as the whole writer has it.
+  if (ByteClass(b) >= 2 || S.cx > S.x2) {
+    W32Write(std::string(1, static_cast<char>(b)));
+    return;
+  }
+  int left = S.cx, right = S.cx, top = S.cy, bottom = S.cy;
+  Cell& c = At(S.cx, S.cy);
+  c.b[0] = static_cast<char>(b);
+  c.fg = S.fg;
+  c.bg = S.bg;
+  ++S.cx;
+  EndOfRun(left, top, right, bottom);
   Touch(left, top, right, bottom);
 }
 

@@ -105,6 +105,9 @@ void ClrEol();
 void ConWrite(const std::string& s);
 void ConWriteln();
 void W32Write(const std::string& s);
+// W32Write of a text of one byte, without building the text: what the map
+// writes, a cell at a time.
+void W32WriteByte(unsigned char b);
 void W32Writeln(const std::string& s);
 void ScrollOneLine();
 void CursorOn();

@@ -308,6 +308,48 @@ TEST_F(MapTest, DisplayEffectAnimationsPlaysTheLatestAttack) {
   EXPECT_FALSE(DisplayEffectAnimations(b, round));
 }
 
+// After a step, and after a shot across units, the map shows what drawing
+// it whole would: the tiles left, entered, seen and crossed are redrawn
+// from what stands on them.
+TEST_F(MapTest, AStepAndAShotLeaveWhatAWholeRedrawShows) {
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y) b->Map(x, y).Visible = true;
+  auto rows = [] {
+    std::vector<std::string> r;
+    for (int row = 0; row < crt::MaxRow(); ++row) r.push_back(crt::RowText(row));
+    return r;
+  };
+  for (int team : {2, 1}) {
+    VrennPtr watcher = Unit(12, 6, 1, "Watcher");
+    VrennPtr w = OnBoard(b, Walker(30));
+    Part(w->SubCom, VG_SENSOR, GS_MAINSENSOR, 7, 2);
+    Place(w, 10, 8, 0);  // facing east
+    SetTeam(w, team);
+    SetNAtt(w->NA, NAG_VISIBILITY, NAV_DEFPLAYERTEAM, NAV_SPOTTED);
+    DisplayMap(b);
+    PrepAction(b, w, NAV_NORMSPEED);
+    b->ComTime = NAttValue(w->NA, NAG_ACTION, NAS_MOVEETA);
+    EXPECT_TRUE(ProcessMovement(b, w));
+    EXPECT_NE(VrennCurrentLocation(w).X, 10) << "team " << team;
+    const std::vector<std::string> stepped = rows();
+    DisplayMap(b);
+    EXPECT_EQ(stepped, rows()) << "team " << team;
+
+    VrennPtr list = nullptr;
+    VrennPtr shot = AddVrenn(list, nullptr);
+    shot->S = GS_SHOT;
+    shot->Stat[1] = 8;
+    shot->Stat[2] = 8;
+    shot->Stat[4] = 14;
+    shot->Stat[5] = 8;
+    FrameDelay = 0;
+    ProcessAnimations(b, list);
+    EXPECT_EQ(stepped, rows()) << "team " << team;
+    RemoveVrenn(b->Meks, w);
+    RemoveVrenn(b->Meks, watcher);
+  }
+}
+
 TEST_F(MapTest, LeavingTheBoardQueuesTriggersAndSaysLeft) {
   VrennPtr w = OnBoard(b, Walker(30));
   Place(w, 1, 10, 4);  // facing west, on the west edge

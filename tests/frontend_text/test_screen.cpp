@@ -202,3 +202,76 @@ TEST_F(ScreenTest, GetLineShowsCaret) {
 }
 
 }  // namespace
+
+namespace {
+
+// The presenter that keeps the rectangle of the last present.
+struct RectPresenter : crt::HeadlessPresenter {
+  void Present(int x1, int y1, int x2, int y2) override { rect = {x1, y1, x2, y2}; }
+  std::vector<int> rect;
+};
+
+struct ByteWrite {
+  std::vector<std::vector<std::string>> cells;
+  int cx = 0, cy = 0;
+  std::vector<int> rect;
+  bool operator==(const ByteWrite&) const = default;
+};
+
+// One byte written into a window of the screen at a cursor, by the whole
+// writer or by the one-byte one.
+ByteWrite WriteOneByte(RectPresenter& p, unsigned char b, int gx, int gy, bool one) {
+  crt::SetPresenter(&p);
+  crt::OpenScreen(6, 4);
+  crt::Window(2, 2, 4, 3);
+  crt::TextColor(3);
+  crt::TextBackground(5);
+  crt::ClrScr();
+  crt::Flush();
+  crt::TextColor(12);
+  crt::TextBackground(1);
+  crt::GotoXY(gx, gy);
+  if (one) {
+    crt::W32WriteByte(b);
+  } else {
+    crt::W32Write(std::string(1, static_cast<char>(b)));
+  }
+  p.rect.clear();
+  crt::Flush();
+  ByteWrite w;
+  for (int r = 0; r < crt::MaxRow(); ++r) {
+    w.cells.emplace_back();
+    for (int c = 0; c < crt::MaxCol(); ++c) {
+      const crt::Cell& cell = crt::CellAt(c, r);
+      w.cells.back().push_back(std::string(cell.b, sizeof cell.b) + char('a' + cell.fg) + char('a' + cell.bg));
+    }
+  }
+  w.cx = crt::CursorX();
+  w.cy = crt::CursorY();
+  w.rect = p.rect;
+  return w;
+}
+
+}  // namespace
+
+// The map's one-byte writer leaves what the whole writer leaves: cells,
+// colours, cursor and the rectangle presented, at the window's edges and
+// for a byte that would start a multibyte character.
+TEST_F(ScreenTest, OneByteWriteIsTheWriteOfOneByteText) {
+  struct Case {
+    unsigned char b;
+    int gx, gy;
+  } cases[] = {{'x', 1, 1}, {'#', 2, 1}, {'.', 3, 1}, {'@', 3, 2}, {' ', 1, 2}, {0xE6, 2, 2}, {0xA3, 3, 2}};
+  RectPresenter p;
+  for (bool euc : {false, true}) {
+    for (const Case& c : cases) {
+      crt::SetByteClass(euc ? texttest::EucClass : texttest::Utf8Class, euc ? texttest::EucTrail : nullptr);
+      const ByteWrite whole = WriteOneByte(p, c.b, c.gx, c.gy, false);
+      const ByteWrite one = WriteOneByte(p, c.b, c.gx, c.gy, true);
+      EXPECT_TRUE(whole == one) << int(c.b) << " at " << c.gx << "," << c.gy << (euc ? " EUC" : " UTF-8");
+      EXPECT_EQ(whole.rect, one.rect) << int(c.b) << " at " << c.gx << "," << c.gy;
+    }
+  }
+  crt::SetPresenter(&presenter);
+  crt::OpenScreen(80, 25);
+}
