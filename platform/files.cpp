@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -434,6 +435,8 @@ bool SafeFile::Open(const std::string& target) {
   target_ = NativePath(target);
   failed_ = false;
   dir_synced_ = false;
+  written_ = 0;
+  started_ = 0;
   RemoveStaleTemps(target_);
   // The new file keeps the old one's permissions; a new target gets the
   // usual mode for a new file.
@@ -466,28 +469,97 @@ bool SafeFile::Open(const std::string& target) {
 }
 
 namespace {
+// Small writes are gathered up to this much; a piece at least this large
+// goes out as it is, beside what was gathered, without a copy.
 constexpr std::size_t kSafeFileBuffer = 1 << 16;
+// Once this much is written the kernel is asked to start putting it on
+// the disk, so that the sync at the end waits for the last piece only
+// rather than for the whole file while the writer was busy making text.
+constexpr std::size_t kWritebackStep = 1 << 20;
+
+// All of the pieces written, whatever the kernel takes at a time.
+bool WriteAll(int fd, struct iovec* iov, int n) {
+  while (n > 0) {
+    const ssize_t put = ::writev(fd, iov, n);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    std::size_t left = static_cast<std::size_t>(put);
+    while (n > 0 && left >= iov->iov_len) {
+      left -= iov->iov_len;
+      ++iov;
+      --n;
+    }
+    if (n > 0) {
+      iov->iov_base = static_cast<char*>(iov->iov_base) + left;
+      iov->iov_len -= left;
+    }
+  }
+  return true;
+}
+
+// Starts the disk writes of a range without waiting for them. Only a
+// head start: durability still comes from the sync in Finish.
+void StartWriteback(int fd, off_t from, off_t len) {
+#if defined(__linux__)
+  ::sync_file_range(fd, from, len, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)from;
+  (void)len;
+#endif
+}
+
+// The data of a file and what is needed to read it back (its size and
+// blocks) on the disk; the times, which a save does not need, may follow.
+bool SyncData(int fd) {
+#if defined(__linux__)
+  return ::fdatasync(fd) == 0;
+#else
+  return ::fsync(fd) == 0;
+#endif
+}
 }  // namespace
 
-bool SafeFile::FlushBuffer() {
+bool SafeFile::Put(std::string_view more) {
   if (!fp_ || failed_) {
     buf_.clear();
     return false;
   }
-  if (!buf_.empty() && std::fwrite(buf_.data(), 1, buf_.size(), fp_) != buf_.size()) failed_ = true;
+  // What went straight on Stream() comes first.
+  if (std::fflush(fp_) != 0) failed_ = true;
+  struct iovec iov[2];
+  int n = 0;
+  if (!buf_.empty()) iov[n++] = {buf_.data(), buf_.size()};
+  if (!more.empty()) iov[n++] = {const_cast<char*>(more.data()), more.size()};
+  const std::size_t total = buf_.size() + more.size();
+  if (!failed_ && !WriteAll(::fileno(fp_), iov, n)) failed_ = true;
   buf_.clear();
-  return !failed_;
+  if (failed_) return false;
+  written_ += total;
+  if (written_ - started_ >= kWritebackStep) {
+    StartWriteback(::fileno(fp_), static_cast<off_t>(started_), static_cast<off_t>(written_ - started_));
+    started_ = written_;
+  }
+  return true;
 }
+
+bool SafeFile::FlushBuffer() { return Put({}); }
 
 std::FILE* SafeFile::Stream() {
   FlushBuffer();
+  // Whatever is written on the stream is not counted: the head start of
+  // the writeback then covers the whole file.
+  started_ = 0;
   return fp_;
 }
 
 bool SafeFile::Write(std::string_view text) {
   if (!fp_ || failed_) return false;
+  // A large piece (a writer's own block) is not copied into the buffer.
+  if (buf_.size() + text.size() >= kSafeFileBuffer) return Put(text);
   buf_.append(text);
-  if (buf_.size() >= kSafeFileBuffer) return FlushBuffer();
   return true;
 }
 
@@ -499,13 +571,19 @@ bool SafeFile::WriteLine(std::string_view line) {
   return true;
 }
 
-bool SafeFile::Finish() {
+bool SafeFile::Drain() {
   if (!fp_) return false;
   FlushBuffer();
-  bool ok = !failed_;
   // Writes made straight on Stream() leave their failure in the stream.
-  if (std::fflush(fp_) != 0 || std::ferror(fp_)) ok = false;
-  if (ok && ::fsync(::fileno(fp_)) != 0) ok = false;
+  if (std::fflush(fp_) != 0 || std::ferror(fp_)) failed_ = true;
+  if (!failed_) StartWriteback(::fileno(fp_), static_cast<off_t>(started_), 0);
+  return !failed_;
+}
+
+bool SafeFile::Finish() {
+  if (!fp_) return false;
+  bool ok = Drain();
+  if (ok && !SyncData(::fileno(fp_))) ok = false;
   if (std::fclose(fp_) != 0) ok = false;
   fp_ = nullptr;
   if (!ok) {
@@ -516,7 +594,7 @@ bool SafeFile::Finish() {
   return ok;
 }
 
-bool SafeFile::Publish() {
+bool SafeFile::Rename() {
   if (fp_ || temp_.empty() || failed_) return false;
   ForgetDirListings();
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
@@ -526,6 +604,11 @@ bool SafeFile::Publish() {
     return false;
   }
   temp_.clear();
+  return true;
+}
+
+bool SafeFile::Publish() {
+  if (!Rename()) return false;
   // Without this a crash soon after could lose the rename, and with it
   // the new file.
   dir_synced_ = SyncDirectory(DirOf(target_));
@@ -535,46 +618,85 @@ bool SafeFile::Publish() {
 
 bool SafeFile::Commit() { return Finish() && Publish(); }
 
+namespace {
+// A target as it was, kept under a name of this process's temporaries (so
+// a crash leaves nothing that a later save keeps), to be put back should
+// the pair fail to take its place. A hard link: nothing is copied.
+struct Backup {
+  std::string target;
+  std::string path;  // empty when there was no old file
+  bool Take(const std::string& of, const char* tag) {
+    target = of;
+    struct stat st;
+    if (::lstat(of.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    path = of + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-" + tag;
+    ::unlink(path.c_str());
+    if (::link(of.c_str(), path.c_str()) == 0) return true;
+    path.clear();
+    return false;
+  }
+  // The old file back in its place, or no file where there was none.
+  void PutBack() {
+    if (!path.empty()) {
+      std::rename(path.c_str(), target.c_str());
+      path.clear();
+    } else {
+      ::unlink(target.c_str());
+    }
+  }
+  void Drop() {
+    if (!path.empty()) ::unlink(path.c_str());
+    path.clear();
+  }
+};
+}  // namespace
+
 bool CommitTogether(SafeFile& first, SafeFile& second) {
   ForgetDirListings();
-  const bool a = first.Finish();
+  // Both files go to the disk at once; the second sync then mostly finds
+  // its file already written by the first.
+  const bool drained = first.Drain() && second.Drain();
+  const bool a = drained && first.Finish();
   const bool b = a && second.Finish();
   if (!a || !b) {
     first.Abort();
     second.Abort();
     return false;
   }
-  // The first target as it was, kept under a name of this process's
-  // temporaries (so a crash leaves nothing that a later save keeps), to be
-  // put back should the second file fail to take its place.
-  const std::string target = first.target_;
-  struct stat st;
-  const bool had_old = ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  std::string backup;
-  if (had_old) {
-    backup = target + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-0bac";
-    ::unlink(backup.c_str());
-    if (::link(target.c_str(), backup.c_str()) != 0) {
-      first.Abort();
-      second.Abort();
-      return false;
-    }
-  }
-  if (!first.Publish()) {
+  Backup old_first, old_second;
+  if (!old_first.Take(first.target_, "0bac") || !old_second.Take(second.target_, "1bac")) {
+    old_first.Drop();
+    old_second.Drop();
+    first.Abort();
     second.Abort();
-    if (had_old) ::unlink(backup.c_str());
     return false;
   }
-  if (!second.Publish()) {
-    if (had_old) {
-      std::rename(backup.c_str(), target.c_str());
-    } else {
-      ::unlink(target.c_str());
-    }
-    SyncDirectory(DirOf(target));
+  if (!first.Rename()) {
+    second.Abort();
+    old_first.Drop();
+    old_second.Drop();
     return false;
   }
-  if (had_old) ::unlink(backup.c_str());
+  const std::string dir_first = DirOf(first.target_);
+  const std::string dir_second = DirOf(second.target_);
+  // Both names are made lasting by one sync of their directory (the save
+  // and its companion live side by side).
+  bool ok = second.Rename();
+  if (ok) ok = SyncDirectory(dir_first) && (dir_second == dir_first || SyncDirectory(dir_second));
+  if (!ok) {
+    // A pair that did not take its place together does not count: both
+    // targets go back to what they were.
+    if (second.temp_.empty() && !second.failed_) old_second.PutBack();
+    old_first.PutBack();
+    old_second.Drop();
+    SyncDirectory(dir_first);
+    if (dir_second != dir_first) SyncDirectory(dir_second);
+    second.Abort();
+    return false;
+  }
+  first.dir_synced_ = second.dir_synced_ = true;
+  old_first.Drop();
+  old_second.Drop();
   return true;
 }
 

@@ -107,7 +107,7 @@ public:
   bool Commit();  // flush, close, rename over the target; false on any failure
   // Commit in two steps: Finish flushes, syncs and closes the temporary
   // file (every write error shows here; a failure drops it), Publish
-  // renames it over the target.
+  // renames it over the target and syncs the directory.
   bool Finish();
   bool Publish();
   void Abort();   // drop the temporary file
@@ -119,9 +119,20 @@ public:
 
 private:
   friend bool CommitTogether(SafeFile& first, SafeFile& second);
+  // Writes what is gathered and then more, in one call; false once any
+  // write failed.
+  bool Put(std::string_view more);
   bool FlushBuffer();
+  // Everything handed over is written to the file and on its way to the
+  // disk; false once any write failed.
+  bool Drain();
+  // The temporary file renamed over the target, without the directory's
+  // sync.
+  bool Rename();
   std::FILE* fp_ = nullptr;
   std::string buf_;
+  std::size_t written_ = 0;  // bytes written through Put
+  std::size_t started_ = 0;  // of them, those whose writeback is started
   bool dir_synced_ = false;
   std::string target_;
   std::string temp_;

@@ -30,7 +30,7 @@ bool FileTextIn::RawLine(std::string& line) {
   return true;
 }
 
-bool TextIn::ReadLineView(std::string_view& line) {
+bool TextIn::ReadLineViewSlow(std::string_view& line) {
   if (!RawView(line)) return false;
   while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   ++line_no_;
@@ -63,51 +63,52 @@ bool BufferedTextIn::RawLine(std::string& line) { return CopyOfView(line); }
 
 bool BufferedTextIn::RawView(std::string_view& line) {
   for (;;) {
-    if (pos_ < size_) {
-      // Lines are short: a plain walk, stopped at the latest by the "\n"
-      // kept after the text in the buffer.
-      const char* at = buf_.data() + pos_;
-      const char* nl = at;
+    if (next_ != end_) {
+      // A "\n" follows the text in the buffer: the walk stops there at
+      // the latest.
+      const char* nl = next_;
       while (*nl != '\n') ++nl;
-      const std::size_t len = static_cast<std::size_t>(nl - at);
-      if (pos_ + len < size_) {
-        line = std::string_view(at, std::min(len, TEXT_LINE_LIMIT));
-        pos_ += len + 1;
+      if (nl != end_) {
+        const std::size_t len = static_cast<std::size_t>(nl - next_);
+        line = std::string_view(next_, std::min(len, TEXT_LINE_LIMIT));
+        next_ = nl + 1;
         return true;
       }
     }
     if (!More()) break;
   }
-  if (pos_ >= size_) return false;
+  if (next_ == end_) return false;
   // The last line has no "\n".
-  line = std::string_view(buf_.data() + pos_, std::min(size_ - pos_, TEXT_LINE_LIMIT));
-  pos_ = size_;
+  line = std::string_view(next_, std::min(static_cast<std::size_t>(end_ - next_), TEXT_LINE_LIMIT));
+  next_ = end_;
   return true;
 }
 
 bool BufferedTextIn::More() {
-  if (end_) return false;
+  if (at_end_) return false;
   // The unfinished line moves to the front; of an overlong one only the
   // part that is kept.
-  const std::size_t pending = size_ - pos_;
-  if (pos_ > 0 && pending > 0) std::memmove(buf_.data(), buf_.data() + pos_, pending);
-  pos_ = 0;
-  size_ = pending;
-  if (size_ > TEXT_LINE_LIMIT) {
-    size_ = TEXT_LINE_LIMIT;
+  std::size_t size = next_ != nullptr ? static_cast<std::size_t>(end_ - next_) : 0;
+  if (size > 0 && next_ != buf_.data()) std::memmove(buf_.data(), next_, size);
+  if (size > TEXT_LINE_LIMIT) {
+    size = TEXT_LINE_LIMIT;
     skipping_ = true;
   }
-  if (buf_.size() < size_ + kFillBlock + 1) buf_.resize(size_ + kFillBlock + 1);
+  if (buf_.size() < size + kFillBlock + 1) buf_.resize(size + kFillBlock + 1);
+  // The buffer may have moved: the window is set again from its start.
+  next_ = buf_.data();
+  end_ = buf_.data() + size;
   for (;;) {
-    char* dst = buf_.data() + size_;
+    char* dst = buf_.data() + size;
     const std::size_t n = Fill(dst, kFillBlock);
     if (n == 0) {
-      end_ = true;
+      at_end_ = true;
       return false;
     }
     if (!skipping_) {
-      size_ += n;
-      buf_[size_] = '\n';
+      size += n;
+      buf_[size] = '\n';
+      end_ = buf_.data() + size;
       return true;
     }
     // Still inside the overlong line: drop up to its end.
@@ -115,8 +116,9 @@ bool BufferedTextIn::More() {
     if (nl == nullptr) continue;
     const std::size_t skip = static_cast<std::size_t>(static_cast<const char*>(nl) - dst);
     std::memmove(dst, dst + skip, n - skip);
-    size_ += n - skip;
-    buf_[size_] = '\n';
+    size += n - skip;
+    buf_[size] = '\n';
+    end_ = buf_.data() + size;
     skipping_ = false;
     return true;
   }
@@ -132,15 +134,11 @@ std::size_t ChunkedFileTextIn::Fill(char* dst, std::size_t room) {
 bool StringTextIn::RawLine(std::string& line) { return CopyOfView(line); }
 
 bool StringTextIn::RawView(std::string_view& line) {
-  if (pos_ >= text_.size()) return false;
-  // Most lines are short: a plain walk over their first bytes first.
-  std::size_t end = pos_;
-  const std::size_t quick = std::min(text_.size(), pos_ + 32);
-  while (end < quick && text_[end] != '\n') ++end;
-  if (end == quick) end = text_.find('\n', end);
-  if (end == std::string_view::npos) end = text_.size();
-  line = text_.substr(pos_, std::min(end - pos_, TEXT_LINE_LIMIT));
-  pos_ = end + 1;
+  if (next_ == end_) return false;
+  const void* nl = std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_));
+  const char* e = nl != nullptr ? static_cast<const char*>(nl) : end_;
+  line = std::string_view(next_, std::min(static_cast<std::size_t>(e - next_), TEXT_LINE_LIMIT));
+  next_ = e == end_ ? end_ : e + 1;
   return true;
 }
 

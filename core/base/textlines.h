@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,12 +29,34 @@ public:
   bool ReadLine(std::string& line);
   // The same line as a view, valid until the next read of this input: a
   // reader of many lines parses them where they lie, without a copy.
-  // Either form may follow the other.
-  bool ReadLineView(std::string_view& line);
+  // Either form may follow the other. A save holds millions of short
+  // lines: those already in an input's buffer are found here, in the
+  // reader's own loop, and only the rest takes a call.
+  bool ReadLineView(std::string_view& line) {
+    if (next_ != end_) {
+      const void* nl = std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_));
+      if (nl != nullptr) {
+        const char* e = static_cast<const char*>(nl);
+        const std::size_t len = static_cast<std::size_t>(e - next_);
+        line = std::string_view(next_, len < TEXT_LINE_LIMIT ? len : TEXT_LINE_LIMIT);
+        next_ = e + 1;
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++line_no_;
+        return true;
+      }
+    }
+    return ReadLineViewSlow(line);
+  }
   int64_t LineNumber() const { return line_no_; }  // of the line last read
   bool Failed() const { return failed_; }          // a read error, not the end
 
 protected:
+  // The text an input holds in a buffer and has not given yet: [next_,
+  // end_). Every "\n" in it ends a line that is wholly there; what follows
+  // the last one is the start of a line still to come (or the last line).
+  // Inputs without a buffer leave both null.
+  const char* next_ = nullptr;
+  const char* end_ = nullptr;
   // Reads the raw next line (without "\n"), at most TEXT_LINE_LIMIT bytes
   // of it; false at the end.
   virtual bool RawLine(std::string& line) = 0;
@@ -45,6 +68,7 @@ protected:
   bool failed_ = false;
 
 private:
+  bool ReadLineViewSlow(std::string_view& line);
   int64_t line_no_ = 0;
   std::string own_;
 };
@@ -63,10 +87,10 @@ protected:
 
 private:
   bool More();  // false at the end
+  // The text given so far and to come lies in buf_ up to end_, which a
+  // "\n" follows.
   std::string buf_;
-  std::size_t pos_ = 0;   // the start of the next line in buf_
-  std::size_t size_ = 0;  // bytes of buf_ in use; a "\n" follows them
-  bool end_ = false;
+  bool at_end_ = false;
   bool skipping_ = false;  // dropping the rest of an overlong line
 };
 
@@ -112,15 +136,14 @@ private:
 
 class StringTextIn : public TextIn {
 public:
-  explicit StringTextIn(std::string_view text) : text_(text) {}
+  explicit StringTextIn(std::string_view text) {
+    next_ = text.data();
+    end_ = text.data() + text.size();
+  }
 
 protected:
   bool RawLine(std::string& line) override;
   bool RawView(std::string_view& line) override;
-
-private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
 };
 
 class FileTextOut : public TextOut {

@@ -123,7 +123,7 @@ bool GzTextOut::Deflate(bool last) {
       return false;
     }
     const std::size_t n = out.size() - z_->s.avail_out;
-    if (n > 0 && !f_.Write(out.substr(0, n))) {
+    if (n > 0 && !f_.Write(std::string_view(out).substr(0, n))) {
       failed_ = true;
       error_ = "a write failed";
       return false;

@@ -150,6 +150,27 @@ TEST(PlatformFiles, SafeFileGathersWritesAndKeepsTheirOrderWithTheStream) {
   EXPECT_EQ(testsupport::ReadFile(target), expect);
 }
 
+TEST(PlatformFiles, SafeFileWritesPiecesOfEverySizeInOrder) {
+  // Around the size gathered, far beyond it, and beyond the step at which
+  // the disk writes are started; each piece by Write, a line after it,
+  // and the stream after every odd one.
+  const std::size_t sizes[] = {1, 65535, 65536, 65537, 3, 200000, (1u << 20) + 5, 0, 70000, 2};
+  TempDir tmp;
+  plat::SafeFile out;
+  ASSERT_TRUE(out.Open(tmp.File("pieces.txt")));
+  std::string want;
+  for (std::size_t k = 0; k < std::size(sizes); ++k) {
+    const std::string piece(sizes[k], static_cast<char>('a' + k));
+    EXPECT_TRUE(out.Write(piece) && out.WriteLine("|"));
+    want += piece + "|\n";
+    if (sizes[k] % 2 == 0) continue;
+    std::fputs("stream\n", out.Stream());
+    want += "stream\n";
+  }
+  ASSERT_TRUE(out.Commit());
+  EXPECT_EQ(testsupport::ReadFile(tmp.File("pieces.txt")), want);
+}
+
 TEST(PlatformFiles, TwoSafeFilesTakeTheirPlacesTogether) {
   TempDir tmp;
   const std::string a = tmp.File("a.txt"), b = tmp.File("b.txt");
@@ -182,6 +203,18 @@ TEST(PlatformFiles, TwoSafeFilesTakeTheirPlacesTogether) {
   std::vector<std::string> left;
   for (const std::string& n : plat::ListFiles(tmp.File("*"))) left.push_back(n);
   EXPECT_EQ(left, (std::vector<std::string>{"a.txt"})) << "no temporary or backup file stays";
+}
+
+TEST(PlatformFiles, APairWithoutOldFilesLeavesNeitherWhenOneCannotBePlaced) {
+  TempDir tmp;
+  // A directory that is not empty stands where the second file would go.
+  ASSERT_EQ(::mkdir(tmp.File("b.txt").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(tmp.File("b.txt/x").c_str(), 0755), 0);
+  plat::SafeFile pair[2];
+  const char* names[] = {"a.txt", "b.txt"};
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(pair[i].Open(tmp.File(names[i])) && pair[i].Write("new"));
+  EXPECT_FALSE(plat::CommitTogether(pair[0], pair[1]));
+  EXPECT_TRUE(plat::ListFiles(tmp.File("*")).empty()) << "neither the first file nor a temporary stays";
 }
 
 // ---------------------------------------------------------------------------
