@@ -26,62 +26,55 @@ inline VrennPtr RootOf(VrennPtr v) {
   return Marked(v) ? nullptr : v;
 }
 
-// Where a vrenn stands and its team, by its own list: X, Y and the team as
-// NAttValue reads them (the last node of a slot counts). The board's
-// searches ask this of every thing on the board for every square they look
-// at, and a list is some twenty nodes long, a third of them removed entries
-// waiting for the purge; so the nodes that held them are remembered beside
-// the list (the vrenn's Place) and read again directly while the memo still
-// holds: the list's head and the layout epoch unchanged (nothing freed,
-// moved or put in a new order, nothing new in front), and the node read
-// still of its slot (not marked removed). A new node can only have come in
-// front, where it does not count. Otherwise the list is walked and the
-// memo filled afresh.
+// Where a vrenn stands, its team and how it moves, by its own list: X, Y,
+// the team, the move mode and the move action as NAttValue reads them (the
+// last node of a slot counts). The board's searches ask this of every
+// thing on the board for every square they look at, and a list is some
+// twenty nodes long, a third of them removed entries waiting for the purge;
+// so the nodes that held them are remembered beside the list (the vrenn's
+// Place) and read again directly while the memo still holds: the list's
+// head and the layout epoch unchanged (nothing freed, moved or put in a new
+// order, nothing new in front), and the node read still of its slot (not
+// marked removed). A new node can only have come in front, where it does
+// not count. Otherwise the list is walked and the memo filled afresh.
 void RememberPlace(const Vrenn* v);
 // The debug build checks every answer of the memo against a walk.
-void CheckPlace(const Vrenn* v, int16_t slot, int32_t value);
+void CheckPlace(const Vrenn* v, int16_t g, int16_t s, int32_t value);
 
-inline bool StillHolds(const NAtt* n, int16_t slot) {
-  return n == nullptr || (n->G == NAG_LOCATION && n->S == slot);
-}
+inline bool StillHolds(const NAtt* n, int16_t g, int16_t s) { return n == nullptr || (n->G == g && n->S == s); }
 inline bool MemoCurrent(const Vrenn* v) { return v->Place.epoch == NAttLayoutEpoch() && v->Place.head == v->NA; }
-inline int32_t ValueOf(const NAtt* n) { return n != nullptr ? n->V : 0; }
+
+// One remembered slot of a vrenn that is not nil.
+inline int32_t Remembered(const Vrenn* v, const NAtt* PlaceMemo::*slot, int16_t g, int16_t s) {
+  if (!MemoCurrent(v) || !StillHolds(v->Place.*slot, g, s)) RememberPlace(v);
+  const NAtt* n = v->Place.*slot;
+  const int32_t value = n != nullptr ? n->V : 0;
+#ifdef ZORVA_DEBUG
+  CheckPlace(v, g, s, value);
+#endif
+  return value;
+}
 
 inline void PlaceOf(const Vrenn* v, int32_t& x, int32_t& y) {
-  const PlaceMemo& m = v->Place;
-  if (!MemoCurrent(v) || !StillHolds(m.x, NAS_X) || !StillHolds(m.y, NAS_Y)) RememberPlace(v);
-  x = ValueOf(m.x);
-  y = ValueOf(m.y);
-#ifdef ZORVA_DEBUG
-  CheckPlace(v, NAS_X, x);
-  CheckPlace(v, NAS_Y, y);
-#endif
+  x = Remembered(v, &PlaceMemo::x, NAG_LOCATION, NAS_X);
+  y = Remembered(v, &PlaceMemo::y, NAG_LOCATION, NAS_Y);
 }
 
 inline int16_t PosX(const Vrenn* v) {
-  if (v == nullptr) return 0;
-  int32_t x = 0, y = 0;
-  PlaceOf(v, x, y);
-  return Sat16(x);
+  return v == nullptr ? int16_t{0} : Sat16(Remembered(v, &PlaceMemo::x, NAG_LOCATION, NAS_X));
 }
 inline int16_t PosY(const Vrenn* v) {
-  if (v == nullptr) return 0;
-  int32_t x = 0, y = 0;
-  PlaceOf(v, x, y);
-  return Sat16(y);
+  return v == nullptr ? int16_t{0} : Sat16(Remembered(v, &PlaceMemo::y, NAG_LOCATION, NAS_Y));
 }
 inline int32_t TeamOf(const Vrenn* v) {
-  if (v == nullptr) return 0;
-  const PlaceMemo& m = v->Place;
-  if (!MemoCurrent(v) || !StillHolds(m.team, NAS_TEAM)) RememberPlace(v);
-  const int32_t team = ValueOf(m.team);
-#ifdef ZORVA_DEBUG
-  CheckPlace(v, NAS_TEAM, team);
-#endif
-  return team;
+  return v == nullptr ? 0 : Remembered(v, &PlaceMemo::team, NAG_LOCATION, NAS_TEAM);
 }
-inline int32_t MoveModeOf(const Vrenn* v) { return NAttOf(v, NAG_ACTION, NAS_MOVEMODE); }
-inline int32_t MoveActionOf(const Vrenn* v) { return NAttOf(v, NAG_ACTION, NAS_MOVEACTION); }
+inline int32_t MoveModeOf(const Vrenn* v) {
+  return v == nullptr ? 0 : Remembered(v, &PlaceMemo::moveMode, NAG_ACTION, NAS_MOVEMODE);
+}
+inline int32_t MoveActionOf(const Vrenn* v) {
+  return v == nullptr ? 0 : Remembered(v, &PlaceMemo::moveAction, NAG_ACTION, NAS_MOVEACTION);
+}
 
 inline int32_t LancemateAsPlayer(int32_t t) { return t == NAV_LANCEMATETEAM ? NAV_DEFPLAYERTEAM : t; }
 
@@ -89,9 +82,8 @@ inline int16_t Slot(int32_t team) { return Sat16(team); }
 
 inline const TerrDesc& TerrainAt(GameBoardPtr GB, int x, int y) { return TerrMan(GB->Map(x, y).Terr); }
 
-// Position and movement attributes of a root read in one pass over its
-// list (the last entry of a slot counts, as NAttValue reads it): sight
-// sweeps ask for them for every pair of masters.
+// Position and movement attributes of a root, from the memo beside its
+// list: sight sweeps ask for them for every pair of masters.
 struct Stance {
   int32_t x = 0, y = 0, mm = 0, act = 0;
 };

@@ -65,13 +65,14 @@ struct SightSweep::State {
     int team = 0;         // index of its team
     int mark = 0;         // index of the team its spotting marks name
     SightEye eye;
-    std::vector<int> spotters;  // the teams of its spotted marks
+    bool marksRead = false;
+    std::vector<int> spotters;  // the teams of its spotted marks, once read
   };
 
   // A sweep also keeps the board's squares in one array for its lines; a
   // single check walks too few lines to pay for it.
   State(GameBoardPtr GB, bool sweep) : gb(GB) {
-    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) things.push_back(Make(m));
+    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) things.push_back(Make(m, sweep));
     if (sweep) {
       ShadowMapDue(GB);
       cells = std::make_unique<SightCells>();
@@ -131,42 +132,32 @@ struct SightSweep::State {
     return r > 0;
   }
 
-  Thing Make(VrennPtr v) {
+  // A sweep reads every master's spotted marks at once: what happens between
+  // its checks (a redraw, a reveal) may write marks, and a sweep's answers
+  // stand on the marks as they were when it opened, and on its own. A
+  // single check reads them when first needed (a master of its own side
+  // needs none), and nothing but the check itself writes them meanwhile.
+  Thing Make(VrennPtr v, bool allMarks) {
     Thing t;
     t.v = v;
-    if (!VrennIsLive(v)) return t;
-    int32_t x = 0, y = 0, team = 0;
-    spotted.clear();
-    if (v->Parent == nullptr) {
-      // A thing of the board's list is its own root: where it stands, its
-      // team and its spotted marks in one walk of its attributes (the last
-      // entry of a slot counts, as NAttValue reads it).
-      for (const NAtt* a = v->NA; a != nullptr; a = a->Next) {
-        if (a->G == NAG_LOCATION) {
-          if (a->S == NAS_X) x = a->V;
-          else if (a->S == NAS_Y) y = a->V;
-          else if (a->S == NAS_TEAM) team = a->V;
-        } else if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED) {
-          spotted.push_back(a->S);
-        }
-      }
-      if (!OnTheMap(x, y)) return t;
-    } else {
-      if (!OnTheMap(v)) return t;
-      team = TeamOf(v);
-      for (const NAtt* a = v->NA; a != nullptr; a = a->Next)
-        if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED) spotted.push_back(a->S);
-    }
+    if (!VrennIsLive(v) || !OnTheMap(v)) return t;
+    const int32_t team = TeamOf(v);
     t.listed = true;
     t.master = IsMasterVrenn(v);
     t.team = TeamIndex(team);
     t.mark = TeamIndex(Sat16(team));
-    if (t.master) {
-      for (int16_t s : spotted) t.spotters.push_back(TeamIndex(s));
-    }
+    if (t.master && allMarks) ReadSpotters(t);
     return t;
   }
-  std::vector<int16_t> spotted;  // Make's scratch
+  void ReadSpotters(Thing& t) {
+    t.marksRead = true;
+    for (const NAtt* a = t.v->NA; a != nullptr; a = a->Next)
+      if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED) t.spotters.push_back(TeamIndex(a->S));
+  }
+  std::vector<int>& Spotters(Thing& t) {
+    if (!t.marksRead) ReadSpotters(t);
+    return t.spotters;
+  }
 
   // What only some checks need is read when first needed: a check of one
   // master alone reads it for few of the others.
@@ -184,9 +175,9 @@ struct SightSweep::State {
 
   // TeamCanSeeTarget for a master: its own side and its allies see it, and
   // so does every team allied to one that spotted it.
-  bool CanSee(int team, const Thing& target) {
+  bool CanSee(int team, Thing& target) {
     if (Allies(team, target.team)) return true;
-    for (int s : target.spotters)
+    for (int s : Spotters(target))
       if (Allies(s, team)) return true;
     return false;
   }
@@ -200,16 +191,18 @@ struct SightSweep::State {
     if (me == nullptr) {
       // Not on the board's list (a pilot aboard, say): read afresh.
       if (!VrennOperational(Mek) || !OnTheMap(Mek)) return;
-      loose = Make(Mek);
+      loose = Make(Mek, true);
       me = &loose;
     } else if (!me->listed || !Operational(*me)) {
       return;
     }
     StripNAtt(Mek, NAG_VISIBILITY);
     me->spotters.clear();
+    me->marksRead = true;
     for (Thing& p : things) {
       if (p.v == Mek || !p.listed || !p.master) continue;
       if (!CanSee(me->team, p) && SpottingRoll(gb, Eye(*me), Eye(p), cells.get())) {
+        // CanSee read p's marks before it said no.
         MarkMekSpotted(p.v, Mek);
         p.spotters.push_back(me->mark);
         Changes.Revealed.push_back(p.v);

@@ -47,37 +47,35 @@ namespace locale_detail {
 void RememberPlace(const Vrenn* v) {
   PlaceMemo m;
   for (const NAtt* a = v->NA; a != nullptr; a = a->Next) {
-    if (a->G != NAG_LOCATION) continue;
-    if (a->S == NAS_X) m.x = a;
-    else if (a->S == NAS_Y) m.y = a;
-    else if (a->S == NAS_TEAM) m.team = a;
+    if (a->G == NAG_LOCATION) {
+      if (a->S == NAS_X) m.x = a;
+      else if (a->S == NAS_Y) m.y = a;
+      else if (a->S == NAS_TEAM) m.team = a;
+    } else if (a->G == NAG_ACTION) {
+      if (a->S == NAS_MOVEMODE) m.moveMode = a;
+      else if (a->S == NAS_MOVEACTION) m.moveAction = a;
+    }
   }
   m.head = v->NA;
   m.epoch = NAttLayoutEpoch();
   v->Place = m;
 }
 
-void CheckPlace(const Vrenn* v, int16_t slot, int32_t value) {
-  const int32_t walked = NAttValue(v->NA, NAG_LOCATION, slot);
+void CheckPlace(const Vrenn* v, int16_t g, int16_t s, int32_t value) {
+  const int32_t walked = NAttValue(v->NA, g, s);
   if (walked == value) return;
   // A list was changed behind the memo's back: some routine that frees,
   // moves or reorders attribute nodes does not call NAttLayoutChanged.
-  ErrorMessage_Fork("FATAL: the remembered location slot " + std::to_string(slot) + " of a vrenn reads " +
+  ErrorMessage_Fork("FATAL: the remembered attribute " + std::to_string(g) + " " + std::to_string(s) + " of a vrenn reads " +
                     std::to_string(value) + ", its attributes " + std::to_string(walked) + ".");
   std::abort();
 }
 
 Stance StanceOf(const Vrenn* r) {
   Stance st;
-  for (const NAtt* a = r->NA; a != nullptr; a = a->Next) {
-    if (a->G == NAG_LOCATION) {
-      if (a->S == NAS_X) st.x = a->V;
-      else if (a->S == NAS_Y) st.y = a->V;
-    } else if (a->G == NAG_ACTION) {
-      if (a->S == NAS_MOVEMODE) st.mm = a->V;
-      else if (a->S == NAS_MOVEACTION) st.act = a->V;
-    }
-  }
+  PlaceOf(r, st.x, st.y);
+  st.mm = MoveModeOf(r);
+  st.act = MoveActionOf(r);
   return st;
 }
 

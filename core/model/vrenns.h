@@ -147,15 +147,17 @@ inline uint64_t g_natt_layout_epoch = 1;
 inline uint64_t NAttLayoutEpoch() { return g_natt_layout_epoch; }
 inline void NAttLayoutChanged() { ++g_natt_layout_epoch; }
 
-// Where a vrenn stands and its team, as the board's searches last read them
-// from its list (rules/locale_teams.cpp keeps it): the list's head then,
-// the last node of each slot (nil when there was none) and the layout
-// epoch. A memo with epoch 0 was never filled.
+// Where a vrenn stands, its team and how it moves, as the board's searches
+// last read them from its list (rules/locale_teams.cpp keeps it): the
+// list's head then, the last node of each slot (nil when there was none)
+// and the layout epoch. A memo with epoch 0 was never filled.
 struct PlaceMemo {
   const NAtt* head = nullptr;
   const NAtt* x = nullptr;
   const NAtt* y = nullptr;
   const NAtt* team = nullptr;
+  const NAtt* moveMode = nullptr;
+  const NAtt* moveAction = nullptr;
   uint64_t epoch = 0;
 };
 

@@ -1,4 +1,4 @@
-// Where a thing stands and its team, as the board's searches read them
+// Where a thing stands, its team and how it moves, as the board reads them
 // (from the nodes remembered beside its list), against what its attribute
 // list says, after every kind of change a list goes through.
 #include <gtest/gtest.h>
@@ -48,6 +48,8 @@ void ExpectPlace(VrennPtr v, const std::string& step) {
     EXPECT_EQ(p.Y, y) << step;
     EXPECT_EQ(OnTheMap(v), OnTheMap(x, y)) << step;
     EXPECT_EQ(locale_detail::PosX(v), x) << step;
+    EXPECT_EQ(locale_detail::MoveModeOf(v), NAttValue(v->NA, NAG_ACTION, NAS_MOVEMODE)) << step;
+    EXPECT_EQ(locale_detail::MoveActionOf(v), NAttValue(v->NA, NAG_ACTION, NAS_MOVEACTION)) << step;
     if (i == 1) {
       EXPECT_EQ(locale_detail::TeamOf(v), team) << step;
     }
@@ -77,9 +79,14 @@ TEST(Place, FollowsEveryChangeOfTheList) {
       {"stepped by AddNAtt", [&] { AddNAtt(v->NA, NAG_LOCATION, NAS_Y, 2); }},
       {"other attributes in front", [&] {
          SetNAtt(v->NA, NAG_ACTION, NAS_MOVEMODE, 1);
+         SetNAtt(v->NA, NAG_ACTION, NAS_MOVEACTION, 2);
          SetNAtt(v->NA, NAG_SKILL, 5, 3);
        }},
       {"X removed", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_X, 0); }},
+      {"another move mode, the action stopped", [&] {
+         SetNAtt(v->NA, NAG_ACTION, NAS_MOVEMODE, 3);
+         SetNAtt(v->NA, NAG_ACTION, NAS_MOVEACTION, 0);
+       }},
       {"the team removed", [&] { SetTeam(v, 0); }},
       {"a team again, a duplicate in front", [&] {
          SetTeam(v, 3);
