@@ -51,8 +51,6 @@ public:
     if (count_ < kKept) seen_[count_++] = {Team, e};
     return e;
   }
-  // AreEnemies(GB, Mek, M) for the live model whose team is Own and a live M.
-  bool Enemies(VrennPtr M) { return Enemies(TeamOf(M)); }
 
 private:
   struct Seen {

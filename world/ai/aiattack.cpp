@@ -204,19 +204,19 @@ void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
   VrennPtr longest = LongestReach(GB, Mek, true);
   if (longest == nullptr) return;
 
-  // Nothing in the scan changes the board: the relations of the teams and
-  // the reach of the weapon are looked up once. A model beyond both the
-  // weapon's range and its throwing range fails the range and arc check
-  // whatever its arc and cover, so that check is not made for it.
-  EnemyTeams enemies(GB, TeamOf(Mek));
+  // Nothing in the scan changes the board: the reach of the weapon is
+  // looked up once. A model beyond both the weapon's range and its throwing
+  // range fails the range and arc check whatever its arc and cover, so that
+  // check is not made for it.
   const int16_t reach = WeaponRange(GB, longest);
   const int16_t throw_reach = ThrowingRange(GB, Mek, longest);
   VrennPtr target = nullptr;
   int16_t nearest = 0;
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
-    if (!VrennIsLive(m) || !enemies.Enemies(m) || !OnTheMap(m)) continue;
-    const VrennPtr root = FindRoot(m);
-    const int16_t d = Range(Mek, X(root), Y(root));
+    if (!VrennIsLive(m) || !AreEnemies(GB, Mek, m)) continue;
+    const Point p = VrennCurrentLocation(m);
+    if (!OnTheMap(p.X, p.Y)) continue;
+    const int16_t d = Range(Mek, p.X, p.Y);
     if (d > reach && d > throw_reach) continue;
     if (!RangeArcCheck(GB, Mek, longest, m) || !VrennActive(m) || !MekCanSeeTarget(GB, Mek, m)) continue;
     const int16_t r = Range(GB, m, Mek);
@@ -234,9 +234,8 @@ bool CheckToFire(GameBoardPtr GB, VrennPtr Mek) {
   if (GB == nullptr || !VrennIsLive(Mek)) return false;
   VrennPtr longest = LongestReach(GB, Mek, false);
   if (longest == nullptr) return false;
-  EnemyTeams enemies(GB, TeamOf(Mek));
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
-    if (!VrennIsLive(m) || !enemies.Enemies(m) || !OnTheMap(m)) continue;
+    if (!VrennIsLive(m) || !AreEnemies(GB, Mek, m) || !OnTheMap(m)) continue;
     if (RangeCheck(GB, Mek, longest, m) && VrennActive(m) && MekCanSeeTarget(GB, Mek, m)) return true;
   }
   return false;

@@ -63,12 +63,18 @@ constexpr int PAD_X = XMAX + 2;
 constexpr int PAD_Y = YMAX + 2;
 constexpr int PadIndex(int X, int Y) { return X * PAD_Y + Y; }
 
-// The cost of leaving each square in the row being filled; -1 where the
-// square keeps the value it has (it blocks, it is on the outermost ring,
-// or it is the frame).
-int16_t g_cost[PAD_X * PAD_Y];
-// The field being filled, in the padded layout; the frame reads "no path".
-int16_t g_dist[PAD_X * PAD_Y];
+// A square of the fill: its value so far (the frame reads "no path") and
+// the cost of leaving it in the row being filled. A square that keeps the
+// value it has (it blocks, it is on the outermost ring, or it is the
+// frame) costs KEEP, more than any value a square can hold, so no step
+// ever lowers it and the steps need no test of their own. Side by side,
+// since a step reads both.
+struct FillSquare {
+  int16_t Dist;
+  int16_t Cost;
+};
+constexpr int16_t KEEP = 2 * HOTMAP_NOPATH;
+FillSquare g_fill[PAD_X * PAD_Y];
 
 // A step's cost is the cost of the square left, one more on a diagonal: at
 // least 1 and at most this.
@@ -214,10 +220,12 @@ int16_t FillCost(GameBoardPtr GB, int X, int Y, int MM) {
 void HotMapFloodFill(GameBoardPtr GB, int N, int MM) {
   if (GB == nullptr || !ValidSlot(N) || !ValidRow(MM)) return;
   int16_t (&H)[XMAX][YMAX] = SlotRef(N).Hot;
-  std::fill(std::begin(g_cost), std::end(g_cost), int16_t{-1});
-  std::fill(std::begin(g_dist), std::end(g_dist), HOTMAP_NOPATH);
+  std::fill(std::begin(g_fill), std::end(g_fill), FillSquare{HOTMAP_NOPATH, KEEP});
   for (int x = INNER_LO; x <= INNER_HI_X; ++x) {
-    for (int y = INNER_LO; y <= INNER_HI_Y; ++y) g_cost[PadIndex(x, y)] = FillCost(GB, x, y, MM);
+    for (int y = INNER_LO; y <= INNER_HI_Y; ++y) {
+      const int16_t c = FillCost(GB, x, y, MM);
+      g_fill[PadIndex(x, y)].Cost = c < 0 ? KEEP : c;
+    }
   }
   // The squares already holding a value start the fill, in the order of
   // their values; nearly always they are goals, all at 0.
@@ -226,7 +234,7 @@ void HotMapFloodFill(GameBoardPtr GB, int N, int MM) {
   for (int x = 1; x <= XMAX; ++x) {
     for (int y = 1; y <= YMAX; ++y) {
       const int16_t v = H[x - 1][y - 1];
-      g_dist[PadIndex(x, y)] = v;
+      g_fill[PadIndex(x, y)].Dist = v;
       if (v < HOTMAP_NOPATH) starts.emplace_back(v, PadIndex(x, y));
     }
   }
@@ -246,14 +254,13 @@ void HotMapFloodFill(GameBoardPtr GB, int N, int MM) {
     // in other buckets: this one does not grow while it is walked.
     for (int k = 0; k < here.Count; ++k) {
       const int32_t i = here.Square[k];
-      if (g_dist[i] != d) continue;  // lowered since it was queued
+      if (g_fill[i].Dist != d) continue;  // lowered since it was queued
       for (const Neighbour& nb : kNeighbours) {
         const int32_t j = i + nb.offset;
-        const int16_t c = g_cost[j];
-        if (c < 0) continue;
-        const int32_t v = d + c + nb.extra;
-        if (v < g_dist[j]) {
-          g_dist[j] = static_cast<int16_t>(v);
+        FillSquare& n = g_fill[j];
+        const int32_t v = d + n.Cost + nb.extra;
+        if (v < n.Dist) {
+          n.Dist = static_cast<int16_t>(v);
           Bucket& b = g_bucket[v % BUCKETS];
           b.Square[b.Count++] = static_cast<int16_t>(j);
           ++waiting;
@@ -264,7 +271,7 @@ void HotMapFloodFill(GameBoardPtr GB, int N, int MM) {
     here.Count = 0;
   }
   for (int x = 1; x <= XMAX; ++x) {
-    for (int y = 1; y <= YMAX; ++y) H[x - 1][y - 1] = g_dist[PadIndex(x, y)];
+    for (int y = 1; y <= YMAX; ++y) H[x - 1][y - 1] = g_fill[PadIndex(x, y)].Dist;
   }
 }
 
