@@ -39,10 +39,12 @@ bool RunAllowed(VrennPtr Mek) {
 struct Spot {
   int X, Y;
 };
-Spot Step(VrennPtr Mek, int D) {
+Spot Step(const Spot& From, int D) {
   const DirStep& s = AngDirOf(D);
-  return {static_cast<int>(X(Mek)) + s.dX, static_cast<int>(Y(Mek)) + s.dY};
+  return {From.X + s.dX, From.Y + s.dY};
 }
+Spot Here(VrennPtr Mek) { return {static_cast<int>(X(Mek)), static_cast<int>(Y(Mek))}; }
+Spot Step(VrennPtr Mek, int D) { return Step(Here(Mek), D); }
 
 // Half of the time a model that found nothing better falls back to its
 // first usable move mode.
@@ -58,8 +60,10 @@ template <typename Filter>
 int ScanNeighbours(int HM, VrennPtr Mek, int16_t V, bool Lowest, Filter&& ok) {
   int best = -1;
   int16_t bestV = V;
+  // The filters only look: the model stands where it stood for all eight.
+  const Spot here = Here(Mek);
   for (int t = 0; t < 8; ++t) {
-    const Spot n = Step(Mek, t);
+    const Spot n = Step(here, t);
     if (!OnTheMap(n.X, n.Y)) continue;
     const int16_t h = HotMap(HM, n.X, n.Y);
     if (Lowest ? h >= bestV : h <= bestV) continue;
