@@ -83,6 +83,9 @@ struct StillBoard {
   GameBoardPtr gb = nullptr;
   bool read = false;
   std::array<std::uint8_t, XMAX * YMAX> taken{};
+  // MekMapGlyph's count of the player's active masters: nothing is hit or
+  // repaired either.
+  int playerMasters = -1;
   StillBoard* outer = nullptr;
 };
 StillBoard* Still = nullptr;
@@ -117,9 +120,13 @@ private:
 // Whether it is known that nothing of the board's list stands on (x, y):
 // the spot searches read each thing's place as VrennCurrentLocation does,
 // and so does this, marked things and all.
-bool KnownEmpty(GameBoardPtr GB, int x, int y) {
+StillBoard* StillFor(GameBoardPtr GB) {
   StillBoard* s = Still;
   while (s != nullptr && s->gb != GB) s = s->outer;
+  return s;
+}
+
+bool KnownEmpty(StillBoard* s, GameBoardPtr GB, int x, int y) {
   if (s == nullptr || !OnTheMap(x, y)) return false;
   if (!s->read) {
     for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
@@ -303,19 +310,32 @@ void DrawMekX(GameBoardPtr GB, VrennPtr Mek, bool hilight) {
 
 void RedrawTileX(GameBoardPtr GB, int x, int y, bool hilight) {
   if (GB == nullptr || !OnTheMap(x, y) || !OnTheScreen(x, y)) return;
-  if (KnownEmpty(GB, x, y)) {
+  StillBoard* still = StillFor(GB);
+  if (KnownEmpty(still, GB, x, y)) {
     PlotTerrainX(GB, x, y, hilight);
     return;
   }
+  int count = -1;
+  int& playerMasters = still != nullptr ? still->playerMasters : count;
+  // What the searches found stands here, on the map and the screen: a
+  // thing of the board's list is drawn where it stands without reading
+  // its place again.
+  auto draw = [&](VrennPtr m) {
+    if (m->Parent == nullptr) {
+      DrawMekAt(GB, m, Point{static_cast<int16_t>(x), static_cast<int16_t>(y), 0}, hilight, playerMasters);
+    } else if (OnTheMap(m) && OnTheScreen(m)) {
+      DrawMekAt(GB, m, VrennCurrentLocation(m), hilight, playerMasters);
+    }
+  };
   VrennPtr b = FindVisibleBlockerAtSpot(GB, x, y);
   if (b != nullptr) {
-    DrawMekX(GB, b, hilight);
+    draw(b);
     return;
   }
   if (TileVisible(GB, x, y)) {
     VrennPtr item = FindVisibleItemAtSpot(GB, x, y);
     if (item != nullptr) {
-      DrawMekX(GB, item, hilight);
+      draw(item);
       return;
     }
   }
