@@ -10,6 +10,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plat {
 class SafeFile;
@@ -34,9 +37,8 @@ public:
   // reader's own loop, and only the rest takes a call.
   bool ReadLineView(std::string_view& line) {
     if (next_ != end_) {
-      const void* nl = std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_));
-      if (nl != nullptr) {
-        const char* e = static_cast<const char*>(nl);
+      const char* e = LineEnd(next_, end_);
+      if (e != nullptr) {
         const std::size_t len = static_cast<std::size_t>(e - next_);
         line = std::string_view(next_, len < TEXT_LINE_LIMIT ? len : TEXT_LINE_LIMIT);
         next_ = e + 1;
@@ -68,6 +70,21 @@ protected:
   bool failed_ = false;
 
 private:
+  // The first "\n" in [from, to); nil when there is none. A save's lines
+  // are mostly a few bytes long, so the first sixteen bytes are compared
+  // in one step where the processor can, without a call and without the
+  // mispredicted branch that ends a walk byte by byte.
+  static const char* LineEnd(const char* from, const char* to) {
+#if defined(__SSE2__)
+    if (to - from >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+      if (ends != 0) return from + __builtin_ctz(ends);
+      from += 16;
+    }
+#endif
+    return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+  }
   bool ReadLineViewSlow(std::string_view& line);
   int64_t line_no_ = 0;
   std::string own_;
