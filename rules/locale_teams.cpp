@@ -373,8 +373,11 @@ bool MatchesPattern(GameBoardPtr GB, VrennPtr Mek, const LPattern& Match, int16_
   if (Match.Only_Masters == LP_MUSTBEBLOCKER && !IsMasterVrenn(Mek) &&
       !(Mek->G == VG_METATERRAIN && Mek->Stat[STAT_PASS] < -99))
     return false;
-  Point p = VrennCurrentLocation(Mek);
-  if (p.X != Match.X || p.Y != Match.Y) return false;
+  // VrennCurrentLocation, a slot at a time: X alone turns most things
+  // away, and Y need not be read for them.
+  const Vrenn* r = RootOf(Mek);
+  if ((r != nullptr ? PosX(r) : int16_t{-1}) != Match.X) return false;
+  if ((r != nullptr ? PosY(r) : int16_t{-1}) != Match.Y) return false;
   if (Match.Z >= -5 && Match.Z <= 5) {
     if (Mek->G == VG_METATERRAIN) {
       if (Mek->Stat[STAT_ALTITUDE] < Match.Z) return false;
