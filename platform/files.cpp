@@ -10,8 +10,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -427,6 +432,7 @@ std::string GetEnv(const std::string& name) {
   return v ? std::string(v) : std::string();
 }
 
+SafeFile::SafeFile() = default;
 SafeFile::~SafeFile() { Abort(); }
 
 bool SafeFile::Open(const std::string& target) {
@@ -520,13 +526,108 @@ bool SyncData(int fd) {
   return ::fsync(fd) == 0;
 #endif
 }
+// What a background writer may hold before the maker of the text waits.
+constexpr std::size_t kQueueLimit = 4u << 20;
 }  // namespace
 
-bool SafeFile::Put(std::string_view more) {
+// The writes of a large file go out on a thread of their own while the
+// text goes on being made; what it was handed is written in order, and
+// its first failure is the file's.
+struct SafeFile::Background {
+  explicit Background(int fd) : fd(fd) {}
+  const int fd;
+  std::mutex m;
+  std::condition_variable wake;  // the thread: work, or the end
+  std::condition_variable room;  // the maker: the queue has room again
+  std::deque<std::string> queue;
+  std::vector<std::string> spare;  // written pieces, kept for their room
+  std::size_t queued = 0;
+  bool stop = false;
+  bool failed = false;
+  // The thread's own from its start to its end.
+  std::size_t written = 0;
+  std::size_t started = 0;
+  std::thread thread;
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(m);
+    for (;;) {
+      wake.wait(lock, [this] { return stop || !queue.empty(); });
+      if (queue.empty()) return;
+      std::string piece = std::move(queue.front());
+      queue.pop_front();
+      const bool skip = failed;
+      lock.unlock();
+      bool ok = true;
+      if (!skip) {
+        struct iovec iov = {piece.data(), piece.size()};
+        ok = WriteAll(fd, &iov, 1);
+        if (ok) {
+          written += piece.size();
+          if (written - started >= kWritebackStep) {
+            StartWriteback(fd, static_cast<off_t>(started), static_cast<off_t>(written - started));
+            started = written;
+          }
+        }
+      }
+      lock.lock();
+      queued -= piece.size();
+      if (!ok) failed = true;
+      piece.clear();
+      if (spare.size() < 4) spare.push_back(std::move(piece));
+      room.notify_all();
+    }
+  }
+};
+
+void SafeFile::Settle(bool drop) {
+  if (!bg_) return;
+  {
+    std::lock_guard<std::mutex> lock(bg_->m);
+    if (drop) bg_->queue.clear();
+    bg_->stop = true;
+  }
+  bg_->wake.notify_all();
+  bg_->thread.join();
+  if (bg_->failed) failed_ = true;
+  written_ = bg_->written;
+  started_ = bg_->started;
+  bg_.reset();
+}
+
+bool SafeFile::Queue(std::string_view more) {
+  std::string piece;
+  {
+    std::unique_lock<std::mutex> lock(bg_->m);
+    bg_->room.wait(lock, [this] { return bg_->queued < kQueueLimit || bg_->failed; });
+    if (bg_->failed) {
+      failed_ = true;
+      buf_.clear();
+      return false;
+    }
+    if (!bg_->spare.empty()) {
+      piece = std::move(bg_->spare.back());
+      bg_->spare.pop_back();
+    }
+  }
+  piece.append(buf_);
+  piece.append(more);
+  buf_.clear();
+  {
+    std::lock_guard<std::mutex> lock(bg_->m);
+    bg_->queued += piece.size();
+    bg_->queue.push_back(std::move(piece));
+  }
+  bg_->wake.notify_one();
+  return true;
+}
+
+bool SafeFile::Put(std::string_view more, bool may_queue) {
   if (!fp_ || failed_) {
     buf_.clear();
     return false;
   }
+  if (bg_) return Queue(more);
   // What went straight on Stream() comes first.
   if (std::fflush(fp_) != 0) failed_ = true;
   struct iovec iov[2];
@@ -541,13 +642,22 @@ bool SafeFile::Put(std::string_view more) {
   if (written_ - started_ >= kWritebackStep) {
     StartWriteback(::fileno(fp_), static_cast<off_t>(started_), static_cast<off_t>(written_ - started_));
     started_ = written_;
+    // A file this large is a big save: the rest of it is written beside
+    // the making of its text.
+    if (may_queue) {
+      bg_ = std::make_unique<Background>(::fileno(fp_));
+      bg_->written = written_;
+      bg_->started = started_;
+      bg_->thread = std::thread([b = bg_.get()] { b->Run(); });
+    }
   }
   return true;
 }
 
-bool SafeFile::FlushBuffer() { return Put({}); }
+bool SafeFile::FlushBuffer() { return Put({}, false); }
 
 std::FILE* SafeFile::Stream() {
+  Settle(false);
   FlushBuffer();
   // Whatever is written on the stream is not counted: the head start of
   // the writeback then covers the whole file.
@@ -558,7 +668,7 @@ std::FILE* SafeFile::Stream() {
 bool SafeFile::Write(std::string_view text) {
   if (!fp_ || failed_) return false;
   // A large piece (a writer's own block) is not copied into the buffer.
-  if (buf_.size() + text.size() >= kSafeFileBuffer) return Put(text);
+  if (buf_.size() + text.size() >= kSafeFileBuffer) return Put(text, true);
   buf_.append(text);
   return true;
 }
@@ -573,6 +683,7 @@ bool SafeFile::WriteLine(std::string_view line) {
 
 bool SafeFile::Drain() {
   if (!fp_) return false;
+  Settle(false);
   FlushBuffer();
   // Writes made straight on Stream() leave their failure in the stream.
   if (std::fflush(fp_) != 0 || std::ferror(fp_)) failed_ = true;
@@ -625,13 +736,17 @@ namespace {
 struct Backup {
   std::string target;
   std::string path;  // empty when there was no old file
+  int fd = -1;       // the old file, held open
   bool Take(const std::string& of, const char* tag) {
     target = of;
     struct stat st;
     if (::lstat(of.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
     path = of + ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-" + tag;
     ::unlink(path.c_str());
-    if (::link(of.c_str(), path.c_str()) == 0) return true;
+    if (::link(of.c_str(), path.c_str()) == 0) {
+      if (st.st_size >= static_cast<off_t>(kWritebackStep)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+      return true;
+    }
     path.clear();
     return false;
   }
@@ -643,10 +758,24 @@ struct Backup {
     } else {
       ::unlink(target.c_str());
     }
+    if (fd >= 0) ::close(fd);
+    fd = -1;
   }
+  // The old file gone. Giving back the blocks and cached pages of a file
+  // of many megabytes takes the kernel a few milliseconds; while the file
+  // is held open its name goes at once, and that work is left to the last
+  // close, on a thread of its own, so that the save need not wait for it.
   void Drop() {
     if (!path.empty()) ::unlink(path.c_str());
     path.clear();
+    if (fd < 0) return;
+    const int held = fd;
+    fd = -1;
+    try {
+      std::thread([held] { ::close(held); }).detach();
+    } catch (const std::system_error&) {
+      ::close(held);
+    }
   }
 };
 }  // namespace
@@ -701,6 +830,7 @@ bool CommitTogether(SafeFile& first, SafeFile& second) {
 }
 
 void SafeFile::Abort() {
+  Settle(true);
   buf_.clear();
   if (fp_) {
     std::fclose(fp_);

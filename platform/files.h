@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +91,7 @@ bool IsConfinedPath(const std::string& name);
 // process that died mid-write are removed when the target is next saved.
 class SafeFile {
 public:
-  SafeFile() = default;
+  SafeFile();
   SafeFile(const SafeFile&) = delete;
   SafeFile& operator=(const SafeFile&) = delete;
   ~SafeFile();
@@ -119,9 +120,15 @@ public:
 
 private:
   friend bool CommitTogether(SafeFile& first, SafeFile& second);
-  // Writes what is gathered and then more, in one call; false once any
-  // write failed.
-  bool Put(std::string_view more);
+  struct Background;
+  // Writes what is gathered and then more, in one call, or hands both to
+  // the background writer while there is one (a large file gets one when
+  // may_queue allows); false once any write failed.
+  bool Put(std::string_view more, bool may_queue);
+  bool Queue(std::string_view more);
+  // The background writer done with all it was handed (or, with drop,
+  // with the piece it is writing) and gone; its failure is the file's.
+  void Settle(bool drop);
   bool FlushBuffer();
   // Everything handed over is written to the file and on its way to the
   // disk; false once any write failed.
@@ -133,6 +140,7 @@ private:
   std::string buf_;
   std::size_t written_ = 0;  // bytes written through Put
   std::size_t started_ = 0;  // of them, those whose writeback is started
+  std::unique_ptr<Background> bg_;
   bool dir_synced_ = false;
   std::string target_;
   std::string temp_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -169,6 +171,34 @@ TEST(PlatformFiles, SafeFileWritesPiecesOfEverySizeInOrder) {
   }
   ASSERT_TRUE(out.Commit());
   EXPECT_EQ(testsupport::ReadFile(tmp.File("pieces.txt")), want);
+}
+
+// A large file is written beside the making of its text; a write that
+// fails there (here: past the file size a process may write) still fails
+// the file, and the old one stays.
+TEST(PlatformFiles, ALargeFileThatCannotBeWrittenToItsEndLeavesTheOldOne) {
+  TempDir tmp;
+  const std::string target = tmp.File("big.txt");
+  testsupport::WriteFile(target, "old\n");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit cap = {3u << 20, 3u << 20};
+    if (::setrlimit(RLIMIT_FSIZE, &cap) != 0) ::_exit(2);
+    plat::SafeFile f;
+    if (!f.Open(target)) ::_exit(3);
+    const std::string piece(60000, 'x');
+    bool wrote = true;
+    for (int i = 0; i < 200 && wrote; ++i) wrote = f.Write(piece);
+    ::_exit(f.Commit() ? 4 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the commit of a file cut short failed";
+  EXPECT_EQ(testsupport::ReadFile(target), "old\n");
+  EXPECT_EQ(plat::ListFiles(tmp.File("*")), (std::vector<std::string>{"big.txt"}));
 }
 
 TEST(PlatformFiles, TwoSafeFilesTakeTheirPlacesTogether) {
