@@ -142,15 +142,18 @@ bool MechaNotDestroyed(VrennPtr Mek, bool CheckEngine) {
 }
 
 // The damage taken (NAG_DAMAGE, NAS_STRUCDAMAGE) and the material of a
-// part, in one walk of its attributes, each as NAttValue reads it (the last
-// of duplicates wins).
-void DamageAndMaterial(const Vrenn* p, int32_t& damage, int32_t& material) {
+// part, and with vitality given a character's Vitality rank, in one walk of
+// its attributes, each as NAttValue reads it (the last of duplicates wins).
+void DamageAndMaterial(const Vrenn* p, int32_t& damage, int32_t& material, int32_t* vitality = nullptr) {
   damage = 0;
   material = 0;
+  int32_t vit = 0;
   for (const NAtt* a = p->NA; a != nullptr; a = a->Next) {
     if (a->G == NAG_DAMAGE && a->S == NAS_STRUCDAMAGE) damage = a->V;
     else if (a->G == NAG_VRENNOPS && a->S == NAS_MATERIAL) material = a->V;
+    else if (a->G == NAG_SKILL && a->S == NAS_VITALITYSKILL) vit = a->V;
   }
+  if (vitality != nullptr) *vitality = vit;
 }
 
 // The capacity VrennMaxDamage gives for unscaled damage points dp.
@@ -170,10 +173,11 @@ constexpr int LOWEST_BODY = 1;
 bool CharacterHasHitPoints(VrennPtr PC) {
   int32_t damage = 0;
   int32_t material = 0;
-  DamageAndMaterial(PC, damage, material);
-  const int32_t least = ScaledCapacity(PC, CharBaseDamage(PC, LOWEST_BODY), material);
+  int32_t vitality = 0;
+  DamageAndMaterial(PC, damage, material, &vitality);
+  const int32_t least = ScaledCapacity(PC, CharBaseDamage(LOWEST_BODY, vitality), material);
   if (least > 0 && static_cast<int64_t>(least) - damage > 0) return true;
-  const int32_t cap = ScaledCapacity(PC, CharBaseDamage(PC, CStat(PC, STAT_BODY)), material);
+  const int32_t cap = ScaledCapacity(PC, CharBaseDamage(CStat(PC, STAT_BODY), vitality), material);
   return cap > 0 && static_cast<int64_t>(cap) - damage > 0;
 }
 

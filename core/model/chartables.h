@@ -166,6 +166,11 @@ void InitChar(Vrenn* pc);
 
 // Hit points of a character's body for a given current Body value.
 std::int16_t CharBaseDamage(const Vrenn* pc, int cbod);
+// The skill (NAG_SKILL slot) whose rank adds to them.
+constexpr int NAS_VITALITYSKILL = 13;
+// The same for a caller that has read that rank in its own walk of the
+// attribute list; they never fall as Body rises.
+std::int16_t CharBaseDamage(int cbod, std::int32_t vitality);
 std::int16_t CharStamina(const Vrenn* pc);
 std::int16_t CharMental(const Vrenn* pc);
 std::int16_t CharCurrentStamina(const Vrenn* pc);

@@ -195,15 +195,15 @@ TEST_F(DamageTest, NotDestroyedByKind) {
 }
 
 // A character works while its damage is below its hit points, which follow
-// its current Body (stat modifiers and the toughness skill included): at
+// its current Body (stat modifiers and its Vitality rank included): at
 // the edge of the hit points, for a Body from the lowest up, a Body pulled
-// down by a modifier and a toughness rank that takes hit points away.
+// down by a modifier and a Vitality rank that takes hit points away.
 TEST_F(DamageTest, CharacterWorksUntilItsHitPointsAreGone) {
   struct Case {
     const char* what;
     int body;
     int modifier;  // added to Body by a stat modifier it carries
-    int toughness;
+    int vitality;
     int scale;
     bool meat;
   };
@@ -212,9 +212,9 @@ TEST_F(DamageTest, CharacterWorksUntilItsHitPointsAreGone) {
       {"Body 10", 10, 0, 0, 0, true},
       {"Body 18, not meat", 18, 0, 0, 0, false},
       {"Body 18 pulled down to 1", 18, -17, 0, 0, true},
-      {"Body 10 with toughness", 10, 0, 4, 0, true},
-      {"Body 14 with toughness taking hit points", 14, 0, -5, 0, true},
-      {"Body 6, toughness leaves none at the lowest Body", 6, 0, -3, 0, true},
+      {"Body 10 with Vitality", 10, 0, 4, 0, true},
+      {"Body 14 with Vitality taking hit points", 14, 0, -5, 0, true},
+      {"Body 6, Vitality leaves none at the lowest Body", 6, 0, -3, 0, true},
       {"Body 12 at scale 1", 12, 0, 0, 1, true},
   };
   for (const Case& c : cases) {
@@ -223,7 +223,7 @@ TEST_F(DamageTest, CharacterWorksUntilItsHitPointsAreGone) {
     kindtest::Stats(pc, {10, 10, 10, 10, 10, 10, 10, 10});
     pc->Stat[STAT_BODY] = static_cast<int16_t>(c.body);
     if (c.meat) SetNAtt(pc->NA, NAG_VRENNOPS, NAS_MATERIAL, NAV_MEAT);
-    if (c.toughness != 0) SetNAtt(pc->NA, NAG_SKILL, 13, c.toughness);
+    if (c.vitality != 0) SetNAtt(pc->NA, NAG_SKILL, NAS_VITALITYSKILL, c.vitality);
     if (c.modifier != 0) {
       Pool::Sub(pc, VG_MODIFIER, GS_STATMODIFIER, 0)->Stat[STAT_BODY] = static_cast<int16_t>(c.modifier);
     }
