@@ -182,10 +182,15 @@ void RedrawConsole() {
   int n = NumSAtts(Console_History);
   int first = n - ScreenRows + r.y1;
   if (first < 1) first = 1;
+  // The lines shown are the last ones kept: found once, then followed.
+  SAttPtr line = RetrieveSAtt(Console_History, first);
   for (int i = first; i <= n; ++i) {
-    SAttPtr line = RetrieveSAtt(Console_History, i);
     crt::ConWriteln();
-    if (line) WriteMBCharStr(line->Info, w);
+    if (line == nullptr) continue;
+    WriteMBCharStr(line->Info, w);
+    do {
+      line = line->Next;
+    } while (line != nullptr && !SAttIsLive(line));
   }
 }
 
@@ -195,17 +200,20 @@ void DialogMsg(const std::string& message) {
   textenc::DeleteWhiteSpace(msg);
   msg = "> " + msg;
   ZoneRect r = ZoneOf(ZONE_DIALOG);
+  // The lines kept are counted once, then as they come and go.
+  int kept = NumSAtts(Console_History);
   for (const std::string& line : WrapMessage(msg, r.x2 - r.x1)) {
     if (line.empty()) continue;
     // The oldest line goes when the history is full.
-    while (NumSAtts(Console_History) >= CONSOLE_HISTORY_LENGTH) {
+    while (kept >= CONSOLE_HISTORY_LENGTH && Console_History != nullptr) {
       SAttPtr old = Console_History;
+      if (SAttIsLive(old)) --kept;
       Console_History = old->Next;
       old->Next = nullptr;
       SAttPtr one = old;
       DisposeSAtt(one);
     }
-    StoreSAtt(Console_History, line);
+    if (SAttIsLive(StoreSAtt(Console_History, line))) ++kept;
   }
   if (!crt::ScreenOpen()) return;
   ClrZone(ZONE_DIALOG);

@@ -86,6 +86,24 @@ TEST_F(Messages, HistoryKeepsTwoHundredForty) {
   EXPECT_EQ(RetrieveSAtt(Console_History, 240)->Info, "> m241");
 }
 
+// Lines taken out of the history (marked "@") neither count nor show: the
+// history keeps 240 live ones and the console the last of them.
+TEST_F(Messages, HistoryCountsAndShowsOnlyLiveLines) {
+  for (int i = 1; i <= 230; ++i) DialogMsg("m" + std::to_string(i));
+  RetrieveSAtt(Console_History, 1)->Info = "@";
+  RetrieveSAtt(Console_History, 228)->Info = "@";  // "> m229": shown until now
+  DialogMsg("n1");
+  EXPECT_EQ(Row(21), "> m226");
+  EXPECT_EQ(Row(22), "> m227");
+  EXPECT_EQ(Row(23), "> m228");
+  EXPECT_EQ(Row(24), "> m230");
+  EXPECT_EQ(Row(25), "> n1");
+  for (int i = 2; i <= 14; ++i) DialogMsg("n" + std::to_string(i));
+  EXPECT_EQ(NumSAtts(Console_History), 240);
+  EXPECT_EQ(RetrieveSAtt(Console_History, 1)->Info, "> m4");
+  EXPECT_EQ(Row(25), "> n14");
+}
+
 TEST_F(Messages, LongDialogMessageWraps) {
   std::string word(30, 'w');
   DialogMsg(word + " " + word + " " + word);
