@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -186,17 +187,31 @@ double Seconds(const std::function<void()>& fn) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The processor time of the whole process (every thread), in seconds:
+// beside the time on the clock it tells working from waiting on the disk.
+double CpuSeconds() {
+  struct timespec t;
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 void BM_SideBySide(benchmark::State& state) {
   if (!Ready(state)) return;
-  double save = 0, load = 0, gzip = 0, cat = 0;
+  double save = 0, load = 0, gzip = 0, cat = 0, save_cpu = 0;
   for (auto _ : state) {
+    const double c0 = CpuSeconds();
     save += Seconds(Save);
+    save_cpu += CpuSeconds() - c0;
     load += TimedLoad(kLeaf);
     gzip += Seconds(Gzip1);
     cat += Seconds(Cat);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["save_ms"] = 1000.0 * save / n;
+  // What of the save is work of the processor (making the text, the
+  // writes into the cache, on both threads) and what is its wait for the
+  // disk (the syncs): the second is save_ms less the first at most.
+  state.counters["save_cpu_ms"] = 1000.0 * save_cpu / n;
   state.counters["load_ms"] = 1000.0 * load / n;
   state.counters["gzip1_ms"] = 1000.0 * gzip / n;
   state.counters["cat_ms"] = 1000.0 * cat / n;
