@@ -128,6 +128,20 @@ bool MechaNotDestroyed(VrennPtr Mek, bool CheckEngine) {
     }
   }
   if (body == nullptr || !NotDestroyed(body)) return false;
+  // Under the standard rules the body's first engine decides.
+  bool engine_works = false;
+  for (VrennPtr p = body->SubCom; p != nullptr; p = p->Next) {
+    if (Live(p) && Matches(p, VG_SUPPORT, GS_ENGINE)) {
+      engine_works = NotDestroyed(p);
+      break;
+    }
+  }
+  // Under the custom-engine rules any working engine will do, and the walk
+  // below would find that one (it enters the working body, unless the
+  // cockpit barrier keeps it out of a body that is a cockpit): a working
+  // engine in the body answers for both, without the mecha's attributes
+  // being searched for its rule.
+  if (engine_works && !(Cheat_EnableCockpitBarrier && body->G == VG_COCKPIT)) return true;
   if (Cheat_MechaCustomize_FreeSupport || HasCustomEngine(Mek)) {
     if (!CheckEngine) return true;
     bool found = false;
@@ -135,10 +149,7 @@ bool MechaNotDestroyed(VrennPtr Mek, bool CheckEngine) {
     WalkWorking(Mek->SubCom, Cheat_EnableCockpitBarrier, engine, [&](VrennPtr) { found = true; });
     return found;
   }
-  for (VrennPtr p = body->SubCom; p != nullptr; p = p->Next) {
-    if (Live(p) && Matches(p, VG_SUPPORT, GS_ENGINE)) return NotDestroyed(p);
-  }
-  return false;
+  return engine_works;
 }
 
 // The damage taken (NAG_DAMAGE, NAS_STRUCDAMAGE) and the material of a

@@ -114,6 +114,30 @@ TEST_F(DamageTest, NotDestroyedByKind) {
          return m.mek;
        },
        true, false, true},
+      {"custom engine, the body's engine wrecked, a working one in an arm",
+       [](Pool& p) {
+         Mek m = MakeMek(p);
+         Wreck(m.engine);
+         Att(m.mek, "CUSTOM_ENGINE <TRUE>");
+         Vrenn* arm = Pool::Sub(m.mek, VG_MODULE, GS_ARM, 5);
+         Pool::Sub(arm, VG_SUPPORT, GS_ENGINE, 3);
+         return m.mek;
+       },
+       true, false, true},
+      {"standard rules, the body's engine wrecked, a working one in an arm",
+       [](Pool& p) {
+         Mek m = MakeMek(p);
+         Wreck(m.engine);
+         Vrenn* arm = Pool::Sub(m.mek, VG_MODULE, GS_ARM, 5);
+         Pool::Sub(arm, VG_SUPPORT, GS_ENGINE, 3);
+         return m.mek;
+       },
+       true, false, false},
+      {"custom engine, a working engine in the body", [](Pool& p) {
+         Mek m = MakeMek(p);
+         Att(m.mek, "CUSTOM_ENGINE <TRUE>");
+         return m.mek;
+       }, true, false, true},
       {"no engine, free support, engine checked",
        [](Pool& p) {
          Mek m = MakeMek(p);
