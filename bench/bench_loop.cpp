@@ -21,6 +21,10 @@
 // in the same run) once a thing's team was remembered the same way: the
 // hostility tests and the counts of a team's masters read it for every
 // thing on the board.
+// With the move mode and action and the spotted marks remembered too (a
+// sight check asks for every master's marks), the others' work meanwhile
+// and a spot search reading X before Y: about 8,200 (median of five,
+// beside 7,900 for the build without the marks in the same run).
 // Most of the rest is still the walk of numeric-attribute lists (NAttValue):
 // a list is walked to its end for every read (the last of duplicates wins)
 // at some 5 cycles a node; then the computer players' hot maps, the sight

@@ -76,6 +76,31 @@ inline int32_t MoveActionOf(const Vrenn* v) {
   return v == nullptr ? 0 : Remembered(v, &PlaceMemo::moveAction, NAG_ACTION, NAS_MOVEACTION);
 }
 
+// Calls f(team) for each spotted mark of the vrenn (a visibility node with
+// NAV_SPOTTED) in list order, until f says true; true when it did. While
+// the memo holds, its visibility nodes are all the list has (a new one
+// could only have come in front, changing the head); one marked removed
+// since is no longer of the group and is passed over, as a walk would.
+void CheckMarks(const Vrenn* v);
+template <class F>
+bool AnySpottedMark(const Vrenn* v, F&& f) {
+  if (!MemoCurrent(v)) RememberPlace(v);
+#ifdef ZORVA_DEBUG
+  CheckMarks(v);
+#endif
+  const PlaceMemo& m = v->Place;
+  if (m.numMarks < 0) {
+    for (const NAtt* a = v->NA; a != nullptr; a = a->Next)
+      if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED && f(a->S)) return true;
+    return false;
+  }
+  for (int i = 0; i < m.numMarks; ++i) {
+    const NAtt* a = m.marks[i];
+    if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED && f(a->S)) return true;
+  }
+  return false;
+}
+
 inline int32_t LancemateAsPlayer(int32_t t) { return t == NAV_LANCEMATETEAM ? NAV_DEFPLAYERTEAM : t; }
 
 inline int16_t Slot(int32_t team) { return Sat16(team); }

@@ -151,8 +151,10 @@ struct SightSweep::State {
   }
   void ReadSpotters(Thing& t) {
     t.marksRead = true;
-    for (const NAtt* a = t.v->NA; a != nullptr; a = a->Next)
-      if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED) t.spotters.push_back(TeamIndex(a->S));
+    AnySpottedMark(t.v, [&](int16_t spotter) {
+      t.spotters.push_back(TeamIndex(spotter));
+      return false;
+    });
   }
   std::vector<int>& Spotters(Thing& t) {
     if (!t.marksRead) ReadSpotters(t);

@@ -54,11 +54,33 @@ void RememberPlace(const Vrenn* v) {
     } else if (a->G == NAG_ACTION) {
       if (a->S == NAS_MOVEMODE) m.moveMode = a;
       else if (a->S == NAS_MOVEACTION) m.moveAction = a;
+    } else if (a->G == NAG_VISIBILITY && m.numMarks >= 0) {
+      if (m.numMarks < PlaceMemo::kMarks) m.marks[m.numMarks++] = a;
+      else m.numMarks = -1;
     }
   }
   m.head = v->NA;
   m.epoch = NAttLayoutEpoch();
   v->Place = m;
+}
+
+void CheckMarks(const Vrenn* v) {
+  const PlaceMemo& m = v->Place;
+  if (m.numMarks < 0) return;
+  // The remembered nodes still of the group (the others were marked
+  // removed since) are the list's visibility nodes, in order.
+  int k = 0;
+  bool same = true;
+  for (const NAtt* a = v->NA; a != nullptr && same; a = a->Next) {
+    if (a->G != NAG_VISIBILITY) continue;
+    while (k < m.numMarks && m.marks[k]->G != NAG_VISIBILITY) ++k;
+    same = k < m.numMarks && m.marks[k] == a;
+    ++k;
+  }
+  while (same && k < m.numMarks) same = m.marks[k++]->G != NAG_VISIBILITY;
+  if (same) return;
+  ErrorMessage_Fork("FATAL: the remembered visibility nodes of a vrenn are not its attributes'.");
+  std::abort();
 }
 
 void CheckPlace(const Vrenn* v, int16_t g, int16_t s, int32_t value) {
@@ -323,10 +345,7 @@ bool TeamCanSeeTarget(GameBoardPtr GB, int32_t Team, VrennPtr Target) {
   if (Marked(Target)) return false;
   if (AreAllies(GB, Team, TeamOf(Target))) return true;
   if (IsMasterVrenn(Target)) {
-    for (NAttPtr a = Target->NA; a != nullptr; a = a->Next) {
-      if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED && AreAllies(GB, a->S, Team)) return true;
-    }
-    return false;
+    return AnySpottedMark(Target, [&](int16_t spotter) { return AreAllies(GB, spotter, Team); });
   }
   if (GB == nullptr) return false;
   Point p = VrennCurrentLocation(Target);

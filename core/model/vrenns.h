@@ -149,15 +149,20 @@ inline void NAttLayoutChanged() { ++g_natt_layout_epoch; }
 
 // Where a vrenn stands, its team and how it moves, as the board's searches
 // last read them from its list (rules/locale_teams.cpp keeps it): the
-// list's head then, the last node of each slot (nil when there was none)
-// and the layout epoch. A memo with epoch 0 was never filled.
+// list's head then, the last node of each slot (nil when there was none),
+// its visibility nodes in list order (marks; numMarks -1 when there were
+// more than fit) and the layout epoch. A memo with epoch 0 was never
+// filled.
 struct PlaceMemo {
+  static constexpr int kMarks = 3;
   const NAtt* head = nullptr;
   const NAtt* x = nullptr;
   const NAtt* y = nullptr;
   const NAtt* team = nullptr;
   const NAtt* moveMode = nullptr;
   const NAtt* moveAction = nullptr;
+  const NAtt* marks[kMarks] = {nullptr, nullptr, nullptr};
+  int8_t numMarks = 0;
   uint64_t epoch = 0;
 };
 

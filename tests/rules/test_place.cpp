@@ -33,6 +33,22 @@ void Prepend(VrennPtr v, int16_t g, int16_t s, int32_t value) {
   n->V = value;
 }
 
+std::vector<int16_t> MarksWalked(VrennPtr v) {
+  std::vector<int16_t> out;
+  for (NAttPtr n = v->NA; n; n = n->Next)
+    if (n->G == NAG_VISIBILITY && n->V == NAV_SPOTTED) out.push_back(n->S);
+  return out;
+}
+
+std::vector<int16_t> MarksRemembered(VrennPtr v) {
+  std::vector<int16_t> out;
+  locale_detail::AnySpottedMark(v, [&](int16_t s) {
+    out.push_back(s);
+    return false;
+  });
+  return out;
+}
+
 void ExpectPlace(VrennPtr v, const std::string& step) {
   const int32_t x = NAttValue(v->NA, NAG_LOCATION, NAS_X);
   const int32_t y = NAttValue(v->NA, NAG_LOCATION, NAS_Y);
@@ -48,6 +64,7 @@ void ExpectPlace(VrennPtr v, const std::string& step) {
     EXPECT_EQ(p.Y, y) << step;
     EXPECT_EQ(OnTheMap(v), OnTheMap(x, y)) << step;
     EXPECT_EQ(locale_detail::PosX(v), x) << step;
+    EXPECT_EQ(MarksRemembered(v), MarksWalked(v)) << step;
     EXPECT_EQ(locale_detail::MoveModeOf(v), NAttValue(v->NA, NAG_ACTION, NAS_MOVEMODE)) << step;
     EXPECT_EQ(locale_detail::MoveActionOf(v), NAttValue(v->NA, NAG_ACTION, NAS_MOVEACTION)) << step;
     if (i == 1) {
@@ -83,6 +100,18 @@ TEST(Place, FollowsEveryChangeOfTheList) {
          SetNAtt(v->NA, NAG_SKILL, 5, 3);
        }},
       {"X removed", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_X, 0); }},
+      {"spotted by two teams", [&] {
+         SetNAtt(v->NA, NAG_VISIBILITY, 1, NAV_SPOTTED);
+         SetNAtt(v->NA, NAG_VISIBILITY, 2, NAV_SPOTTED);
+       }},
+      {"a mark that is not a sighting", [&] { SetNAtt(v->NA, NAG_VISIBILITY, 3, 7); }},
+      {"that mark becomes a sighting in place", [&] { SetNAtt(v->NA, NAG_VISIBILITY, 3, NAV_SPOTTED); }},
+      {"the middle mark removed", [&] { SetNAtt(v->NA, NAG_VISIBILITY, 2, 0); }},
+      {"more marks than the memo holds", [&] {
+         for (int16_t t = 4; t <= 7; ++t) SetNAtt(v->NA, NAG_VISIBILITY, t, NAV_SPOTTED);
+       }},
+      {"the marks stripped", [&] { StripNAtt(v, NAG_VISIBILITY); }},
+      {"one mark again", [&] { SetNAtt(v->NA, NAG_VISIBILITY, 2, NAV_SPOTTED); }},
       {"another move mode, the action stopped", [&] {
          SetNAtt(v->NA, NAG_ACTION, NAS_MOVEMODE, 3);
          SetNAtt(v->NA, NAG_ACTION, NAS_MOVEACTION, 0);
