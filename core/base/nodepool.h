@@ -53,8 +53,9 @@ public:
         // advance: the one asked for a few calls from now is fetched
         // while the callers fill this one.
         if (top_ >= kAhead) {
-          char* later = free_[top_ - kAhead];
-          __builtin_prefetch(later, 1);
+          // Every cache line of it: a node may span several.
+          const char* later = free_[top_ - kAhead];
+          for (std::size_t at = 0; at < size_; at += kLine) __builtin_prefetch(later + at, 1);
           __builtin_prefetch(later + size_ - 1, 1);
         }
         return n;
@@ -83,6 +84,7 @@ public:
 
 private:
   static constexpr std::size_t kAhead = 4;
+  static constexpr std::size_t kLine = 64;  // the processor's cache line
   static constexpr std::size_t Round(std::size_t n) noexcept { return (n + kAlign - 1) / kAlign * kAlign; }
   void Grow();
   void GrowFreeList();
