@@ -15,17 +15,27 @@ void SetStat(Vrenn* v, int n, i64 value) {
   v->Stat[n] = Sat16(value);
 }
 
-std::string SAttText(const Vrenn* v, const std::string& label) {
+std::string SAttText(const Vrenn* v, std::string_view label) {
   if (v == nullptr) return "";
   return SAttValue(v->SA, label);
 }
 
-std::int32_t SAttNumber(const Vrenn* v, const std::string& label) {
-  std::string text = SAttText(v, label);
-  if (text.empty()) return 0;
-  return ExtractValue(text);
+bool SAttNumberIfSet(const Vrenn* v, std::string_view label, std::int32_t& number) {
+  number = 0;
+  if (v == nullptr) return false;
+  const SAtt* line = FindSAtt(v->SA, label);
+  if (line == nullptr) return false;
+  std::string text = RetrieveAString(line->Info);
+  if (text.empty()) return false;
+  number = ExtractValue(text);
+  return true;
 }
 
+std::int32_t SAttNumber(const Vrenn* v, std::string_view label) {
+  std::int32_t number = 0;
+  SAttNumberIfSet(v, label, number);
+  return number;
+}
 
 std::string Upper(const std::string& s) { return UpCase(s); }
 

@@ -74,8 +74,8 @@ void InitModule(Vrenn* module) {
 
 std::int16_t ModuleBaseDamage(const Vrenn* part) {
   if (!LiveModule(part)) return 0;
-  std::string adj = SAttText(part, SATT_ADJUSTMENT_DP);
-  if (!adj.empty()) return Sat16(static_cast<i64>(part->V) * SAttNumber(part, SATT_ADJUSTMENT_DP) / 100);
+  std::int32_t adjustment = 0;
+  if (SAttNumberIfSet(part, SATT_ADJUSTMENT_DP, adjustment)) return Sat16(static_cast<i64>(part->V) * adjustment / 100);
   i64 v = part->V;
   switch (CMODULE(part->S).MHP) {
     case MHP_NOHP: return -1;
@@ -90,8 +90,9 @@ std::int16_t ModuleBaseMass(const Vrenn* part) {
   if (!LiveModule(part)) return 0;
   i64 v = part->V;
   i64 base;
-  if (!SAttText(part, SATT_ADJUSTMENT_MASS).empty()) {
-    base = v * SAttNumber(part, SATT_ADJUSTMENT_MASS) / 100;
+  std::int32_t adjustment = 0;
+  if (SAttNumberIfSet(part, SATT_ADJUSTMENT_MASS, adjustment)) {
+    base = v * adjustment / 100;
   } else {
     switch (CMODULE(part->S).MHP) {
       case MHP_NOHP: base = 0; break;

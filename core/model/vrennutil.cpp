@@ -383,18 +383,15 @@ i64 TrackMassWide(const Vrenn* list, int scale, int mode, bool add_this) {
       if (p->Scale > scale) m = TimesFivePow(m, static_cast<i64>(p->Scale) - scale, kI32Max);
       sum = SatAdd(sum, m);
     }
-    switch (mode) {
-      case GMMODE_ADDALL:
-        sum = SatAdd(sum, TrackMassWide(p->SubCom, scale, mode, true));
-        sum = SatAdd(sum, TrackMassWide(p->InvCom, scale, mode, true));
-        break;
-      case GMMODE_INTRINSIC:
-        sum = SatAdd(sum, TrackMassWide(p->SubCom, scale, mode, true));
-        break;
-      default:
-        sum = SatAdd(sum, TrackMassWide(p->SubCom, scale, mode, add_this));
-        sum = SatAdd(sum, TrackMassWide(p->InvCom, scale, mode, true));
-        break;
+    // Most parts hold nothing, so an empty list costs no call. Built-in
+    // parts always count except under equipment, where they count as their
+    // holder does; carried things count except under intrinsic mass.
+    if (p->SubCom != nullptr) {
+      const bool add_sub = mode == GMMODE_ADDALL || mode == GMMODE_INTRINSIC || add_this;
+      sum = SatAdd(sum, TrackMassWide(p->SubCom, scale, mode, add_sub));
+    }
+    if (p->InvCom != nullptr && mode != GMMODE_INTRINSIC) {
+      sum = SatAdd(sum, TrackMassWide(p->InvCom, scale, mode, true));
     }
   }
   return sum;
