@@ -20,8 +20,8 @@ constexpr std::size_t kMaxLabel = 255;
 // are formed from keys the code and the data spell in ASCII, so a plain
 // byte cut is enough here.
 std::string Lookup(SAttPtr list, const std::string& label) {
-  if (label.size() > kMaxLabel) return SAttValue(list, std::string_view(label).substr(0, kMaxLabel));
-  return SAttValue(list, label);
+  if (label.size() > kMaxLabel) return SAttValueInLongList(list, std::string_view(label).substr(0, kMaxLabel));
+  return SAttValueInLongList(list, label);
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }

@@ -137,6 +137,30 @@ SAttPtr FindSAtt(SAttPtr list, std::string_view label) {
   return nullptr;
 }
 
+SAttPtr FindSAttInLongList(SAttPtr list, std::string_view label) {
+  if (label.empty()) return nullptr;
+  // The byte an entry must begin with to carry the label, unless it begins
+  // with a blank: the label's first letter in either case, or '<' for a
+  // label of blanks alone.
+  std::size_t j = 0;
+  while (j < label.size() && IsBlank(label[j])) ++j;
+  const char first = j < label.size() ? Up(label[j]) : '<';
+  const char other = (first >= 'A' && first <= 'Z') ? static_cast<char>(first - 'A' + 'a') : first;
+  for (SAttPtr n = list; n; n = n->Next) {
+    const std::string& info = n->Info;
+    if (info.empty()) continue;
+    const char c = info[0];
+    if (c != first && c != other && !IsBlank(c)) continue;
+    if (LabelsMatch(info, label)) return n;
+  }
+  return nullptr;
+}
+
+std::string SAttValueInLongList(SAttPtr list, std::string_view label) {
+  SAttPtr n = FindSAttInLongList(list, label);
+  return n ? RetrieveAString(n->Info) : std::string();
+}
+
 std::string SAttValue(SAttPtr list, std::string_view label) {
   SAttPtr n = FindSAtt(list, label);
   return n ? RetrieveAString(n->Info) : std::string();

@@ -140,6 +140,14 @@ SAttPtr FindSAtt(SAttPtr list, std::string_view label);
 // The value of the entry FindSAtt finds; empty when none.
 std::string SAttValue(SAttPtr list, std::string_view label);
 
+// FindSAtt and SAttValue for the long lists of names and messages, which
+// are walked whole for every name shown that has no entry: an entry is
+// passed over on its first byte alone when that byte cannot begin the
+// label. The same answers; slower than FindSAtt on the short attribute
+// lists of vrenns, where the first entries usually match.
+SAttPtr FindSAttInLongList(SAttPtr list, std::string_view label);
+std::string SAttValueInLongList(SAttPtr list, std::string_view label);
+
 // The value read as a decimal number; 0 when missing or empty. A value
 // that is not a number reads 0; one outside -32768..32767 is clamped.
 int16_t SAttValueToInt(SAttPtr list, std::string_view label);

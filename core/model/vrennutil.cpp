@@ -237,15 +237,17 @@ std::string VrennName(const Vrenn* part, bool debug_mode) {
   if (Cheat_VrennName_AddScaleNumber && part->G != VG_CHARACTER) {
     name += " (S" + std::to_string(part->Scale) + ")";
   }
-  const std::string cls = " (C" + std::to_string(part->V) + ")";
-  if (Cheat_VrennName_AddClassNumber_VGModule && part->G == VG_MODULE) name += cls;
-  if (Cheat_VrennName_AddClassNumber_VGMecha && part->G == VG_MECHA) name += cls;
-  if (Cheat_VrennName_AddClassNumber_VGHolder && part->G == VG_HOLDER) name += cls;
+  // The class mark is made only when a cheat asks for it: names are asked
+  // for on every redraw.
+  auto cls = [part] { return " (C" + std::to_string(part->V) + ")"; };
+  if (Cheat_VrennName_AddClassNumber_VGModule && part->G == VG_MODULE) name += cls();
+  if (Cheat_VrennName_AddClassNumber_VGMecha && part->G == VG_MECHA) name += cls();
+  if (Cheat_VrennName_AddClassNumber_VGHolder && part->G == VG_HOLDER) name += cls();
   if (Cheat_VrennName_AddClassNumber_VGSupport && part->G == VG_SUPPORT && !HasClassMark(name)) {
     bool high = part->S == GS_ENGINE && StatOf(part, STAT_ENGINESUBTYPE) == EST_HIGHOUTPUT;
     name = "C" + std::to_string(part->V) + (high ? "H" : "") + name;
   }
-  if (Cheat_VrennName_AddClassNumber_VGConsumable && part->G == VG_CONSUMABLE) name += cls;
+  if (Cheat_VrennName_AddClassNumber_VGConsumable && part->G == VG_CONSUMABLE) name += cls();
   return CutShortString(name);
 }
 

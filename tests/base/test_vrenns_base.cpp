@@ -84,6 +84,39 @@ TEST_F(SAttTest, FindSAttTakesTheFirstMatchInListOrder) {
   EXPECT_EQ(FindSAtt(nullptr, "NAME"), nullptr);
 }
 
+// FindSAttInLongList passes over an entry by its first byte alone when it
+// can; for every label it must still find what FindSAtt finds:
+// blanks and tabs before or inside either side, either case, a label of
+// blanks alone, labels near and past the longest entry.
+TEST_F(SAttTest, FindSAttInLongListFindsWhatFindSAttFinds) {
+  // Entries are cut at SATT_MAX_LEN; a label longer than that matches none.
+  const std::string long_label(240, 'Q');
+  const std::string longer_label(300, 'Q');
+  const std::string long_entry = long_label + " <long>";
+  List l{"", "@", "% comment <c>", "name <lower>", " NAME <blank first>", "\tjob\t<tab>", "N A M E <spread>",
+         "Names <other>", "<empty label>", "  <blank label>", "_mecha_gunnery <skill>", "1 <digit>",
+         "NAME", "x<y>", long_entry.c_str()};
+  const std::vector<std::string> labels = {"NAME", "name", "N AME", "\tNAME", "JOB", "job ", "NAMES", "NAM",
+                                           " ", "\t", "_Mecha_Gunnery", "_MECHA_GUNNERY", "1", "X", "x",
+                                           "<", "%", "@", "missing", long_label, long_label + "Q", longer_label};
+  for (const std::string& label : labels) {
+    SAttPtr want = nullptr;
+    for (SAttPtr n = l.head; n != nullptr && want == nullptr; n = n->Next)
+      if (LabelsMatch(n->Info, label)) want = n;
+    EXPECT_EQ(FindSAtt(l.head, label), want) << "label \"" << label << "\"";
+    EXPECT_EQ(FindSAttInLongList(l.head, label), want) << "label \"" << label << "\"";
+    EXPECT_EQ(SAttValueInLongList(l.head, label), SAttValue(l.head, label)) << "label \"" << label << "\"";
+  }
+  EXPECT_EQ(SAttValueInLongList(l.head, "mecha_gunnery"), "");
+  EXPECT_EQ(SAttValueInLongList(l.head, "_Mecha_Gunnery"), "skill");
+  EXPECT_EQ(SAttValueInLongList(l.head, "job"), "tab");
+  EXPECT_EQ(SAttValueInLongList(l.head, " "), "empty label");
+  EXPECT_EQ(SAttValueInLongList(l.head, long_label), "long");
+  EXPECT_EQ(FindSAttInLongList(l.head, longer_label), nullptr);
+  EXPECT_EQ(FindSAttInLongList(nullptr, "NAME"), nullptr);
+  EXPECT_EQ(FindSAttInLongList(l.head, ""), nullptr);
+}
+
 TEST_F(SAttTest, SetSAttStoresReplacesAndRemoves) {
   struct Case {
     const char* what;
