@@ -42,12 +42,14 @@ void RememberPlace(const Vrenn* v);
 void CheckPlace(const Vrenn* v, int16_t g, int16_t s, int32_t value);
 
 inline bool StillHolds(const NAtt* n, int16_t g, int16_t s) { return n == nullptr || (n->G == g && n->S == s); }
-inline bool MemoCurrent(const Vrenn* v) { return v->Place.epoch == NAttLayoutEpoch() && v->Place.head == v->NA; }
+inline bool MemoCurrent(const Vrenn* v) {
+  return v->Place != nullptr && v->Place->epoch == NAttLayoutEpoch() && v->Place->head == v->NA;
+}
 
 // One remembered slot of a vrenn that is not nil.
 inline int32_t Remembered(const Vrenn* v, const NAtt* PlaceMemo::*slot, int16_t g, int16_t s) {
-  if (!MemoCurrent(v) || !StillHolds(v->Place.*slot, g, s)) RememberPlace(v);
-  const NAtt* n = v->Place.*slot;
+  if (!MemoCurrent(v) || !StillHolds(v->Place->*slot, g, s)) RememberPlace(v);
+  const NAtt* n = v->Place->*slot;
   const int32_t value = n != nullptr ? n->V : 0;
 #ifdef ZORVA_DEBUG
   CheckPlace(v, g, s, value);
@@ -88,7 +90,7 @@ bool AnySpottedMark(const Vrenn* v, F&& f) {
 #ifdef ZORVA_DEBUG
   CheckMarks(v);
 #endif
-  const PlaceMemo& m = v->Place;
+  const PlaceMemo& m = *v->Place;
   if (m.numMarks < 0) {
     for (const NAtt* a = v->NA; a != nullptr; a = a->Next)
       if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED && f(a->S)) return true;

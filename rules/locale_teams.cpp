@@ -61,11 +61,12 @@ void RememberPlace(const Vrenn* v) {
   }
   m.head = v->NA;
   m.epoch = NAttLayoutEpoch();
-  v->Place = m;
+  if (v->Place == nullptr) v->Place = new PlaceMemo;
+  *v->Place = m;
 }
 
 void CheckMarks(const Vrenn* v) {
-  const PlaceMemo& m = v->Place;
+  const PlaceMemo& m = *v->Place;
   if (m.numMarks < 0) return;
   // The remembered nodes still of the group (the others were marked
   // removed since) are the list's visibility nodes, in order.

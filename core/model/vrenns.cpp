@@ -80,6 +80,8 @@ void FreeVrennNode(VrennPtr v) {
   v->SA = AllOnes<SAtt>();
   v->NA = AllOnes<NAtt>();
   v->Next = v->SubCom = v->InvCom = v->Parent = AllOnes<Vrenn>();
+  delete v->Place;
+  v->Place = nullptr;
   g_vrenn_pool.Give(v);
   --g_live_vrenns;
 }

@@ -204,8 +204,10 @@ struct Vrenn {
   Vrenn* InvCom;  // things it carries or has mounted
   Vrenn* Parent;  // the vrenn whose SubCom or InvCom list holds it; nil at the top
   // Kept beside NA by the board's position readers; not part of the record
-  // (never copied or saved).
-  mutable PlaceMemo Place;
+  // (never copied or saved). Made on the first such read and freed with the
+  // vrenn: only things that stand on a board have one, so the parts and
+  // items of a large save stay small.
+  mutable PlaceMemo* Place;
 };
 using VrennPtr = Vrenn*;
 
