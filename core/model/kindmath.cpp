@@ -20,21 +20,12 @@ std::string SAttText(const Vrenn* v, std::string_view label) {
   return SAttValue(v->SA, label);
 }
 
-bool SAttNumberIfSet(const Vrenn* v, std::string_view label, std::int32_t& number) {
+bool SAttLineNumber(const SAtt* line, std::int32_t& number) {
   number = 0;
-  if (v == nullptr) return false;
-  const SAtt* line = FindSAtt(v->SA, label);
-  if (line == nullptr) return false;
   std::string text = RetrieveAString(line->Info);
   if (text.empty()) return false;
   number = ExtractValue(text);
   return true;
-}
-
-std::int32_t SAttNumber(const Vrenn* v, std::string_view label) {
-  std::int32_t number = 0;
-  SAttNumberIfSet(v, label, number);
-  return number;
 }
 
 std::string Upper(const std::string& s) { return UpCase(s); }

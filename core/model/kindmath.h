@@ -47,13 +47,26 @@ void SetStat(Vrenn* v, int n, i64 value);  // value clamped to 16 bits
 
 // Numeric value of a string attribute, read as the word parser reads
 // numbers (a word that is not a number reads 0).
-std::int32_t SAttNumber(const Vrenn* v, std::string_view label);
 std::string SAttText(const Vrenn* v, std::string_view label);
+// The number of an attribute line found: false (number 0) when its value
+// is empty.
+bool SAttLineNumber(const SAtt* line, std::int32_t& number);
 // Both at once: false (number 0) when the vrenn has no such attribute or
 // its value is empty, else true and the number SAttNumber reads. One walk
-// of the list, and nothing is copied when the attribute is missing (the
-// usual case of the per-part rules that ask it of every part).
-bool SAttNumberIfSet(const Vrenn* v, std::string_view label, std::int32_t& number);
+// of the list, and nothing is copied when the attribute is missing: the
+// usual case of the per-part rules that ask it of every part, so that
+// case is written here, where the callers see it.
+inline bool SAttNumberIfSet(const Vrenn* v, std::string_view label, std::int32_t& number) {
+  number = 0;
+  if (v == nullptr) return false;
+  const SAtt* line = FindSAtt(v->SA, label);
+  return line != nullptr && SAttLineNumber(line, number);
+}
+inline std::int32_t SAttNumber(const Vrenn* v, std::string_view label) {
+  std::int32_t number = 0;
+  SAttNumberIfSet(v, label, number);
+  return number;
+}
 inline std::int32_t NAttOf(const Vrenn* v, int g, int s) {
   if (v == nullptr) return 0;
   return NAttValue(v->NA, static_cast<std::int16_t>(g), static_cast<std::int16_t>(s));
