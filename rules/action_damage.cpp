@@ -20,10 +20,9 @@
 
 namespace {
 
-// The Dodge skill, which helps a pilot out of a wreck, and Vitality, which a
-// character trains by taking hits and staying up.
+// The Dodge skill, which helps a pilot out of a wreck. Vitality
+// (NAS_VITALITYSKILL) a character trains by taking hits and staying up.
 constexpr int SKILL_DODGE = 10;
-constexpr int SKILL_VITALITY = 13;
 
 using kinds::Live;
 using kinds::Sat16;
@@ -293,7 +292,7 @@ bool TakeDamage(GameBoardPtr GB, VrennPtr Part, int32_t DMG) {
     }
     if (Part->Parent != nullptr && !IsMasterVrenn(Part)) StoreSAtt(Destroyed_Parts_List.Var(), VrennName(Part));
   } else if (wasOK && Part->G == VG_CHARACTER) {
-    DoleSkillExperience(Part, SKILL_VITALITY, Sat32(2 * static_cast<int64_t>(DMG)));
+    DoleSkillExperience(Part, NAS_VITALITYSKILL, Sat32(2 * static_cast<int64_t>(DMG)));
     AddMoraleDmg(Part, DMG);
   }
   return wasOK && NotDestroyed(Part);

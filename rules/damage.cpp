@@ -62,6 +62,7 @@ bool HasCustomEngine(const Vrenn* v) {
 bool Working(VrennPtr p) { return Live(p) && NotDestroyed(p); }
 
 bool Matches(const Vrenn* p, int G, int S) { return p->G == G && p->S == S; }
+bool IsEngine(const Vrenn* p) { return Matches(p, VG_SUPPORT, GS_ENGINE); }
 
 // Whether a part that Wants might be visited anywhere in a sibling list or
 // the trees below it, looking at kinds only. It may say yes where the walk
@@ -131,7 +132,7 @@ bool MechaNotDestroyed(VrennPtr Mek, bool CheckEngine) {
   // Under the standard rules the body's first engine decides.
   bool engine_works = false;
   for (VrennPtr p = body->SubCom; p != nullptr; p = p->Next) {
-    if (Live(p) && Matches(p, VG_SUPPORT, GS_ENGINE)) {
+    if (Live(p) && IsEngine(p)) {
       engine_works = NotDestroyed(p);
       break;
     }
@@ -145,8 +146,7 @@ bool MechaNotDestroyed(VrennPtr Mek, bool CheckEngine) {
   if (Cheat_MechaCustomize_FreeSupport || HasCustomEngine(Mek)) {
     if (!CheckEngine) return true;
     bool found = false;
-    auto engine = [](const Vrenn* p) { return Matches(p, VG_SUPPORT, GS_ENGINE); };
-    WalkWorking(Mek->SubCom, Cheat_EnableCockpitBarrier, engine, [&](VrennPtr) { found = true; });
+    WalkWorking(Mek->SubCom, Cheat_EnableCockpitBarrier, IsEngine, [&](VrennPtr) { found = true; });
     return found;
   }
   return engine_works;
@@ -403,8 +403,7 @@ int32_t OverloadCapacity(VrennPtr Mek) {
   if (!Live(Mek)) return 0;
   if (HasCustomEngine(Mek)) {
     int64_t sum = 0;
-    auto engine = [](const Vrenn* p) { return Matches(p, VG_SUPPORT, GS_ENGINE); };
-    WalkWorking(Mek->SubCom, true, engine, [&](VrennPtr p) { sum += p->V; });
+    WalkWorking(Mek->SubCom, true, IsEngine, [&](VrennPtr p) { sum += p->V; });
     return Sat32(10 * sum);
   }
   if (Cheat_MechaCustomize_FreeSupport) {
