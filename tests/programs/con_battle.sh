@@ -34,7 +34,5 @@ check 'screen | grep -qE "A draw|You won|The enemy won"' "the outcome is told"
 screen
 check 'teamgame_leave' "the headquarters tell the pay and Exit leaves them for the main menu"
 check '! screen | grep -qF "The unit earned"' "its console is empty"
-T send-keys -t zc Escape
-check 'wait_for "PANE-DONE"' "the program ends"
-check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"
+tmuxpane_quit
 exit $fail

@@ -79,7 +79,5 @@ check '[ "$moved" -ge 5 ] && [ "$(campaign_clock)" != "$t0" ] && [ "$(campaign_a
 T send-keys -t zc Q
 check 'wait_for "Load RPG Campaign"' "Q leaves the campaign for the main menu"
 check '[ -s "$tmp/run/SaveGame/RPGWren%20Hollis.txt" ]' "which was saved at its start"
-T send-keys -t zc Escape
-check 'wait_for "PANE-DONE"' "the program ends"
-check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"
+tmuxpane_quit
 exit $fail

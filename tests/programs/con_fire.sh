@@ -91,7 +91,5 @@ over || T send-keys -t zc Q
 check 'wait_for "Press the space bar"' "the skirmish ends (given up) with its outcome"
 screen
 check 'teamgame_leave' "back through the headquarters to the main menu"
-T send-keys -t zc Escape
-check 'wait_for "PANE-DONE"' "the program ends"
-check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"
+tmuxpane_quit
 exit $fail

@@ -70,7 +70,5 @@ keep "after eating"
 T send-keys -t zc Q
 check 'wait_for "Press the space bar"' "the skirmish is given up"
 check 'teamgame_leave' "the main menu is back"
-T send-keys -t zc Escape
-check 'wait_for "PANE-DONE"' "the program ends"
-check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"
+tmuxpane_quit
 exit $fail

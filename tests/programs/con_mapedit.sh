@@ -58,7 +58,5 @@ sleep 0.3
 check 'screen | grep -qF "Map editor: "' "a lower-case q does not leave"
 T send-keys -t zc Q
 check 'wait_for "Start RPG Campaign"' "Q leaves the editor for the menu"
-T send-keys -t zc Escape
-check 'wait_for "PANE-DONE"' "the program ends"
-check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"
+tmuxpane_quit
 exit $fail

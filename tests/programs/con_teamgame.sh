@@ -132,7 +132,5 @@ screen
 k Up Enter
 check 'wait_for "Start RPG Campaign"' "and back"
 check '[ "$(cat "$tmp/run/SaveGame/QMUIron%20Wolves.txt")" = "$saved" ]' "the unit saved again is the same file"
-T send-keys -t zc Escape
-check 'wait_for "PANE-DONE"' "the program ends"
-check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"
+tmuxpane_quit
 exit $fail

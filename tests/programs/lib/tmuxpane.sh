@@ -42,6 +42,12 @@ sleep 60
 PANE
   T -f /dev/null new-session -d -s zc -x 80 -y 25 "LANG=C.UTF-8 LC_ALL=C.UTF-8 bash $tmp/pane.sh"
 }
+# Escape from the main menu ends the program, with exit code 0.
+tmuxpane_quit() {
+  T send-keys -t zc Escape
+  check 'wait_for "PANE-DONE"' "the program ends"
+  check 'grep -qx "EXIT=0" "$tmp/exit"' "with code 0"
+}
 
 # ---- the way into a skirmish of team mode -------------------------------
 #
