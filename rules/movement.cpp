@@ -50,9 +50,30 @@ using kinds::Sat16;
 bool IsMecha(const Vrenn* v) { return v->G == VG_MECHA; }
 bool HasGyro(VrennPtr m) { return SeekActiveIntrinsic(m, VG_SUPPORT, GS_GYRO) != nullptr; }
 
+// The mass of the master a speed is worked out for, weighed on the first
+// formula that asks and then remembered for the rest of that one
+// calculation: weighing walks the whole tree, and a turn at full speed
+// asks for it three times. Nothing in a calculation changes the tree.
+class Weight {
+public:
+  explicit Weight(VrennPtr master) : master_(master) {}
+  int64_t Mass() {
+    if (!known_) {
+      mass_ = VrennMass(master_);
+      known_ = true;
+    }
+    return mass_;
+  }
+
+private:
+  VrennPtr master_;
+  int64_t mass_ = 0;
+  bool known_ = false;
+};
+
 // Mass in the speed formulas; non-mecha count 25 more in the thrust ones.
-int64_t ThrustMass(VrennPtr m) {
-  int64_t mass = VrennMass(m);
+int64_t ThrustMass(VrennPtr m, Weight& w) {
+  int64_t mass = w.Mass();
   return IsMecha(m) ? mass : mass + 25;
 }
 
@@ -65,8 +86,8 @@ int64_t SoftCap(int64_t spd, int step) {
   return spd;
 }
 
-int64_t MechaBase(int64_t base, VrennPtr m) {
-  int64_t mass = std::max<int64_t>(VrennMass(m), 20);
+int64_t MechaBase(int64_t base, Weight& w) {
+  int64_t mass = std::max<int64_t>(w.Mass(), 20);
   return std::max<int64_t>(0, (base - mass) / 3);
 }
 
@@ -78,7 +99,13 @@ int64_t ThrustSpeed(int64_t thrust, int64_t mass) {
 }
 
 int32_t CountThrust(VrennPtr v, int mm, int scale) {
-  if (!Live(v) || !NotDestroyed(v)) return 0;
+  if (!Live(v)) return 0;
+  // A part that gives no thrust and holds nothing the walk would enter adds
+  // nothing whether it works or not, so its damage test (the dear part of
+  // the walk, and most parts are such leaves) is left out.
+  const bool pushes = v->G == VG_MOVESYS && v->Scale == scale && v->V != 0 && MSysXMode(v->S, mm) != 0;
+  if (!pushes && v->SubCom == nullptr && (v->InvCom == nullptr || IsMasterVrenn(v))) return 0;
+  if (!NotDestroyed(v)) return 0;
   int64_t sum = 0;
   if (v->G == VG_MOVESYS && v->Scale == scale) sum += static_cast<int64_t>(MSysXMode(v->S, mm)) * v->V;
   for (VrennPtr c = v->SubCom; c != nullptr; c = c->Next) sum += CountThrust(c, mm, scale);
@@ -107,11 +134,16 @@ int16_t MSysXMode(int Kind, int MoveMode) {
 
 int32_t CountThrustPoints(VrennPtr Master, int MM, int Scale) { return CountThrust(Master, MM, Scale); }
 
-int16_t CalcWalk(VrennPtr Mek) {
+namespace {
+
+// The rates below, each weighing the master through w: the public routines
+// make one Weight per calculation and pass it down.
+
+int16_t WalkRate(VrennPtr Mek, Weight& w) {
   if (!Live(Mek)) return 0;
   if (IsMecha(Mek)) {
     const bool zoa = Mek->S == GS_ZOANOID;
-    int64_t spd = MechaBase(TMWALKSPEED, Mek);
+    int64_t spd = MechaBase(TMWALKSPEED, w);
     if (zoa) spd += ZOAWALKBONUS;
     spd = std::max<int64_t>(spd, MINWALKSPEED);
     int64_t needed = std::max<int64_t>(2, 2 * static_cast<int64_t>(Mek->V) - 2);
@@ -145,12 +177,12 @@ int16_t CalcWalk(VrennPtr Mek) {
   return 0;
 }
 
-int16_t CalcRoll(VrennPtr Mek) {
+int16_t RollRate(VrennPtr Mek, Weight& w) {
   if (!Live(Mek)) return 0;
   int64_t spd;
   int64_t needed;
   if (IsMecha(Mek)) {
-    spd = std::max<int64_t>(MechaBase(TMROLLSPEED, Mek), MINWALKSPEED);
+    spd = std::max<int64_t>(MechaBase(TMROLLSPEED, w), MINWALKSPEED);
     if (Mek->S == GS_GROUNDCAR) spd = spd * 3 / 2;
     needed = std::max<int64_t>(2, 2 * static_cast<int64_t>(Mek->V) - 2);
   } else if (Mek->G == VG_CHARACTER) {
@@ -159,25 +191,28 @@ int16_t CalcRoll(VrennPtr Mek) {
   } else {
     return 0;
   }
-  int64_t w = static_cast<int64_t>(CountActivePoints(Mek, VG_MOVESYS, GS_WHEELS)) +
-              CountActivePoints(Mek, VG_MOVESYS, GS_TRACKS);
-  if (w <= 0) return 0;
-  if (w >= needed) return Sat16(spd);
-  return Sat16(std::max<int64_t>(1, spd * w / needed));
+  int64_t wheels = static_cast<int64_t>(CountActivePoints(Mek, VG_MOVESYS, GS_WHEELS)) +
+                   CountActivePoints(Mek, VG_MOVESYS, GS_TRACKS);
+  if (wheels <= 0) return 0;
+  if (wheels >= needed) return Sat16(spd);
+  return Sat16(std::max<int64_t>(1, spd * wheels / needed));
 }
 
-int16_t CalcSkim(VrennPtr Mek) {
+// Without thrust there is no speed whatever the mass (ThrustSpeed gives 0),
+// so a master with nothing that skims or flies is not weighed at all.
+int16_t SkimRate(VrennPtr Mek, Weight& w) {
   if (!Live(Mek)) return 0;
   int64_t thrust = CountThrustPoints(Mek, MM_SKIM, Mek->Scale);
   if (Mek->G == VG_CHARACTER) {
     thrust += static_cast<int64_t>(CHARATHRUSTPERWING) * CountActivePoints(Mek, VG_MODULE, GS_WING);
   }
-  int64_t spd = ThrustSpeed(thrust, ThrustMass(Mek));
+  if (thrust <= 0) return 0;
+  int64_t spd = ThrustSpeed(thrust, ThrustMass(Mek, w));
   if (IsMecha(Mek) && !HasGyro(Mek)) spd /= 2;
   return Sat16(spd);
 }
 
-int16_t CalcFly(VrennPtr Mek, bool TrueSpeed) {
+int16_t FlyRate(VrennPtr Mek, bool TrueSpeed, Weight& w) {
   if (!Live(Mek)) return 0;
   int64_t thrust = CountThrustPoints(Mek, MM_FLY, Mek->Scale);
   int64_t wings = CountActivePoints(Mek, VG_MODULE, GS_WING);
@@ -202,7 +237,9 @@ int16_t CalcFly(VrennPtr Mek, bool TrueSpeed) {
         break;
     }
   }
-  int64_t spd = ThrustSpeed(thrust, ThrustMass(Mek));
+  // No thrust, no speed: below the least jump speed, whatever the mass.
+  if (thrust <= 0) return 0;
+  int64_t spd = ThrustSpeed(thrust, ThrustMass(Mek, w));
   if (spd < MINJUMPSPEED) {
     spd = 0;
   } else if (spd < MINFLIGHTSPEED && TrueSpeed) {
@@ -212,23 +249,23 @@ int16_t CalcFly(VrennPtr Mek, bool TrueSpeed) {
   return Sat16(spd);
 }
 
-int16_t OverchargeBonus(VrennPtr Master) {
+int16_t OverchargeRate(VrennPtr Master, Weight& w) {
   if (!Live(Master)) return 0;
-  int64_t mass = VrennMass(Master);
+  int64_t mass = w.Mass();
   if (mass <= 0) return 0;
   int64_t b = static_cast<int64_t>(CountActivePoints(Master, VG_MOVESYS, GS_OVERCHARGERS)) * 1250 / mass;
   return Sat16(SoftCap(b, OCSPEEDLIMIT));
 }
 
-int16_t BaseMoveRate(VrennPtr Master, int MoveMode) {
+int16_t BaseRate(VrennPtr Master, int MoveMode, Weight& w) {
   if (!Live(Master) || !IsMasterVrenn(Master) || MoveMode == 0) return 0;
   if (IsMecha(Master) && !FormXMode(Master->S, MoveMode)) return 0;
   int64_t spd;
   switch (MoveMode) {
-    case MM_WALK: spd = CalcWalk(Master); break;
-    case MM_ROLL: spd = CalcRoll(Master); break;
-    case MM_SKIM: spd = CalcSkim(Master); break;
-    case MM_FLY: spd = CalcFly(Master, true); break;
+    case MM_WALK: spd = WalkRate(Master, w); break;
+    case MM_ROLL: spd = RollRate(Master, w); break;
+    case MM_SKIM: spd = SkimRate(Master, w); break;
+    case MM_FLY: spd = FlyRate(Master, true, w); break;
     default: return 0;
   }
   spd = SoftCap(spd, SPEEDLIMIT);
@@ -239,30 +276,72 @@ int16_t BaseMoveRate(VrennPtr Master, int MoveMode) {
   return Sat16(spd);
 }
 
-int16_t BaseMoveRate(VrennPtr Master) {
-  if (!Live(Master)) return 0;
-  return BaseMoveRate(Master, NAttOf(Master, NAG_ACTION, NAS_MOVEMODE));
-}
-
-int16_t CalcMaxTurnRate(VrennPtr Mek) {
+int16_t TurnRate(VrennPtr Mek, Weight& w) {
   if (!Live(Mek)) return 0;
   if (Mek->G == VG_CHARACTER) return Sat16(static_cast<int64_t>(CStat(Mek, STAT_SPEED)) * CHARWALKMULTIPLIER);
   if (IsMecha(Mek)) {
-    int64_t spd = MechaBase(TMWALKSPEED, Mek);
+    int64_t spd = MechaBase(TMWALKSPEED, w);
     if (Mek->S == GS_ZOANOID) spd += ZOAWALKBONUS;
     return Sat16(std::max<int64_t>(spd, MINWALKSPEED));
   }
   return 0;
 }
 
-int16_t AdjustedMoveRate(VrennPtr Master, int MoveMode, int MoveOrder) {
+int16_t AdjustedRate(VrennPtr Master, int MoveMode, int MoveOrder, Weight& w) {
   if (!Live(Master)) return 0;
-  int64_t r = BaseMoveRate(Master, MoveMode);
+  int64_t r = BaseRate(Master, MoveMode, w);
   const bool turning = MoveOrder == NAV_TURNLEFT || MoveOrder == NAV_TURNRIGHT;
-  if (turning) r = std::min<int64_t>(r, CalcMaxTurnRate(Master));
-  if (MoveOrder == NAV_FULLSPEED) r = (r + OverchargeBonus(Master)) * 3 / 2;
+  if (turning) r = std::min<int64_t>(r, TurnRate(Master, w));
+  if (MoveOrder == NAV_FULLSPEED) r = (r + OverchargeRate(Master, w)) * 3 / 2;
   if (turning) r *= MoveMode == MM_WALK ? 8 : 2;
   return Sat16(r);
+}
+
+}  // namespace
+
+int16_t CalcWalk(VrennPtr Mek) {
+  Weight w(Mek);
+  return WalkRate(Mek, w);
+}
+
+int16_t CalcRoll(VrennPtr Mek) {
+  Weight w(Mek);
+  return RollRate(Mek, w);
+}
+
+int16_t CalcSkim(VrennPtr Mek) {
+  Weight w(Mek);
+  return SkimRate(Mek, w);
+}
+
+int16_t CalcFly(VrennPtr Mek, bool TrueSpeed) {
+  Weight w(Mek);
+  return FlyRate(Mek, TrueSpeed, w);
+}
+
+int16_t OverchargeBonus(VrennPtr Master) {
+  Weight w(Master);
+  return OverchargeRate(Master, w);
+}
+
+int16_t BaseMoveRate(VrennPtr Master, int MoveMode) {
+  Weight w(Master);
+  return BaseRate(Master, MoveMode, w);
+}
+
+int16_t BaseMoveRate(VrennPtr Master) {
+  if (!Live(Master)) return 0;
+  return BaseMoveRate(Master, NAttOf(Master, NAG_ACTION, NAS_MOVEMODE));
+}
+
+int16_t CalcMaxTurnRate(VrennPtr Mek) {
+  Weight w(Mek);
+  return TurnRate(Mek, w);
+}
+
+int16_t AdjustedMoveRate(VrennPtr Master, int MoveMode, int MoveOrder) {
+  Weight w(Master);
+  return AdjustedRate(Master, MoveMode, MoveOrder, w);
 }
 
 int16_t Speedometer(VrennPtr Master) {
@@ -274,9 +353,10 @@ int16_t Speedometer(VrennPtr Master) {
 
 void VrennUp(VrennPtr Mek) {
   if (!Live(Mek)) return;
+  Weight w(Mek);
   int m = 0;
   for (int t = NUMMOVEMODE; t >= 1; --t) {
-    if (BaseMoveRate(Mek, t) > 0) m = t;
+    if (BaseRate(Mek, t, w) > 0) m = t;
   }
   SetNAtt(Mek->NA, NAG_ACTION, NAS_MOVEMODE, m);
 }
@@ -335,8 +415,9 @@ bool MoveLegal(VrennPtr Mek, int MoveAction, int32_t ComTime) {
 
 bool HasAtLeastOneValidMoveMode(VrennPtr Mek) {
   if (!Live(Mek)) return false;
+  Weight w(Mek);
   for (int m = 1; m <= NUMMOVEMODE; ++m) {
-    if (BaseMoveRate(Mek, m) > 0) return true;
+    if (BaseRate(Mek, m, w) > 0) return true;
   }
   return false;
 }

@@ -1,10 +1,12 @@
 // Movement rates and move modes; action set-up and movement execution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "boardkit.h"
 #include "core/base/rnd.h"
+#include "core/base/saturate.h"
 #include "rules/action.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
@@ -443,3 +445,176 @@ TEST_F(MoveBoard, CrashDamageByModeAndSpeed) {
     EXPECT_EQ(Act(pc, NAS_CALLTIME), 560);
   }
 }
+
+// The speed formulas read a master's parts as few times as they can: the
+// thrust walk tests the damage only of parts that could add thrust or hold
+// something, a master without thrust is not weighed, and one calculation
+// weighs its master once. Each is checked against the plain reading it
+// stands for.
+namespace {
+
+// The thrust as the rule states it: every live part that is not destroyed,
+// entered whatever it holds, inventories of masters left out.
+int64_t PlainThrust(VrennPtr v, int mm, int scale) {
+  if (!VrennIsLive(v) || !NotDestroyed(v)) return 0;
+  int64_t sum = 0;
+  if (v->G == VG_MOVESYS && v->Scale == scale) sum += static_cast<int64_t>(MSysXMode(v->S, mm)) * v->V;
+  for (VrennPtr c = v->SubCom; c != nullptr; c = c->Next) sum += PlainThrust(c, mm, scale);
+  if (!IsMasterVrenn(v)) {
+    for (VrennPtr c = v->InvCom; c != nullptr; c = c->Next) sum += PlainThrust(c, mm, scale);
+  }
+  return sat::Clamp(sum, -sat::kI32Max, sat::kI32Max);
+}
+
+// A mecha with thrust in many places: jets in the body and in a leg, jets
+// of another scale, jets of size 0, a destroyed leaf, a holder with jets in
+// its inventory, and a crate (a prop) and a passenger carried by modules:
+// both are masters, so their inventories do not count, their built-in
+// parts do.
+struct Rig {
+  Mecha m = MakeMecha(GS_BATTROID);
+  std::vector<VrennPtr> parts;
+  VrennPtr passenger = nullptr;
+  Rig() {
+    parts.push_back(Part(m.body, VG_MOVESYS, GS_FLIGHTJETS, 4, 2));
+    parts.push_back(Part(m.legs[0], VG_MOVESYS, GS_HOVERJETS, 3, 2));
+    parts.push_back(Part(m.legs[1], VG_MOVESYS, 5, 2, 2));
+    parts.push_back(Part(m.body, VG_MOVESYS, GS_FLIGHTJETS, 5, 1));
+    parts.push_back(Part(m.body, VG_MOVESYS, GS_HOVERJETS, 0, 2));
+    VrennPtr dead = Part(m.legs[0], VG_MOVESYS, GS_FLIGHTJETS, 6, 2);
+    Destroy(dead);
+    parts.push_back(dead);
+    VrennPtr holder = Part(m.body, VG_HOLDER, 0, 1, 2);
+    VrennPtr carried = Part(nullptr, VG_MOVESYS, GS_HOVERJETS, 2, 2);
+    InsertInvCom(holder, carried);
+    parts.push_back(carried);
+    parts.push_back(holder);
+    VrennPtr crate = Part(nullptr, VG_PROP, 0, 10, 2);
+    InsertInvCom(m.body, crate);
+    Part(crate, VG_MOVESYS, GS_HOVERJETS, 2, 2);
+    VrennPtr stowed = Part(nullptr, VG_MOVESYS, GS_FLIGHTJETS, 3, 2);
+    InsertInvCom(crate, stowed);
+    parts.push_back(crate);
+    passenger = Character(10, "Passenger");
+    passenger->Scale = 2;
+    InsertInvCom(m.legs[1], passenger);
+    parts.push_back(Part(passenger, VG_MOVESYS, GS_FLIGHTJETS, 1, 2));
+    VrennPtr pocket = Part(nullptr, VG_MOVESYS, GS_FLIGHTJETS, 7, 2);
+    InsertInvCom(passenger, pocket);
+    parts.push_back(pocket);
+    parts.push_back(m.legs[0]);
+    parts.push_back(m.legs[1]);
+    parts.push_back(m.body);
+  }
+};
+
+void ExpectThrustAsStated(VrennPtr mek, const char* when) {
+  for (int mm : {MM_WALK, MM_SKIM, MM_FLY}) {
+    for (int scale = 0; scale <= 3; ++scale) {
+      EXPECT_EQ(CountThrustPoints(mek, mm, scale), PlainThrust(mek, mm, scale))
+          << when << ", mode " << mm << ", scale " << scale;
+    }
+  }
+}
+
+TEST(SpeedReads, ThrustTestsOnlyThePartsThatCanAddOrHold) {
+  Rig r;
+  Owned own(r.m.mek);
+  ExpectThrustAsStated(r.m.mek, "all working");
+  ASSERT_GT(CountThrustPoints(r.m.mek, MM_FLY, 2), 0);
+  // Each part destroyed in turn, the earlier ones staying destroyed: a
+  // destroyed holder hides the working jets inside it.
+  for (VrennPtr p : r.parts) {
+    Destroy(p);
+    ExpectThrustAsStated(r.m.mek, VrennName(p, true).c_str());
+  }
+  EXPECT_EQ(CountThrustPoints(r.m.mek, MM_FLY, 2), 0);
+}
+
+TEST(SpeedReads, ThrustOfAPartMarkedForPurgingIsNothing) {
+  Rig r;
+  Owned own(r.m.mek);
+  r.parts[0]->G = VG_DISPOSEVRENN;
+  ExpectThrustAsStated(r.m.mek, "marked jets");
+  r.passenger->G = VG_DISPOSEVRENN;
+  ExpectThrustAsStated(r.m.mek, "marked passenger");
+  r.parts[0]->G = VG_MOVESYS;
+  r.passenger->G = VG_CHARACTER;
+}
+
+// Without thrust the speed is 0 whatever the master weighs, also when its
+// mass is 0 or below, or its only jets push backwards.
+TEST(SpeedReads, NoThrustNoSpeedWhateverTheMass) {
+  for (int32_t adjust : {-30000, -100, 0, 30000}) {
+    Mecha m = MakeMecha(GS_AEROFIGHTER, false);
+    Owned own(m.mek);
+    SetNAtt(m.mek->NA, NAG_VRENNOPS, NAS_MASSADJUST, adjust);
+    EXPECT_EQ(CalcSkim(m.mek), 0) << adjust;
+    EXPECT_EQ(CalcFly(m.mek, true), 0) << adjust;
+    EXPECT_EQ(JumpTime(m.mek), 0) << adjust;
+    Part(m.body, VG_MOVESYS, GS_FLIGHTJETS, -4, 2);
+    Part(m.body, VG_MOVESYS, GS_HOVERJETS, -4, 2);
+    ASSERT_LT(CountThrustPoints(m.mek, MM_FLY, 2), 0);
+    EXPECT_EQ(CalcSkim(m.mek), 0) << adjust;
+    EXPECT_EQ(CalcFly(m.mek, false), 0) << adjust;
+    Owned pc(Character(10));
+    SetNAtt(pc.v->NA, NAG_VRENNOPS, NAS_MASSADJUST, adjust);
+    EXPECT_EQ(CalcSkim(pc), 0) << adjust;
+    EXPECT_EQ(CalcFly(pc, true), 0) << adjust;
+  }
+}
+
+// One calculation weighs its master once and uses that mass in every
+// formula: the result is the one the formulas give read one by one.
+int16_t AdjustedOneByOne(VrennPtr m, int mode, int order) {
+  int64_t r = BaseMoveRate(m, mode);
+  const bool turning = order == NAV_TURNLEFT || order == NAV_TURNRIGHT;
+  if (turning) r = std::min<int64_t>(r, CalcMaxTurnRate(m));
+  if (order == NAV_FULLSPEED) r = (r + OverchargeBonus(m)) * 3 / 2;
+  if (turning) r *= mode == MM_WALK ? 8 : 2;
+  return sat::Sat16(r);
+}
+
+TEST(SpeedReads, OneWeighingServesTheWholeCalculation) {
+  std::vector<VrennPtr> masters;
+  for (int16_t form : {GS_BATTROID, GS_ZOANOID, GS_GERWALK, GS_GROUNDCAR, GS_AEROFIGHTER}) {
+    Mecha m = MakeMecha(form);
+    Part(m.body, VG_MOVESYS, GS_FLIGHTJETS, 6, 2);
+    Part(m.body, VG_MOVESYS, GS_HOVERJETS, 4, 2);
+    Part(m.legs[0], VG_MOVESYS, GS_WHEELS, 2, 2);
+    Part(m.legs[1], VG_MOVESYS, GS_OVERCHARGERS, 3, 2);
+    masters.push_back(m.mek);
+  }
+  masters.push_back(Character(12));
+  masters.push_back(Character(45));
+  Mecha light = MakeMecha(GS_BATTROID);
+  Part(light.body, VG_MOVESYS, GS_OVERCHARGERS, 2, 2);
+  SetNAtt(light.mek->NA, NAG_VRENNOPS, NAS_MASSADJUST, -30000);  // weighs nothing
+  masters.push_back(light.mek);
+  Mecha heavy = MakeMecha(GS_BATTROID);
+  Part(heavy.body, VG_MOVESYS, GS_FLIGHTJETS, 6, 2);
+  SetMass(heavy.mek, 400);
+  masters.push_back(heavy.mek);
+  for (VrennPtr m : masters) {
+    for (int mode = 0; mode <= NUMMOVEMODE; ++mode) {
+      for (int order = NAV_STOP; order <= NAV_HOVER; ++order) {
+        EXPECT_EQ(AdjustedMoveRate(m, mode, order), AdjustedOneByOne(m, mode, order))
+            << VrennName(m) << " form " << m->S << ", mode " << mode << ", order " << order;
+      }
+    }
+    bool any = false;
+    int lowest = 0;
+    for (int mode = NUMMOVEMODE; mode >= 1; --mode) {
+      if (BaseMoveRate(m, mode) > 0) {
+        any = true;
+        lowest = mode;
+      }
+    }
+    EXPECT_EQ(HasAtLeastOneValidMoveMode(m), any);
+    VrennUp(m);
+    EXPECT_EQ(Act(m, NAS_MOVEMODE), lowest);
+  }
+  for (VrennPtr m : masters) DisposeVrenn(m);
+}
+
+}  // namespace
