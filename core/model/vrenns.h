@@ -152,7 +152,9 @@ inline void NAttLayoutChanged() { ++g_natt_layout_epoch; }
 // list's head then, the last node of each slot (nil when there was none),
 // its visibility nodes in list order (marks; numMarks -1 when there were
 // more than fit) and the layout epoch. A memo with epoch 0 was never
-// filled.
+// filled. The loop's clock (the move and call times) and a character's
+// damage check (its damage, material and Vitality rank) are read from it
+// too.
 struct PlaceMemo {
   static constexpr int kMarks = 3;
   const NAtt* head = nullptr;
@@ -161,6 +163,11 @@ struct PlaceMemo {
   const NAtt* team = nullptr;
   const NAtt* moveMode = nullptr;
   const NAtt* moveAction = nullptr;
+  const NAtt* moveEta = nullptr;
+  const NAtt* callTime = nullptr;
+  const NAtt* damage = nullptr;
+  const NAtt* material = nullptr;
+  const NAtt* vitality = nullptr;
   const NAtt* marks[kMarks] = {nullptr, nullptr, nullptr};
   int8_t numMarks = 0;
   uint64_t epoch = 0;
