@@ -19,6 +19,7 @@
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
 #include "rules/action.h"
+#include "rules/locale.h"
 
 SAttPtr Damage_Strings = nullptr;
 
@@ -153,23 +154,24 @@ bool MechaNotDestroyed(VrennPtr Mek, bool CheckEngine) {
 }
 
 // The damage taken (NAG_DAMAGE, NAS_STRUCDAMAGE) and the material of a
-// part, and with vitality given a character's Vitality rank, in one walk of
-// its attributes, each as NAttValue reads it (the last of duplicates wins).
-void DamageAndMaterial(const Vrenn* p, int32_t& damage, int32_t& material, int32_t* vitality = nullptr) {
+// part in one walk of its attributes, each as NAttValue reads it (the last
+// of duplicates wins).
+void DamageAndMaterial(const Vrenn* p, int32_t& damage, int32_t& material) {
   damage = 0;
   material = 0;
-  int32_t vit = 0;
   for (const NAtt* a = p->NA; a != nullptr; a = a->Next) {
     if (a->G == NAG_DAMAGE && a->S == NAS_STRUCDAMAGE) damage = a->V;
     else if (a->G == NAG_VRENNOPS && a->S == NAS_MATERIAL) material = a->V;
-    else if (a->G == NAG_SKILL && a->S == NAS_VITALITYSKILL) vit = a->V;
   }
-  if (vitality != nullptr) *vitality = vit;
 }
 
-// The capacity VrennMaxDamage gives for unscaled damage points dp.
-int32_t ScaledCapacity(const Vrenn* p, int16_t dp, int32_t material) {
-  return dp <= 0 ? dp : ScaleDP(dp, p->Scale, Sat16(material));
+// Whether damage is below the capacity VrennMaxDamage gives for unscaled
+// damage points dp > 0. That capacity is at least 1 at every scale and of
+// every material, so a part that has taken no damage lives without it
+// being worked out, as most parts of a battle have.
+bool PointsLeft(const Vrenn* p, int16_t dp, int32_t damage, int32_t material) {
+  if (damage <= 0) return true;
+  return static_cast<int64_t>(ScaleDP(dp, p->Scale, Sat16(material))) - damage > 0;
 }
 
 // A character's current Body is never below 1, and its hit points do not
@@ -180,16 +182,18 @@ constexpr int LOWEST_BODY = 1;
 // Working out the current Body reads its whole attribute list, its
 // modifiers and its vehicle's; the hit points it would have at the lowest
 // Body already answer for any character hurt less than that, which is most
-// of them, and the Body is read only for the others.
+// of them, and the Body is read only for the others. A pilot's list is
+// long and its check is made many times a move, so the damage, material
+// and Vitality are read from the nodes remembered beside it.
 bool CharacterHasHitPoints(VrennPtr PC) {
   int32_t damage = 0;
   int32_t material = 0;
   int32_t vitality = 0;
-  DamageAndMaterial(PC, damage, material, &vitality);
-  const int32_t least = ScaledCapacity(PC, CharBaseDamage(LOWEST_BODY, vitality), material);
-  if (least > 0 && static_cast<int64_t>(least) - damage > 0) return true;
-  const int32_t cap = ScaledCapacity(PC, CharBaseDamage(CStat(PC, STAT_BODY), vitality), material);
-  return cap > 0 && static_cast<int64_t>(cap) - damage > 0;
+  DamageAttributesOf(PC, damage, material, vitality);
+  const int16_t least = CharBaseDamage(LOWEST_BODY, vitality);
+  if (least > 0 && PointsLeft(PC, least, damage, material)) return true;
+  const int16_t dp = CharBaseDamage(CStat(PC, STAT_BODY), vitality);
+  return dp > 0 && PointsLeft(PC, dp, damage, material);
 }
 
 bool CharacterNotDestroyed(VrennPtr PC) {
@@ -280,7 +284,7 @@ bool NotDestroyed(VrennPtr Part, bool CheckEngine) {
   int32_t damage = 0;
   int32_t material = 0;
   DamageAndMaterial(Part, damage, material);
-  return static_cast<int64_t>(ScaledCapacity(Part, dp, material)) - damage > 0;
+  return PointsLeft(Part, dp, damage, material);
 }
 
 bool NotDestroyed(VrennPtr Part) { return NotDestroyed(Part, true); }

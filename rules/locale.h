@@ -308,6 +308,16 @@ inline bool OnTheMap(int32_t X, int32_t Y) { return X >= 1 && X <= XMAX && Y >= 
 bool OnTheMap(VrennPtr Mek);
 int16_t MekAltitude(GameBoardPtr GB, VrennPtr Mek);
 
+// A master's move and call times (NAG_ACTION's NAS_MOVEETA and
+// NAS_CALLTIME) and a character's damage taken (NAG_DAMAGE,
+// NAS_STRUCDAMAGE), material (NAG_VRENNOPS, NAS_MATERIAL) and Vitality rank
+// (NAG_SKILL, NAS_VITALITYSKILL), each as NAttValue reads it; 0 for nil. The
+// loop asks for the times of every master every second and the damage
+// check of a pilot is made many times a move, so they are read from the
+// nodes remembered beside the list with the position, not by a walk.
+void ActionTimesOf(const Vrenn* v, int32_t& MoveEta, int32_t& CallTime);
+void DamageAttributesOf(const Vrenn* v, int32_t& Damage, int32_t& Material, int32_t& Vitality);
+
 // Teams and relations.
 VrennPtr LocateTeam(VrennPtr Scene, int32_t Team);
 VrennPtr LocateTeam(GameBoardPtr GB, int32_t Team);

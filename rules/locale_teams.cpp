@@ -12,6 +12,7 @@
 #include "core/base/program.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
+#include "core/model/chartables.h"
 #include "core/model/qmprop.h"
 #include "core/model/vrennutil.h"
 #include "rules/ability.h"
@@ -54,9 +55,18 @@ void RememberPlace(const Vrenn* v) {
     } else if (a->G == NAG_ACTION) {
       if (a->S == NAS_MOVEMODE) m.moveMode = a;
       else if (a->S == NAS_MOVEACTION) m.moveAction = a;
-    } else if (a->G == NAG_VISIBILITY && m.numMarks >= 0) {
+      else if (a->S == NAS_MOVEETA) m.moveEta = a;
+      else if (a->S == NAS_CALLTIME) m.callTime = a;
+    } else if (a->G == NAG_VISIBILITY) {
+      if (m.numMarks < 0) continue;
       if (m.numMarks < PlaceMemo::kMarks) m.marks[m.numMarks++] = a;
       else m.numMarks = -1;
+    } else if (a->G == NAG_DAMAGE) {
+      if (a->S == NAS_STRUCDAMAGE) m.damage = a;
+    } else if (a->G == NAG_VRENNOPS) {
+      if (a->S == NAS_MATERIAL) m.material = a;
+    } else if (a->G == NAG_SKILL) {
+      if (a->S == NAS_VITALITYSKILL) m.vitality = a;
     }
   }
   m.head = v->NA;
@@ -116,6 +126,24 @@ int16_t MekAltitude(GameBoardPtr GB, VrennPtr Mek) {
   VrennPtr r = RootOf(Mek);
   if (r == nullptr || GB == nullptr) return 0;
   return AltitudeOf(GB, r, StanceOf(r));
+}
+
+void ActionTimesOf(const Vrenn* v, int32_t& MoveEta, int32_t& CallTime) {
+  MoveEta = 0;
+  CallTime = 0;
+  if (v == nullptr) return;
+  MoveEta = Remembered(v, &PlaceMemo::moveEta, NAG_ACTION, NAS_MOVEETA);
+  CallTime = Remembered(v, &PlaceMemo::callTime, NAG_ACTION, NAS_CALLTIME);
+}
+
+void DamageAttributesOf(const Vrenn* v, int32_t& Damage, int32_t& Material, int32_t& Vitality) {
+  Damage = 0;
+  Material = 0;
+  Vitality = 0;
+  if (v == nullptr) return;
+  Damage = Remembered(v, &PlaceMemo::damage, NAG_DAMAGE, NAS_STRUCDAMAGE);
+  Material = Remembered(v, &PlaceMemo::material, NAG_VRENNOPS, NAS_MATERIAL);
+  Vitality = Remembered(v, &PlaceMemo::vitality, NAG_SKILL, NAS_VITALITYSKILL);
 }
 
 // ---------------------------------------------------------------------------

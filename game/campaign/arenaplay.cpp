@@ -19,6 +19,7 @@
 #include "rules/ability.h"
 #include "rules/boardplay.h"
 #include "rules/damage.h"
+#include "rules/locale.h"
 #include "rules/movement.h"
 #include "script/engine/grabvrenn.h"
 #include "script/engine/zorvascript.h"
@@ -190,17 +191,19 @@ void CheckMeks(CampaignPtr Camp) {
     VrennPtr next = m->Next;  // a decision may mark or move the vrenn
     if (VrennIsLive(m) && IsMasterVrenn(m)) {
       // The clock is compared first: the other tests read the whole tree.
-      // Both times are read in one walk of the attributes; a movement may
-      // change the call time, so after one it is read again.
+      // Both times are read from the nodes remembered beside the list (a
+      // walk of every master's list every second was most of this loop's
+      // own time); a movement may change the call time, so after one it is
+      // read again.
       bool acted = false;
       int32_t move_eta = 0;
       int32_t call_time = 0;
-      NAttValuePair(m->NA, NAG_ACTION, NAS_MOVEETA, NAS_CALLTIME, move_eta, call_time);
+      ActionTimesOf(m, move_eta, call_time);
       if (GB->ComTime >= move_eta && NotDestroyed(m) && OnTheMap(m)) {
         if (!goes_on()) return;
         ProcessMovement(GB, m);
         acted = true;
-        if (VrennIsLive(m)) call_time = NAttValue(m->NA, NAG_ACTION, NAS_CALLTIME);
+        if (VrennIsLive(m)) ActionTimesOf(m, move_eta, call_time);
       }
       if (VrennIsLive(m) && GB->ComTime >= call_time && VrennActive(m) && OnTheMap(m)) {
         if (!acted && !goes_on()) return;

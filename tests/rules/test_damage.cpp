@@ -259,6 +259,96 @@ TEST_F(DamageTest, CharacterWorksUntilItsHitPointsAreGone) {
   }
 }
 
+// A part with damage points works while its damage is below its capacity
+// (VrennCurrentDamage > 0), at every scale and of every material, with no
+// damage, healed below none, at the edge and far beyond.
+TEST_F(DamageTest, APartWorksWhileItsDamageIsBelowItsCapacity) {
+  struct Kind {
+    const char* what;
+    int g, s, v;
+  };
+  const std::vector<Kind> kinds = {
+      {"arm", VG_MODULE, GS_ARM, 5},
+      {"gyroscope", VG_SUPPORT, GS_GYRO, 1},
+      {"sensor", VG_SENSOR, GS_MAINSENSOR, 3},
+  };
+  const int32_t kNone = -99999;  // no damage attribute at all
+  for (const Kind& k : kinds) {
+    for (int scale = 0; scale <= 3; ++scale) {
+      for (int32_t material : {kNone, int32_t{NAV_MEAT}, int32_t{NAV_BIOTECH}, int32_t{7}}) {
+        Pool pool;
+        Vrenn* mek = pool.Top(VG_MECHA, GS_BATTROID, 5, scale);
+        Vrenn* p = Pool::Sub(mek, k.g, k.s, k.v, scale);
+        if (material != kNone) SetNAtt(p->NA, NAG_VRENNOPS, NAS_MATERIAL, material);
+        const int32_t cap = VrennMaxDamage(p);
+        ASSERT_GT(cap, 0) << k.what;
+        for (int32_t damage : {kNone, -5, 1, cap - 1, cap, cap + 1, 30000}) {
+          if (damage != kNone) SetNAtt(p->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, damage);
+          EXPECT_EQ(NotDestroyed(p), VrennCurrentDamage(p) > 0)
+              << k.what << " at scale " << scale << ", material " << material << ", damage " << damage;
+          EXPECT_EQ(NotDestroyed(p), damage == kNone || damage < cap) << k.what << ", damage " << damage;
+        }
+      }
+    }
+  }
+}
+
+// A pilot's damage check reads its damage, material and Vitality from the
+// nodes remembered beside its list: it follows every change of the list as
+// a walk of the list would.
+TEST_F(DamageTest, APilotsCheckFollowsEveryChangeOfItsList) {
+  Pool pool;
+  Mek m = MakeMek(pool);
+  Vrenn* pc = m.pilot;
+  SetNAtt(pc->NA, NAG_VRENNOPS, NAS_MATERIAL, NAV_MEAT);
+  const int32_t hp = VrennMaxDamage(pc);
+  ASSERT_GT(hp, 2);
+  auto prepend = [pc](int16_t g, int16_t s, int32_t v) {
+    NAttPtr n = CreateNAtt(pc->NA);
+    n->G = g;
+    n->S = s;
+    n->V = v;
+  };
+  auto last_damage = [pc] {
+    NAttPtr last = nullptr;
+    for (NAttPtr n = pc->NA; n; n = n->Next)
+      if (n->G == NAG_DAMAGE && n->S == NAS_STRUCDAMAGE) last = n;
+    return last;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"unhurt", [] {}},
+      {"hurt to one hit point", [&] { SetNAtt(pc->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, hp - 1); }},
+      {"hurt to none, in place", [&] { AddNAtt(pc->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 1); }},
+      {"a Vitality rank gives hit points back", [&] { SetNAtt(pc->NA, NAG_SKILL, NAS_VITALITYSKILL, 2); }},
+      {"the rank raised in place", [&] { AddNAtt(pc->NA, NAG_SKILL, NAS_VITALITYSKILL, 3); }},
+      {"the rank removed", [&] { SetNAtt(pc->NA, NAG_SKILL, NAS_VITALITYSKILL, 0); }},
+      {"no longer meat", [&] { SetNAtt(pc->NA, NAG_VRENNOPS, NAS_MATERIAL, NAV_METAL); }},
+      {"meat again", [&] { SetNAtt(pc->NA, NAG_VRENNOPS, NAS_MATERIAL, NAV_MEAT); }},
+      {"a duplicate with little damage in front does not count", [&] { prepend(NAG_DAMAGE, NAS_STRUCDAMAGE, 1); }},
+      {"the last duplicate removed: the one in front counts", [&] { RemoveNAtt(pc->NA, last_damage()); }},
+      {"many other attributes in front", [&] {
+         for (int16_t s = 1; s <= 20; ++s) SetNAtt(pc->NA, NAG_SKILL, s == NAS_VITALITYSKILL ? 30 : s, 1);
+       }},
+      {"purged", [&] { PurgeNAtt(pc->NA); }},
+      {"hurt beyond its hit points", [&] { SetNAtt(pc->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 3 * hp); }},
+      {"the damage stripped", [&] { StripNAtt(pc, NAG_DAMAGE); }},
+      {"the list freed", [&] { DisposeNAtt(pc->NA); }},
+      {"a new list, hurt to none", [&] { SetNAtt(pc->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, hp); }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    const bool walked = VrennCurrentDamage(pc) > 0;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(NotDestroyed(pc), walked) << s.what;
+      EXPECT_EQ(VrennOperational(m.mek), walked) << s.what;
+    }
+  }
+}
+
 TEST_F(DamageTest, MarkedPartsAreDestroyed) {
   Pool pool;
   Vrenn* g = pool.Top(VG_SUPPORT, GS_GYRO, 1, 2);

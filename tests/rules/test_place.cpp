@@ -1,6 +1,7 @@
-// Where a thing stands, its team and how it moves, as the board reads them
-// (from the nodes remembered beside its list), against what its attribute
-// list says, after every kind of change a list goes through.
+// Where a thing stands, its team, how it moves, its clock's times and its
+// damage state, as the board reads them (from the nodes remembered beside
+// its list), against what its attribute list says, after every kind of
+// change a list goes through.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "boardkit.h"
 #include "core/base/textlines.h"
 #include "core/model/vrennsave.h"
+#include "rules/damage.h"
 #include "rules/locale_internal.h"
 
 using namespace boardkit;
@@ -67,6 +69,15 @@ void ExpectPlace(VrennPtr v, const std::string& step) {
     EXPECT_EQ(MarksRemembered(v), MarksWalked(v)) << step;
     EXPECT_EQ(locale_detail::MoveModeOf(v), NAttValue(v->NA, NAG_ACTION, NAS_MOVEMODE)) << step;
     EXPECT_EQ(locale_detail::MoveActionOf(v), NAttValue(v->NA, NAG_ACTION, NAS_MOVEACTION)) << step;
+    int32_t eta = -1, call = -1;
+    ActionTimesOf(v, eta, call);
+    EXPECT_EQ(eta, NAttValue(v->NA, NAG_ACTION, NAS_MOVEETA)) << step;
+    EXPECT_EQ(call, NAttValue(v->NA, NAG_ACTION, NAS_CALLTIME)) << step;
+    int32_t damage = -1, material = -1, vitality = -1;
+    DamageAttributesOf(v, damage, material, vitality);
+    EXPECT_EQ(damage, NAttValue(v->NA, NAG_DAMAGE, NAS_STRUCDAMAGE)) << step;
+    EXPECT_EQ(material, NAttValue(v->NA, NAG_VRENNOPS, NAS_MATERIAL)) << step;
+    EXPECT_EQ(vitality, NAttValue(v->NA, NAG_SKILL, NAS_VITALITYSKILL)) << step;
     if (i == 1) {
       EXPECT_EQ(locale_detail::TeamOf(v), team) << step;
     }
@@ -116,6 +127,32 @@ TEST(Place, FollowsEveryChangeOfTheList) {
          SetNAtt(v->NA, NAG_ACTION, NAS_MOVEMODE, 3);
          SetNAtt(v->NA, NAG_ACTION, NAS_MOVEACTION, 0);
        }},
+      {"the clock's times and the damage state set", [&] {
+         SetNAtt(v->NA, NAG_ACTION, NAS_MOVEETA, 120);
+         SetNAtt(v->NA, NAG_ACTION, NAS_CALLTIME, 95);
+         SetNAtt(v->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 4);
+         SetNAtt(v->NA, NAG_VRENNOPS, NAS_MATERIAL, NAV_MEAT);
+         SetNAtt(v->NA, NAG_SKILL, NAS_VITALITYSKILL, 2);
+       }},
+      {"the times and the damage changed in place", [&] {
+         SetNAtt(v->NA, NAG_ACTION, NAS_MOVEETA, 121);
+         AddNAtt(v->NA, NAG_ACTION, NAS_CALLTIME, 7);
+         AddNAtt(v->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 3);
+       }},
+      {"the damage healed to nothing by AddNAtt",
+       [&] { AddNAtt(v->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, -NAttValue(v->NA, NAG_DAMAGE, NAS_STRUCDAMAGE)); }},
+      {"damage again, a new node in front", [&] { SetNAtt(v->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 9); }},
+      {"a duplicate damage and Vitality in front do not count", [&] {
+         Prepend(v, NAG_DAMAGE, NAS_STRUCDAMAGE, 500);
+         Prepend(v, NAG_SKILL, NAS_VITALITYSKILL, 6);
+       }},
+      {"the last damage removed: the one in front counts",
+       [&] { RemoveNAtt(v->NA, LastOf(v, NAG_DAMAGE, NAS_STRUCDAMAGE)); }},
+      {"the call time and the material removed", [&] {
+         SetNAtt(v->NA, NAG_ACTION, NAS_CALLTIME, 0);
+         SetNAtt(v->NA, NAG_VRENNOPS, NAS_MATERIAL, 0);
+       }},
+      {"the damage stripped", [&] { StripNAtt(v, NAG_DAMAGE); }},
       {"the team removed", [&] { SetTeam(v, 0); }},
       {"a team again, a duplicate in front", [&] {
          SetTeam(v, 3);
@@ -177,6 +214,17 @@ TEST(Place, FollowsEveryChangeOfTheList) {
   }
   DisposeVrenn(other);
   DisposeVrenn(v);
+}
+
+TEST(Place, NothingHasNoTimesAndNoDamage) {
+  int32_t eta = -1, call = -1, damage = -1, material = -1, vitality = -1;
+  ActionTimesOf(nullptr, eta, call);
+  DamageAttributesOf(nullptr, damage, material, vitality);
+  EXPECT_EQ(eta, 0);
+  EXPECT_EQ(call, 0);
+  EXPECT_EQ(damage, 0);
+  EXPECT_EQ(material, 0);
+  EXPECT_EQ(vitality, 0);
 }
 
 TEST(Place, APartStandsWhereItsMasterStands) {
