@@ -156,7 +156,18 @@ void ClrScreen() {
 void DrawZoneBorder(int x1, int y1, int x2, int y2, std::uint8_t color) {
   crt::TextColor(color);
   crt::TextBackground(0);
-  auto put = [](int x, int y, const char* s) {
+  // Each mark is put straight into its cell where it can be; the last one
+  // is written again the usual way, which leaves the cursor where the
+  // writes one by one leave it.
+  const bool plain = crt::ByteClass('+') < 2 && crt::ByteClass('-') < 2 && crt::ByteClass('|') < 2;
+  int lx = 0, ly = 0;
+  const char* ls = nullptr;
+  auto put = [&](int x, int y, const char* s) {
+    if (plain && crt::PutCell(x, y, static_cast<unsigned char>(s[0]), color, 0)) {
+      lx = x, ly = y, ls = s;
+      return;
+    }
+    ls = nullptr;
     crt::GotoXY(x, y);
     crt::W32Write(s);
   };
@@ -171,6 +182,10 @@ void DrawZoneBorder(int x1, int y1, int x2, int y2, std::uint8_t color) {
   for (int y = y1 + 1; y < y2; ++y) {
     put(x1, y, "|");
     put(x2, y, "|");
+  }
+  if (ls != nullptr) {
+    crt::GotoXY(lx, ly);
+    crt::W32Write(ls);
   }
 }
 

@@ -404,27 +404,65 @@ void DrawWholeMap(GameBoardPtr GB) {
   int w = MapDisplayWidth(), h = MapDisplayHeight();
   DrawMapBorder(OriginY > 1, OriginX <= XMAX - w, OriginY <= YMAX - h, OriginX > 1);
   // The terrain cell by cell, as PlotTerrainX draws it, with the map zone
-  // read once.
+  // read once. A column at a time is put straight into the screen; the
+  // last cell is written again the usual way, so that the cursor and the
+  // colours are left as the cell by cell writes leave them.
   const ZoneRect r = ZoneOf(ZONE_MAP);
+  // Whether a glyph byte is a plain character of the terminal's encoding,
+  // asked once a byte.
+  std::array<signed char, 128> plain;
+  plain.fill(-1);
+  auto isPlain = [&plain](unsigned char b) {
+    if (b >= plain.size()) return false;
+    signed char& p = plain[b];
+    if (p < 0) p = crt::ByteClass(b) < 2 ? 1 : 0;
+    return p == 1;
+  };
+  auto write = [](int sx, int sy, unsigned char b, std::uint8_t fg) {
+    crt::GotoXY(sx, sy);
+    crt::TextColor(fg);
+    crt::TextBackground(PAL_StdBlack);
+    crt::W32WriteByte(b);
+  };
+  std::array<unsigned char, YMAX> glyphs;
+  std::array<std::uint8_t, YMAX> colours;
+  struct {
+    int sx, sy;
+    unsigned char b;
+    std::uint8_t fg;
+    bool put;
+  } last{0, 0, 0, 0, false};
   for (int x = OriginX; x < OriginX + w; ++x) {
     const int sx = x - OriginX + r.x1;
     if (sx < r.x1 || sx > r.x2) continue;
+    int top = 0, n = 0;
+    bool plainColumn = true;
     for (int y = OriginY; y < OriginY + h; ++y) {
       const int sy = y - OriginY + r.y1;
       if (!OnTheMap(x, y) || sy < r.y1 || sy > r.y2) continue;
-      crt::GotoXY(sx, sy);
+      unsigned char b = ' ';
+      std::uint8_t fg = 0;
       if (TileVisible(GB, x, y)) {
         const int t = GB->Map(x, y).Terr;
-        crt::TextColor(TerrColorOf(t));
-        crt::TextBackground(PAL_StdBlack);
-        crt::W32WriteByte(static_cast<unsigned char>(TerrGlyph(t)));
-      } else {
-        crt::TextColor(0);
-        crt::TextBackground(PAL_StdBlack);
-        crt::W32WriteByte(' ');
+        fg = TerrColorOf(t);
+        b = static_cast<unsigned char>(TerrGlyph(t));
       }
+      if (n == 0) top = sy;
+      // The cells of a column follow one another down the screen.
+      glyphs[static_cast<std::size_t>(n)] = b;
+      colours[static_cast<std::size_t>(n)] = fg;
+      ++n;
+      plainColumn = plainColumn && isPlain(b);
     }
+    if (n == 0) continue;
+    const bool put = plainColumn && crt::PutColumn(sx, top, glyphs.data(), colours.data(), n, PAL_StdBlack);
+    if (!put) {
+      for (int i = 0; i < n; ++i)
+        write(sx, top + i, glyphs[static_cast<std::size_t>(i)], colours[static_cast<std::size_t>(i)]);
+    }
+    last = {sx, top + n - 1, glyphs[static_cast<std::size_t>(n - 1)], colours[static_cast<std::size_t>(n - 1)], put};
   }
+  if (last.put) write(last.sx, last.sy, last.b, last.fg);
   // Each thing's place read once; the units' glyphs count the player's
   // masters once.
   int count = -1;

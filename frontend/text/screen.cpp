@@ -292,6 +292,39 @@ void W32WriteByte(unsigned char b) {
   Touch(left, top, right, bottom);
 }
 
+bool PutColumn(int x, int y, const unsigned char* b, const std::uint8_t* fg, int n, std::uint8_t bg) {
+  if (S.closing || x < 1 || y < 1 || n < 1) return false;
+  const int cx = x - 1 + S.x1, cy = y - 1 + S.y1;
+  if (cx > S.x2 || cy > S.y2 || n - 1 > S.y2 - cy) return false;
+  const std::uint8_t back = bg & 15;
+  for (int i = 0; i < n; ++i) {
+    Cell& c = At(cx, cy + i);
+    c.b[0] = static_cast<char>(b[i]);
+    c.fg = fg[i] & 15;
+    c.bg = back;
+  }
+  // The rectangle W32WriteByte's runs would mark: each takes in the cell
+  // the cursor moves on to, on the window's right edge the start of the
+  // row the cursor wraps to.
+  const int last = cy + n - 1;
+  int left = cx, top = cy, right = cx + 1, bottom = last;
+  if (cx == S.x2) {
+    right = cx;
+    left = S.x1;
+    if (last + 1 > S.y2) {
+      top = S.y1;
+    } else {
+      bottom = last + 1;
+    }
+  }
+  Touch(left, top, right, bottom);
+  return true;
+}
+
+bool PutCell(int x, int y, unsigned char b, std::uint8_t fg, std::uint8_t bg) {
+  return PutColumn(x, y, &b, &fg, 1, bg);
+}
+
 void W32Writeln(const std::string& s) {
   if (S.closing) return;
   if (!s.empty()) W32Write(s);

@@ -108,6 +108,16 @@ void W32Write(const std::string& s);
 // W32Write of a text of one byte, without building the text: what the map
 // writes, a cell at a time.
 void W32WriteByte(unsigned char b);
+// The cell (x, y) of the clip window (1-based) as GotoXY(x, y), TextColor(fg),
+// TextBackground(bg) and W32WriteByte(b) leave it, and the same cells
+// marked changed, but with the cursor and the current colours left as
+// they are: what a whole map is drawn with. b must not start a multibyte
+// character (ByteClass(b) < 2). False, with nothing written, for a cell
+// outside the window or a closed screen.
+bool PutCell(int x, int y, unsigned char b, std::uint8_t fg, std::uint8_t bg);
+// PutCell of n cells down a column from (x, y): cell i gets b[i] in fg[i].
+// False, with nothing written, when any of them lies outside the window.
+bool PutColumn(int x, int y, const unsigned char* b, const std::uint8_t* fg, int n, std::uint8_t bg);
 void W32Writeln(const std::string& s);
 void ScrollOneLine();
 void CursorOn();

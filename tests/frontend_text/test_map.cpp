@@ -350,6 +350,82 @@ TEST_F(MapTest, AStepAndAShotLeaveWhatAWholeRedrawShows) {
   }
 }
 
+namespace {
+
+// Every cell of the screen with its colours, the cursor and the current
+// colours.
+std::vector<std::string> ScreenState() {
+  std::vector<std::string> out;
+  for (int r = 0; r < crt::MaxRow(); ++r) {
+    std::string row;
+    for (int c = 0; c < crt::MaxCol(); ++c) {
+      const crt::Cell& cell = crt::CellAt(c, r);
+      row += std::string(cell.b, sizeof cell.b) + char('a' + cell.fg) + char('a' + cell.bg);
+    }
+    out.push_back(row);
+  }
+  out.push_back(std::to_string(crt::CursorX()) + "," + std::to_string(crt::CursorY()) + " " +
+                std::to_string(crt::CurrFgC()) + "/" + std::to_string(crt::CurrBgC()));
+  return out;
+}
+
+}  // namespace
+
+// The whole map, its terrain put straight into the cells, leaves the screen,
+// the cursor and the colours as its border, each tile drawn by itself and
+// then the unit on it do: with the view at the board's corner and inside
+// it, and with a clip window that cuts the map (its cells are then drawn
+// the usual way, where the cursor is held inside the window).
+TEST_F(MapTest, AWholeMapIsItsTilesOneByOne) {
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y) {
+      b->Map(x, y).Terr = static_cast<int16_t>(1 + (x * 7 + y * 3) % NUMTERR);
+      b->Map(x, y).Visible = (x + 2 * y) % 5 != 0;
+    }
+  b->Map(3, 3).Terr = 99;
+  VrennPtr u = Unit(9, 7, NAV_DEFENEMYTEAM, "Raider");
+  struct Case {
+    int ox, oy;
+    bool clip;
+  } cases[] = {{1, 1, false}, {3, 20, false}, {1, 1, true}};
+  for (const Case& c : cases) {
+    OriginX = static_cast<int16_t>(c.ox);
+    OriginY = static_cast<int16_t>(c.oy);
+    if (c.clip) Place(u, 4, 4);
+    auto start = [&] {
+      crt::Window(1, 1, crt::MaxCol(), crt::MaxRow());
+      crt::TextColor(7);
+      crt::TextBackground(0);
+      crt::ClrScr();
+      if (c.clip) crt::Window(3, 2, 20, 9);
+      crt::TextColor(5);
+      crt::GotoXY(2, 2);
+    };
+    start();
+    DisplayMap(b);
+    const std::vector<std::string> whole = ScreenState();
+    start();
+    const int w = MapDisplayWidth(), h = MapDisplayHeight();
+    DrawMapBorder(OriginY > 1, OriginX <= XMAX - w, OriginY <= YMAX - h, OriginX > 1);
+    for (int x = OriginX; x < OriginX + w; ++x)
+      for (int y = OriginY; y < OriginY + h; ++y) PlotTerrainX(b, x, y, false);
+    DrawMekX(b, u, false);
+    crt::TextColor(PAL_StdWhite);
+    crt::TextBackground(PAL_StdBlack);
+    const std::vector<std::string> walked = ScreenState();
+    ASSERT_EQ(whole.size(), walked.size());
+    for (std::size_t r = 0; r < whole.size(); ++r) {
+      if (whole[r] == walked[r]) continue;
+      std::size_t at = 0;
+      while (at < whole[r].size() && at < walked[r].size() && whole[r][at] == walked[r][at]) ++at;
+      ADD_FAILURE() << "row " << r << " cell " << at / 10 << " differs at " << c.ox << "," << c.oy
+                    << (c.clip ? " clipped" : "") << ": " << whole[r].substr(at / 10 * 10, 10) << " / "
+                    << walked[r].substr(at / 10 * 10, 10);
+    }
+  }
+  crt::Window(1, 1, crt::MaxCol(), crt::MaxRow());
+}
+
 TEST_F(MapTest, LeavingTheBoardQueuesTriggersAndSaysLeft) {
   VrennPtr w = OnBoard(b, Walker(30));
   Place(w, 1, 10, 4);  // facing west, on the west edge

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "frontend/text/congfx.h"
 #include "tests/frontend_text/textsupport.h"
 
 using texttest::ScreenTest;
@@ -218,24 +221,9 @@ struct ByteWrite {
   bool operator==(const ByteWrite&) const = default;
 };
 
-// One byte written into a window of the screen at a cursor, by the whole
-// writer or by the one-byte one.
-ByteWrite WriteOneByte(RectPresenter& p, unsigned char b, int gx, int gy, bool one) {
-  crt::SetPresenter(&p);
-  crt::OpenScreen(6, 4);
-  crt::Window(2, 2, 4, 3);
-  crt::TextColor(3);
-  crt::TextBackground(5);
-  crt::ClrScr();
-  crt::Flush();
-  crt::TextColor(12);
-  crt::TextBackground(1);
-  crt::GotoXY(gx, gy);
-  if (one) {
-    crt::W32WriteByte(b);
-  } else {
-    crt::W32Write(std::string(1, static_cast<char>(b)));
-  }
+// What a write left: the changes presented, every cell with its colours,
+// the cursor.
+ByteWrite Captured(RectPresenter& p) {
   p.rect.clear();
   crt::Flush();
   ByteWrite w;
@@ -250,6 +238,33 @@ ByteWrite WriteOneByte(RectPresenter& p, unsigned char b, int gx, int gy, bool o
   w.cy = crt::CursorY();
   w.rect = p.rect;
   return w;
+}
+
+// A cleared screen of cols x rows shown by p, with a clip window from (2, 2)
+// to (x2, y2) cleared in colours of its own and nothing left to present.
+void FreshScreen(RectPresenter& p, int cols, int rows, int x2, int y2) {
+  crt::SetPresenter(&p);
+  crt::OpenScreen(cols, rows);
+  crt::Window(2, 2, x2, y2);
+  crt::TextColor(3);
+  crt::TextBackground(5);
+  crt::ClrScr();
+  crt::Flush();
+}
+
+// One byte written into a window of the screen at a cursor, by the whole
+// writer or by the one-byte one.
+ByteWrite WriteOneByte(RectPresenter& p, unsigned char b, int gx, int gy, bool one) {
+  FreshScreen(p, 6, 4, 4, 3);
+  crt::TextColor(12);
+  crt::TextBackground(1);
+  crt::GotoXY(gx, gy);
+  if (one) {
+    crt::W32WriteByte(b);
+  } else {
+    crt::W32Write(std::string(1, static_cast<char>(b)));
+  }
+  return Captured(p);
 }
 
 }  // namespace
@@ -271,6 +286,176 @@ TEST_F(ScreenTest, OneByteWriteIsTheWriteOfOneByteText) {
       EXPECT_TRUE(whole == one) << int(c.b) << " at " << c.gx << "," << c.gy << (euc ? " EUC" : " UTF-8");
       EXPECT_EQ(whole.rect, one.rect) << int(c.b) << " at " << c.gx << "," << c.gy;
     }
+  }
+  crt::SetPresenter(&presenter);
+  crt::OpenScreen(80, 25);
+}
+
+namespace {
+
+// One cell put by the map's cell writer, or by the cursor and the one-byte
+// writer, into a window of the screen; the cursor and colours are set
+// before and read after.
+ByteWrite PutOneCell(RectPresenter& p, unsigned char b, int gx, int gy, bool put, bool& wrote) {
+  FreshScreen(p, 6, 4, 4, 3);
+  crt::GotoXY(2, 1);
+  crt::TextColor(6);
+  crt::TextBackground(2);
+  wrote = true;
+  if (put) {
+    wrote = crt::PutCell(gx, gy, b, 12 | 16, 1);
+  } else {
+    crt::GotoXY(gx, gy);
+    crt::TextColor(12 | 16);
+    crt::TextBackground(1);
+    crt::W32WriteByte(b);
+  }
+  return Captured(p);
+}
+
+}  // namespace
+
+// The map's cell writer leaves the cells and the rectangle presented as the
+// cursor and the one-byte writer do, in every cell of a window (its right
+// edge and bottom row included), and leaves the cursor and the colours
+// alone; outside the window it writes nothing and says so.
+TEST_F(ScreenTest, PutCellIsTheOneByteWriteThere) {
+  RectPresenter p;
+  crt::SetByteClass(texttest::Utf8Class, nullptr);
+  for (int gy = 1; gy <= 2; ++gy) {
+    for (int gx = 1; gx <= 3; ++gx) {
+      for (unsigned char b : {'x', ' ', '#'}) {
+        bool wrote = false;
+        const ByteWrite put = PutOneCell(p, b, gx, gy, true, wrote);
+        const ByteWrite walk = PutOneCell(p, b, gx, gy, false, wrote);
+        EXPECT_TRUE(wrote) << gx << "," << gy;
+        EXPECT_EQ(put.cells, walk.cells) << gx << "," << gy;
+        EXPECT_EQ(put.rect, walk.rect) << gx << "," << gy;
+        EXPECT_EQ(crt::CurrFgC(), 12) << "the walk's colours";
+        const ByteWrite again = PutOneCell(p, b, gx, gy, true, wrote);
+        EXPECT_EQ(crt::CurrFgC(), 6) << "the colours before the put";
+        EXPECT_EQ(crt::CurrBgC(), 2);
+        EXPECT_EQ(again.cx, 2) << "the cursor before the put";
+        EXPECT_EQ(again.cy, 1);
+      }
+    }
+  }
+  const std::pair<int, int> outside[] = {{0, 1}, {1, 0}, {4, 1}, {1, 3}};
+  for (auto [gx, gy] : outside) {
+    bool wrote = true;
+    const ByteWrite put = PutOneCell(p, 'x', gx, gy, true, wrote);
+    EXPECT_FALSE(wrote) << gx << "," << gy;
+    for (const auto& row : put.cells)
+      for (const std::string& c : row) EXPECT_NE(c[0], 'x') << gx << "," << gy;
+  }
+  crt::CloseScreen();
+  EXPECT_FALSE(crt::PutCell(1, 1, 'x', 7, 0));
+  crt::SetPresenter(&presenter);
+  crt::OpenScreen(80, 25);
+}
+
+namespace {
+
+// A zone's border mark by mark, each with the cursor and the whole writer:
+// the corners, the marks along the top and bottom, those down the sides.
+void BorderMarkByMark(int x1, int y1, int x2, int y2, std::uint8_t color) {
+  struct Mark {
+    int x, y;
+    const char* s;
+  };
+  std::vector<Mark> marks = {{x1, y1, "+"}, {x2, y1, "+"}, {x1, y2, "+"}, {x2, y2, "+"}};
+  for (int x = x1 + 1; x < x2; ++x) marks.insert(marks.end(), {{x, y1, "-"}, {x, y2, "-"}});
+  for (int y = y1 + 1; y < y2; ++y) marks.insert(marks.end(), {{x1, y, "|"}, {x2, y, "|"}});
+  crt::TextColor(color);
+  crt::TextBackground(0);
+  for (const Mark& m : marks) {
+    crt::GotoXY(m.x, m.y);
+    crt::W32Write(m.s);
+  }
+}
+
+ByteWrite Border(RectPresenter& p, const int (&r)[4], bool marks) {
+  FreshScreen(p, 12, 8, 10, 7);
+  if (marks) {
+    BorderMarkByMark(r[0], r[1], r[2], r[3], 11);
+  } else {
+    DrawZoneBorder(r[0], r[1], r[2], r[3], 11);
+  }
+  return Captured(p);
+}
+
+}  // namespace
+
+// A zone's border, its marks put straight into the cells, leaves the cells,
+// the cursor, the colours and the rectangle presented as its marks written
+// one by one: inside the clip window, on its right edge and bottom row,
+// reaching past it (where the cursor is held inside), one cell thin or
+// turned round.
+TEST_F(ScreenTest, ABorderIsItsMarksOneByOne) {
+  RectPresenter p;
+  const int rects[][4] = {{2, 2, 6, 5},  {1, 1, 9, 6},  {3, 1, 9, 6},  {5, 2, 5, 5}, {2, 4, 8, 4},
+                          {2, 2, 3, 3},  {6, 5, 2, 2},  {4, 3, 12, 9}, {0, 0, 4, 4}, {1, 1, 2, 6}};
+  for (const auto& r : rects) {
+    const ByteWrite put = Border(p, r, false);
+    const std::uint8_t fg = crt::CurrFgC(), bg = crt::CurrBgC();
+    const ByteWrite marks = Border(p, r, true);
+    EXPECT_EQ(put.cells, marks.cells) << r[0] << "," << r[1] << " " << r[2] << "," << r[3];
+    EXPECT_EQ(put.rect, marks.rect) << r[0] << "," << r[1] << " " << r[2] << "," << r[3];
+    EXPECT_EQ(put.cx, marks.cx) << r[0] << "," << r[1] << " " << r[2] << "," << r[3];
+    EXPECT_EQ(put.cy, marks.cy) << r[0] << "," << r[1] << " " << r[2] << "," << r[3];
+    EXPECT_EQ(fg, crt::CurrFgC());
+    EXPECT_EQ(bg, crt::CurrBgC());
+  }
+  crt::SetPresenter(&presenter);
+  crt::OpenScreen(80, 25);
+}
+
+namespace {
+
+// A column of cells put at once, or cell by cell with the cursor and the
+// one-byte writer.
+ByteWrite PutColumnOf(RectPresenter& p, int gx, int gy, int n, bool put, bool& wrote) {
+  FreshScreen(p, 6, 5, 4, 4);
+  const unsigned char b[] = {'a', 'b', 'c', 'd'};
+  const std::uint8_t fg[] = {9, 10, 11, 12};
+  wrote = true;
+  if (put) {
+    wrote = crt::PutColumn(gx, gy, b, fg, n, 4);
+  } else {
+    for (int i = 0; i < n; ++i) {
+      crt::GotoXY(gx, gy + i);
+      crt::TextColor(fg[i]);
+      crt::TextBackground(4);
+      crt::W32WriteByte(b[i]);
+    }
+  }
+  return Captured(p);
+}
+
+}  // namespace
+
+// A column put at once leaves the cells and the rectangle its cells written
+// one by one leave, down to the window's bottom row and on its right edge;
+// one that does not fit the window, or has no cells, writes nothing.
+TEST_F(ScreenTest, PutColumnIsItsCellsOneByOne) {
+  RectPresenter p;
+  struct Case {
+    int gx, gy, n;
+  } fits[] = {{1, 1, 3}, {2, 2, 2}, {3, 1, 3}, {3, 1, 2}, {3, 3, 1}, {1, 2, 1}};
+  for (const Case& c : fits) {
+    bool wrote = false;
+    const ByteWrite put = PutColumnOf(p, c.gx, c.gy, c.n, true, wrote);
+    EXPECT_TRUE(wrote) << c.gx << "," << c.gy << " x" << c.n;
+    const ByteWrite walk = PutColumnOf(p, c.gx, c.gy, c.n, false, wrote);
+    EXPECT_EQ(put.cells, walk.cells) << c.gx << "," << c.gy << " x" << c.n;
+    EXPECT_EQ(put.rect, walk.rect) << c.gx << "," << c.gy << " x" << c.n;
+  }
+  const Case misfits[] = {{1, 1, 4}, {2, 3, 2}, {4, 1, 1}, {0, 1, 1}, {1, 0, 2}, {1, 1, 0}};
+  for (const Case& c : misfits) {
+    bool wrote = true;
+    const ByteWrite put = PutColumnOf(p, c.gx, c.gy, c.n, true, wrote);
+    EXPECT_FALSE(wrote) << c.gx << "," << c.gy << " x" << c.n;
+    EXPECT_TRUE(put.rect.empty()) << c.gx << "," << c.gy << " x" << c.n;
   }
   crt::SetPresenter(&presenter);
   crt::OpenScreen(80, 25);
