@@ -8,6 +8,9 @@
 // linear in size: BM_Linear times 100 trees of n vrenns against one of
 // 100 n and prints the ratio (goal: within 1.1). Run from a build of the
 // standard configuration (cmake --preset bench).
+// Default stats found by parent group and a table of open addresses, small
+// numbers written without a call: 50 MB write_of_cat 0.28 -> 0.43 (long_sub),
+// 0.27 -> 0.39 (long_inv), 0.29 -> 0.48 (mecha); medians of 3 alternated runs.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -196,5 +199,23 @@ void BM_ReadFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadFile)->Args({kMecha, 5})->Args({kMecha, 50})->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
+
+namespace {
+
+// Writing alone, for profiles. Args: shape, megabytes.
+void BM_WriteFile(benchmark::State& state) {
+  const int shape = static_cast<int>(state.range(0));
+  VrennPtr tree = Build(shape, VrennsFor(shape, static_cast<double>(state.range(1))));
+  const std::string file = Dir() + "/write.txt";
+  for (auto _ : state) state.SetIterationTime(WriteFile(tree, file));
+  DisposeVrenn(tree);
+}
+BENCHMARK(BM_WriteFile)
+    ->ArgsProduct({{kMecha, kLongSub, kLongInv}, {5, 50}})
+    ->ArgNames({"shape", "MB"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace

@@ -26,36 +26,61 @@ namespace {
 // parent's kind and stats (a clip takes its weapon's magazine), so they are
 // worked out once for each such combination and remembered for the rest
 // of the save.
+//
+// They are asked for once for every vrenn of the save, so the answer has
+// to come in a few instructions: the parent's part (its kind and stats) is
+// turned into a small group number once for a list, and the vrenn's own
+// G, S and V are then looked up with that number in a table of open
+// addresses, which holds a few hundred entries even for a long campaign.
 class DefaultStats {
 public:
-  const VrennStats& Of(VrennPtr v) {
-    Key key{};
-    key.k[0] = v->G;
-    key.k[1] = v->S;
-    key.k[2] = v->V;
-    if (const Vrenn* p = v->Parent) {
-      key.k[3] = 1;
-      key.k[4] = p->G;
-      key.k[5] = p->S;
-      key.k[6] = p->V;
-      for (int i = 1; i <= NumVrennStats; ++i) key.k[6 + i] = p->Stat[i];
+  // The group of one parent; the vrenns of a list normally share it.
+  struct Group {
+    const Vrenn* parent = nullptr;
+    uint32_t id = 0;  // 0 for no parent
+  };
+
+  Group Of(const Vrenn* parent) {
+    if (parent == nullptr) return {};
+    ParentKey key{};
+    key.k[0] = parent->G;
+    key.k[1] = parent->S;
+    key.k[2] = parent->V;
+    for (int i = 1; i <= NumVrennStats; ++i) key.k[2 + i] = parent->Stat[i];
+    auto it = groups_.try_emplace(key, static_cast<uint32_t>(groups_.size() + 1)).first;
+    return {parent, it->second};
+  }
+
+  // The defaults of v, whose parent is in the group g when g is up to date;
+  // g is brought up to date otherwise.
+  VrennStats Of(Group& g, VrennPtr v) {
+    if (v->Parent != g.parent) g = Of(v->Parent);
+    const uint64_t own = static_cast<uint64_t>(static_cast<uint16_t>(v->G)) |
+                         static_cast<uint64_t>(static_cast<uint16_t>(v->S)) << 16 |
+                         static_cast<uint64_t>(static_cast<uint16_t>(v->V)) << 32;
+    if (slots_.empty()) slots_.resize(kFirstSlots);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Spot(own, g.id) & mask;; at = (at + 1) & mask) {
+      Slot& s = slots_[at];
+      if (!s.used) break;
+      if (s.own == own && s.group == g.id) return s.stats;
     }
-    if (have_last_ && key == last_key_) return *last_;
-    auto it = known_.find(key);
-    if (it == known_.end()) it = known_.emplace(key, Fresh(v)).first;
-    last_key_ = key;
-    last_ = &it->second;
-    have_last_ = true;
-    return *last_;
+    const VrennStats stats = Fresh(v);
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    Put(Slot{own, g.id, true, stats});
+    ++used_;
+    return stats;
   }
 
 private:
-  struct Key {
-    int16_t k[7 + NumVrennStats];
-    bool operator==(const Key& o) const { return std::memcmp(k, o.k, sizeof k) == 0; }
+  static constexpr std::size_t kFirstSlots = 64;  // a power of two
+
+  struct ParentKey {
+    int16_t k[3 + NumVrennStats];
+    bool operator==(const ParentKey& o) const { return std::memcmp(k, o.k, sizeof k) == 0; }
   };
   struct Hash {
-    std::size_t operator()(const Key& key) const {
+    std::size_t operator()(const ParentKey& key) const {
       uint64_t h = 14695981039346656037ull;
       for (int16_t x : key.k) {
         h ^= static_cast<uint16_t>(x);
@@ -64,6 +89,30 @@ private:
       return static_cast<std::size_t>(h ^ (h >> 29));
     }
   };
+  struct Slot {
+    uint64_t own;  // G, S and V
+    uint32_t group;
+    bool used;
+    VrennStats stats;
+  };
+
+  // The high bits of a product mix every bit of the key.
+  static std::size_t Spot(uint64_t own, uint32_t group) {
+    const uint64_t h = (own ^ (static_cast<uint64_t>(group) * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull;
+    return static_cast<std::size_t>(h >> 32);
+  }
+  void Put(const Slot& slot) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = Spot(slot.own, slot.group) & mask;
+    while (slots_[at].used) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.used) Put(s);
+  }
 
   // A throwaway vrenn initialised under the parent. It hangs under a copy
   // of the parent that has no lists: the initialiser asks whether the new
@@ -90,11 +139,42 @@ private:
     return stats;
   }
 
-  std::unordered_map<Key, VrennStats, Hash> known_;
-  Key last_key_{};
-  const VrennStats* last_ = nullptr;
-  bool have_last_ = false;
+  std::unordered_map<ParentKey, uint32_t, Hash> groups_;
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
 };
+
+// Two decimal digits for each number below 100.
+struct DigitPairs {
+  char c[200];
+  constexpr DigitPairs() : c() {
+    for (int i = 0; i < 100; ++i) {
+      c[2 * i] = static_cast<char>('0' + i / 10);
+      c[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs kDigitPairs;
+
+// n in decimal, as std::to_chars writes it (at most 11 bytes). Nearly
+// every number of a save is below 100, and those are written without a
+// call.
+[[gnu::always_inline]] inline char* Decimal(char* p, int32_t n) {
+  uint32_t u = static_cast<uint32_t>(n);
+  if (n < 0) {
+    *p++ = '-';
+    u = 0u - u;
+  }
+  if (u < 10) {
+    *p = static_cast<char>('0' + u);
+    return p + 1;
+  }
+  if (u < 100) {
+    std::memcpy(p, kDigitPairs.c + 2 * u, 2);
+    return p + 2;
+  }
+  return std::to_chars(p, p + 10, u).ptr;
+}
 
 // The save text is gathered in a buffer and handed to the output in large
 // blocks of whole lines.
@@ -105,26 +185,34 @@ public:
   // Writes each vrenn without its removed attributes, and purges them
   // once it has seen some; false once a write failed.
   bool Forest(VrennPtr list) {
+    DefaultStats::Group group;
+    if (list != nullptr) group = defaults_.Of(list->Parent);
     for (VrennPtr v = list; v && !failed_; v = v->Next) {
-      char* p = Room(64);
+      // The first line and the stats line together.
+      char* p = Room(kHeadRoom);
       *p++ = '0';
       p = Num(p, v->G);
       p = Num(p, v->S);
       p = Num(p, v->V);
       p = Num(p, v->Scale);
-      *p++ = '\n';
-      std::memcpy(p, "Stats ", 6);
-      p += 6;
-      used_ = static_cast<std::size_t>(p - buf_.get());
-
-      const VrennStats& def = defaults_.Of(v);
-      p = Room(NumVrennStats * 14 + 8);
-      for (int i = 1; i <= NumVrennStats; ++i) {
-        if (v->Stat[i] == def[i]) continue;
-        *p++ = static_cast<char>('0' + i);
-        *p++ = ' ';
-        p = std::to_chars(p, p + 8, v->Stat[i]).ptr;
-        *p++ = ' ';
+      std::memcpy(p, "\nStats ", 7);
+      p += 7;
+      const VrennStats def = defaults_.Of(group, v);
+      // Most stats are at their defaults: the ones that are not, found
+      // four at a time.
+      static_assert(sizeof(VrennStats::v) == 2 * sizeof(uint64_t));
+      uint64_t own[2], dflt[2];
+      std::memcpy(own, v->Stat.v, sizeof own);
+      std::memcpy(dflt, def.v, sizeof dflt);
+      for (int half = 0; half < 2; ++half) {
+        if (own[half] == dflt[half]) continue;
+        for (int i = 4 * half; i < 4 * half + 4; ++i) {
+          if (v->Stat.v[i] == def.v[i]) continue;
+          *p++ = static_cast<char>('1' + i);
+          *p++ = ' ';
+          p = Decimal(p, v->Stat.v[i]);
+          *p++ = ' ';
+        }
       }
       *p++ = '\n';
       used_ = static_cast<std::size_t>(p - buf_.get());
@@ -157,8 +245,14 @@ public:
         Line(info);
       }
       if (removed) PurgeSAtt(v->SA);
-      Text("Z\n");
 
+      // Most vrenns hold nothing: their two empty lists are written here
+      // rather than by two calls that find nothing.
+      if (v->InvCom == nullptr && v->SubCom == nullptr) {
+        Text("Z\n-1\n-1\n");
+        continue;
+      }
+      Text("Z\n");
       if (!Forest(v->InvCom) || !Forest(v->SubCom)) return false;
     }
     Text("-1\n");
@@ -172,6 +266,8 @@ public:
 
 private:
   static constexpr std::size_t kSize = 1 << 16;
+  // A vrenn's first line and its stats line at their longest.
+  static constexpr std::size_t kHeadRoom = 1 + 4 * 12 + 7 + NumVrennStats * 9 + 1;
 
   // At least n bytes free at the end of the buffer (n well below kSize).
   char* Room(std::size_t n) {
@@ -181,7 +277,7 @@ private:
   // A blank and the number.
   static char* Num(char* p, int32_t n) {
     *p++ = ' ';
-    return std::to_chars(p, p + 12, n).ptr;
+    return Decimal(p, n);
   }
   void Text(std::string_view s) {
     char* p = Room(s.size());
