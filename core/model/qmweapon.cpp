@@ -178,16 +178,19 @@ void InitWeapon(Vrenn* weapon) {
   SetStat(weapon, STAT_RECHARGE, 2);
 }
 
-void InitAmmo(Vrenn* ammo, const std::string& weapon_name) {
+void InitAmmoStats(Vrenn* ammo) {
   if (!Live(ammo)) return;
   const Vrenn* parent = ammo->Parent;
-  if (IsWeapon(parent)) {
-    SetStat(ammo, STAT_AMMOPRESENT, StatOf(parent, STAT_MAGAZINE));
-    SetSAtt(ammo->SA, "NAME <" + weapon_name + " Clip>");
-  } else {
-    SetStat(ammo, STAT_AMMOPRESENT, 1);
-  }
+  SetStat(ammo, STAT_AMMOPRESENT, IsWeapon(parent) ? StatOf(parent, STAT_MAGAZINE) : 1);
   SetStat(ammo, STAT_GRENADESKILL, 2);
+}
+
+std::string AmmoClipNameLine(const std::string& weapon_name) { return "NAME <" + weapon_name + " Clip>"; }
+
+void InitAmmo(Vrenn* ammo, const std::string& weapon_name) {
+  if (!Live(ammo)) return;
+  InitAmmoStats(ammo);
+  if (IsWeapon(ammo->Parent)) SetSAtt(ammo->SA, AmmoClipNameLine(weapon_name));
 }
 
 std::int16_t WeaponBaseDamage(const Vrenn* weapon) {

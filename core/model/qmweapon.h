@@ -112,6 +112,11 @@ void InitWeapon(Vrenn* weapon);
 // A magazine inside a weapon is filled and named after it: weapon_name is
 // the weapon's display name, which the kind dispatch above this unit gives.
 void InitAmmo(Vrenn* ammo, const std::string& weapon_name);
+// InitAmmo in its two parts, for a reader that names a magazine only when
+// its file does not: the stats, and the line of the name it is given
+// inside a weapon.
+void InitAmmoStats(Vrenn* ammo);
+std::string AmmoClipNameLine(const std::string& weapon_name);
 std::int16_t WeaponBaseDamage(const Vrenn* weapon);
 std::int16_t WeaponBaseMass(const Vrenn* weapon);
 std::int16_t AmmoBaseDamage(const Vrenn* ammo);

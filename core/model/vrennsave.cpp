@@ -13,6 +13,7 @@
 #include "core/base/errmsg.h"
 #include "core/base/saturate.h"
 #include "core/base/texutil.h"
+#include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
 
 namespace {
@@ -374,6 +375,55 @@ private:
   const char* end_;
 };
 
+// The lines as the writer puts them: numbers of an optional "-" and
+// digits, one blank between words. Nearly every line of a save has that
+// form, and reading it takes a fraction of the general word reader's
+// steps. A line in any other form (the general reader takes more: "+",
+// tabs, runs of blanks, leading zeros beyond the field's width) is left to
+// the general reader, which reads it from its start; a quick reading that
+// succeeds gives what the general one would.
+class Quick {
+public:
+  explicit Quick(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
+
+  // A number of at most `digits` digits within lo..hi, ended by one blank
+  // (which is used up) or by the end of the line.
+  bool Int(int digits, int64_t lo, int64_t hi, int64_t& out) {
+    bool neg = false;
+    if (p_ != end_ && *p_ == '-') {
+      neg = true;
+      ++p_;
+    }
+    const char* start = p_;
+    int64_t v = 0;
+    while (p_ != end_ && static_cast<unsigned char>(*p_ - '0') <= 9) {
+      if (p_ - start >= digits) return false;
+      v = v * 10 + (*p_ - '0');
+      ++p_;
+    }
+    if (p_ == start) return false;
+    if (p_ != end_) {
+      if (*p_ != ' ') return false;
+      ++p_;
+    }
+    if (neg) v = -v;
+    if (v < lo || v > hi) return false;
+    out = v;
+    return true;
+  }
+  // The exact text, used up.
+  bool Text(std::string_view t) {
+    if (static_cast<std::size_t>(end_ - p_) < t.size() || std::memcmp(p_, t.data(), t.size()) != 0) return false;
+    p_ += t.size();
+    return true;
+  }
+  bool AtEnd() const { return p_ == end_; }
+
+private:
+  const char* p_;
+  const char* end_;
+};
+
 using sat::kI16Max;
 using sat::kI16Min;
 using sat::kI32Max;
@@ -389,13 +439,26 @@ constexpr int kMaxAttributes = sat::kI16Max;
 // the entry that carries its label or goes at the end, just as SetSAtt
 // does; a line in any other form, and every line after it in the same
 // vrenn, goes through SetSAtt itself.
+//
+// A magazine inside a weapon is named after the weapon by its kind's
+// initialiser, but the name its file gives replaces that one where it
+// stands, and a magazine's file nearly always gives one: the weapon's
+// display name (a search of the name list) is looked up only when the name
+// is needed after all. Until then an entry of the label alone stands where
+// the initialiser's would.
 class StringTable {
 public:
-  void Start(SAttPtr& list) {
+  // clip_of: the weapon whose magazine's name is still to be made; the
+  // list is empty then, as the initialiser found it.
+  void Start(SAttPtr& list, const Vrenn* clip_of = nullptr) {
     list_ = &list;
     tail_ = nullptr;
+    pending_ = nullptr;
+    weapon_ = clip_of;
     entries_.clear();
-    many_.clear();
+    // Clearing a map that once grew clears all its buckets: most vrenns
+    // have a few entries, and a map only once in a while.
+    if (!many_.empty()) many_.clear();
     plain_ = true;
     // Entries the kind's initialiser made.
     for (SAttPtr a = list; a; a = a->Next) {
@@ -403,6 +466,17 @@ public:
       uint64_t h = 0;
       if (KeyOfEntry(a->Info, h) && Find(h) == nullptr) Add(h, a);
     }
+    if (clip_of != nullptr && list == nullptr) {
+      pending_ = AppendSAttAfter(list, nullptr);
+      pending_->Info = "NAME <";
+      tail_ = pending_;
+      Add(KeyOfLabel("NAME"), pending_);
+    }
+  }
+
+  // After the vrenn's last line.
+  void Finish() {
+    if (pending_ != nullptr) MakeClipName();
   }
 
   void Set(std::string_view line) {
@@ -418,12 +492,15 @@ public:
           found = AppendSAttAfter(*list_, tail_);
           tail_ = found;
           Add(h, found);
+        } else if (found == pending_) {
+          pending_ = nullptr;  // the file names it
         }
         found->Info.assign(line);
         return;
       }
     }
     plain_ = false;
+    if (pending_ != nullptr) MakeClipName();
     SetSAtt(*list_, line);
   }
 
@@ -488,8 +565,30 @@ private:
     many_.emplace(h, a);
   }
 
+  // The initialiser's name for the magazine, made as it makes it, takes
+  // the place kept for it; when it makes none, the place is given up (it
+  // is the first entry, and the table is not asked again: this happens at
+  // the end or as the lines go over to SetSAtt).
+  void MakeClipName() {
+    SAttPtr made = nullptr;
+    SetSAtt(made, AmmoClipNameLine(VrennName(weapon_)));
+    if (made != nullptr) {
+      pending_->Info = std::move(made->Info);
+      DisposeSAtt(made);
+    } else {
+      *list_ = pending_->Next;
+      if (tail_ == pending_) tail_ = nullptr;
+      pending_->Next = nullptr;
+      DisposeSAtt(pending_);
+      plain_ = false;
+    }
+    pending_ = nullptr;
+  }
+
   SAttPtr* list_ = nullptr;
   SAttPtr tail_ = nullptr;
+  SAttPtr pending_ = nullptr;  // the place kept for the magazine's name
+  const Vrenn* weapon_ = nullptr;
   std::vector<std::pair<uint64_t, SAttPtr>> entries_;
   std::unordered_map<uint64_t, SAttPtr> many_;
   bool plain_ = true;
@@ -504,17 +603,22 @@ public:
     for (;;) {
       if (!Line()) return Fail("the text ends before the list is closed");
       if (line_.empty() || ClosingLine()) return true;
-      Fields words(line_);
-      int64_t first = 0;
-      if (!words.Int(kI32Min, kI32Max, first)) return Fail("a record line does not begin with a number");
-      if (first == -1) return true;
-      if (first != 0) continue;  // not a record line: skipped
-      if (depth > SAVE_TEXT_MAX_DEPTH) return Fail("the tree is deeper than any real one");
       int64_t g, s, v, scale;
-      if (!words.Int(kI16Min, kI16Max, g) || !words.Int(kI16Min, kI16Max, s) || !words.Int(kI16Min, kI16Max, v) ||
-          !words.Int(kI16Min, kI16Max, scale))
-        return Fail("a record line needs G, S, V and Scale as 16-bit numbers");
-      if (!words.AtEnd()) return Fail("unexpected text after the record line");
+      Quick quick(line_);
+      if (!(quick.Text("0 ") && quick.Int(5, kI16Min, kI16Max, g) && quick.Int(5, kI16Min, kI16Max, s) &&
+            quick.Int(5, kI16Min, kI16Max, v) && quick.Int(5, kI16Min, kI16Max, scale) && quick.AtEnd())) {
+        Fields words(line_);
+        int64_t first = 0;
+        if (!words.Int(kI32Min, kI32Max, first)) return Fail("a record line does not begin with a number");
+        if (first == -1) return true;
+        if (first != 0) continue;  // not a record line: skipped
+        if (depth > SAVE_TEXT_MAX_DEPTH) return TooDeep();
+        if (!words.Int(kI16Min, kI16Max, g) || !words.Int(kI16Min, kI16Max, s) || !words.Int(kI16Min, kI16Max, v) ||
+            !words.Int(kI16Min, kI16Max, scale))
+          return Fail("a record line needs G, S, V and Scale as 16-bit numbers");
+        if (!words.AtEnd()) return Fail("unexpected text after the record line");
+      }
+      if (depth > SAVE_TEXT_MAX_DEPTH) return TooDeep();
       VrennPtr nv = NewVrenn(parent);
       nv->G = static_cast<int16_t>(g);
       nv->S = static_cast<int16_t>(s);
@@ -522,11 +626,21 @@ public:
       // The kind's initialiser runs with the new vrenn in its list, as it
       // would be in play; it stands at the front for that moment, where a
       // look for it in the list finds it at once, and then moves to the end.
-      nv->Next = head;
-      head = nv;
-      InitVrenn(nv);
-      head = nv->Next;
-      nv->Next = nullptr;
+      // A magazine in a weapon gets its stats here and its name, if the
+      // file gives none, with its string attributes; what else the
+      // initialiser does to it is numeric attributes (not kept) and the
+      // scale (the file's is taken).
+      const bool clip = nv->G == VG_AMMO && parent != nullptr && parent->G == VG_WEAPON;
+      if (clip) {
+        nv->Stat = VrennStats{};
+        InitAmmoStats(nv);
+      } else {
+        nv->Next = head;
+        head = nv;
+        InitVrenn(nv);
+        head = nv->Next;
+        nv->Next = nullptr;
+      }
       if (tail)
         tail->Next = nv;
       else
@@ -536,7 +650,7 @@ public:
       // its nodes serve for the ones the file gives.
       Spare(nv->NA);
       nv->Scale = static_cast<int16_t>(scale);
-      if (!Stats(nv) || !NumericAttributes(nv) || !StringAttributes(nv)) return false;
+      if (!Stats(nv) || !NumericAttributes(nv) || !StringAttributes(nv, clip ? parent : nullptr)) return false;
       if (!Forest(nv, nv->InvCom, depth + 1)) return false;
       if (!Forest(nv, nv->SubCom, depth + 1)) return false;
     }
@@ -574,8 +688,11 @@ private:
     return false;
   }
 
+  bool TooDeep() { return Fail("the tree is deeper than any real one"); }
+
   bool Stats(VrennPtr v) {
     if (!Line()) return Fail("the text ends inside a record");
+    if (QuickStats(v)) return true;
     Fields words(line_);
     std::string_view w;
     words.Word(w);  // "Stats"
@@ -591,6 +708,21 @@ private:
         continue;
       }
       if (!words.Int(kI16Min, kI16Max, value)) return Fail("a stat value is not a 16-bit number");
+      v->Stat[static_cast<int>(index)] = static_cast<int16_t>(value);
+    }
+    return true;
+  }
+
+  // "Stats", then pairs of a stat's number and its value, each followed
+  // by a blank: the writer's form. The stats read are set as the general
+  // reader would set them, so it may read the line again after a part.
+  bool QuickStats(VrennPtr v) {
+    Quick quick(line_);
+    if (!quick.Text("Stats ")) return false;
+    while (!quick.AtEnd()) {
+      int64_t index, value;
+      if (!quick.Int(1, 1, NumVrennStats, index) || quick.AtEnd() || !quick.Int(5, kI16Min, kI16Max, value))
+        return false;
       v->Stat[static_cast<int>(index)] = static_cast<int16_t>(value);
     }
     return true;
@@ -628,15 +760,19 @@ private:
     for (;;) {
       if (!Line()) return Fail("the text ends inside a record");
       if (ClosingLine()) break;
-      Fields words(line_);
-      int64_t first = 0;
-      if (!words.Int(kI32Min, kI32Max, first)) return Fail("a numeric attribute line does not begin with a number");
-      if (first == -1) break;
-      if (first != 0) continue;
       int64_t g, s, value;
-      if (!words.Int(kI16Min, kI16Max, g) || !words.Int(kI16Min, kI16Max, s) || !words.Int(kI32Min, kI32Max, value))
-        return Fail("a numeric attribute needs a 16-bit group and slot and a 32-bit value");
-      if (!words.AtEnd()) return Fail("unexpected text after a numeric attribute");
+      Quick quick(line_);
+      if (!(quick.Text("0 ") && quick.Int(5, kI16Min, kI16Max, g) && quick.Int(5, kI16Min, kI16Max, s) &&
+            quick.Int(10, kI32Min, kI32Max, value) && quick.AtEnd())) {
+        Fields words(line_);
+        int64_t first = 0;
+        if (!words.Int(kI32Min, kI32Max, first)) return Fail("a numeric attribute line does not begin with a number");
+        if (first == -1) break;
+        if (first != 0) continue;
+        if (!words.Int(kI16Min, kI16Max, g) || !words.Int(kI16Min, kI16Max, s) || !words.Int(kI32Min, kI32Max, value))
+          return Fail("a numeric attribute needs a 16-bit group and slot and a 32-bit value");
+        if (!words.AtEnd()) return Fail("unexpected text after a numeric attribute");
+      }
       if (nas_.size() >= static_cast<std::size_t>(kMaxAttributes))
         return Fail("a vrenn has too many numeric attributes");
       if (value == 0) plain = false;
@@ -692,12 +828,16 @@ private:
     list = in_order;
   }
 
-  bool StringAttributes(VrennPtr v) {
+  bool StringAttributes(VrennPtr v, const Vrenn* clip_of) {
     int count = 0;
-    strings_.Start(v->SA);
+    strings_.Start(v->SA, clip_of);
     for (;;) {
       if (!Line()) return Fail("the text ends inside a record");
-      if (std::memchr(line_.data(), '<', line_.size()) == nullptr) return true;  // normally "Z"
+      if ((line_.size() == 1 && line_[0] == 'Z')  // as the writer ends them
+          || std::memchr(line_.data(), '<', line_.size()) == nullptr) {
+        strings_.Finish();
+        return true;
+      }
       if (++count > kMaxAttributes) return Fail("a vrenn has too many string attributes");
       strings_.Set(line_);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,38 @@ inline VrennPtr AddInv(VrennPtr parent, int16_t g = 0, int16_t s = 0, int16_t v 
   n->V = v;
   InsertInvCom(parent, n);
   return n;
+}
+
+// A description of a tree with everything the save text keeps. Numeric
+// attributes in their order, or sorted, so that trees can be compared
+// whatever that order.
+inline void DescribeTree(VrennPtr list, int depth, bool sort_numbers, std::string& out) {
+  for (VrennPtr v = list; v; v = v->Next) {
+    out += std::string(depth * 2, ' ') + std::to_string(v->G) + "/" + std::to_string(v->S) + "/" +
+           std::to_string(v->V) + " scale " + std::to_string(v->Scale) + " stats";
+    for (int i = 1; i <= NumVrennStats; ++i) out += " " + std::to_string(v->Stat[i]);
+    std::vector<std::string> na;
+    for (NAttPtr n = v->NA; n; n = n->Next)
+      na.push_back(std::to_string(n->G) + ":" + std::to_string(n->S) + "=" + std::to_string(n->V));
+    if (sort_numbers) std::sort(na.begin(), na.end());
+    for (const std::string& s : na) out += " " + s;
+    for (SAttPtr a = v->SA; a; a = a->Next) out += " [" + a->Info + "]";
+    out += "\n";
+    if (v->InvCom) {
+      out += std::string(depth * 2, ' ') + " inv:\n";
+      DescribeTree(v->InvCom, depth + 1, sort_numbers, out);
+    }
+    if (v->SubCom) {
+      out += std::string(depth * 2, ' ') + " sub:\n";
+      DescribeTree(v->SubCom, depth + 1, sort_numbers, out);
+    }
+  }
+}
+
+inline std::string DescribeTree(VrennPtr list, bool sort_numbers) {
+  std::string out;
+  DescribeTree(list, 0, sort_numbers, out);
+  return out;
 }
 
 }  // namespace modeltest

@@ -41,36 +41,7 @@ std::string RoundTrip(const std::string& text) {
   return out;
 }
 
-// A description of a tree with everything the save text keeps, numeric
-// attributes sorted so that trees can be compared whatever their order.
-void Describe(VrennPtr list, int depth, std::string& out) {
-  for (VrennPtr v = list; v; v = v->Next) {
-    out += std::string(depth * 2, ' ') + std::to_string(v->G) + "/" + std::to_string(v->S) + "/" +
-           std::to_string(v->V) + " scale " + std::to_string(v->Scale) + " stats";
-    for (int i = 1; i <= NumVrennStats; ++i) out += " " + std::to_string(v->Stat[i]);
-    std::vector<std::string> na;
-    for (NAttPtr n = v->NA; n; n = n->Next)
-      na.push_back(std::to_string(n->G) + ":" + std::to_string(n->S) + "=" + std::to_string(n->V));
-    std::sort(na.begin(), na.end());
-    for (const std::string& s : na) out += " " + s;
-    for (SAttPtr a = v->SA; a; a = a->Next) out += " [" + a->Info + "]";
-    out += "\n";
-    if (v->InvCom) {
-      out += std::string(depth * 2, ' ') + " inv:\n";
-      Describe(v->InvCom, depth + 1, out);
-    }
-    if (v->SubCom) {
-      out += std::string(depth * 2, ' ') + " sub:\n";
-      Describe(v->SubCom, depth + 1, out);
-    }
-  }
-}
-
-std::string Describe(VrennPtr list) {
-  std::string out;
-  Describe(list, 0, out);
-  return out;
-}
+std::string Describe(VrennPtr list) { return modeltest::DescribeTree(list, true); }
 
 std::string Lines(std::initializer_list<const char*> lines) {
   std::string out;
