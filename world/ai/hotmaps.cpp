@@ -86,13 +86,11 @@ constexpr int BUCKETS = 8;
 static_assert(BUCKETS > MAX_STEP);
 // A square is queued at a distance only when that distance lowers its
 // value, so it waits at most once in a bucket: each holds up to one entry
-// per square.
-struct Bucket {
-  int16_t Count = 0;
-  int16_t Square[PAD_X * PAD_Y];
-};
+// per square. The counts are the fill's own (locals of another type than
+// the entries), so that writing an entry is not taken to change one.
 static_assert(PAD_X * PAD_Y <= INT16_MAX);
-Bucket g_bucket[BUCKETS];
+int16_t g_bucket[BUCKETS][PAD_X * PAD_Y];
+constexpr uint32_t BucketOf(int32_t D) { return static_cast<uint32_t>(D) % BUCKETS; }
 
 struct Neighbour {
   int32_t offset;
@@ -207,6 +205,37 @@ int16_t FillCost(GameBoardPtr GB, int X, int Y, int MM) {
   if (c < 0 || TileBlocksLOS(GB, X, Y, HISHADOW)) return -1;
   return c;
 }
+
+// FillCost for every square of one fill. The sight test at the height of
+// walls asks two things: whether the shadow map holds a wall there, and
+// whether the terrain stands higher. The second depends on the terrain
+// code alone, so it is answered once per code with the row's cost; only
+// the shadow map is read square by square. A stray terrain code takes
+// FillCost's way, so that it is reported as every sight test reports it.
+class FillCosts {
+public:
+  FillCosts(GameBoardPtr GB, int MM) : gb_(GB), mm_(MM) {
+    // The sight test brings the shadow map up to date first: asked once
+    // here, it is current for every square read below.
+    (void)TileBlocksLOS(GB, 1, 1, HISHADOW);
+    for (int t = 1; t <= NUMTERR; ++t) {
+      const int16_t c = HotTerrCost(MM, t);
+      by_terrain_[t - 1] = (c < 0 || HISHADOW < TerrMan(t).Altitude) ? int16_t{-1} : c;
+    }
+  }
+  int16_t At(int X, int Y) const {
+    const int t = gb_->Map(X, Y).Terr;
+    if (!ValidTerrain(t)) return FillCost(gb_, X, Y, mm_);
+    const int16_t c = by_terrain_[t - 1];
+    if (c < 0 || ShadowMapCell(X, Y, HISHADOW) < 0) return -1;
+    return c;
+  }
+
+private:
+  GameBoardPtr gb_;
+  int mm_;
+  int16_t by_terrain_[NUMTERR];
+};
 }  // namespace
 
 // The field is the one repeated sweeps would settle on: each square of the
@@ -221,9 +250,10 @@ void HotMapFloodFill(GameBoardPtr GB, int N, int MM) {
   if (GB == nullptr || !ValidSlot(N) || !ValidRow(MM)) return;
   int16_t (&H)[XMAX][YMAX] = SlotRef(N).Hot;
   std::fill(std::begin(g_fill), std::end(g_fill), FillSquare{HOTMAP_NOPATH, KEEP});
+  const FillCosts costs(GB, MM);
   for (int x = INNER_LO; x <= INNER_HI_X; ++x) {
     for (int y = INNER_LO; y <= INNER_HI_Y; ++y) {
-      const int16_t c = FillCost(GB, x, y, MM);
+      const int16_t c = costs.At(x, y);
       g_fill[PadIndex(x, y)].Cost = c < 0 ? KEEP : c;
     }
   }
@@ -240,20 +270,22 @@ void HotMapFloodFill(GameBoardPtr GB, int N, int MM) {
   }
   std::stable_sort(starts.begin(), starts.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (Bucket& b : g_bucket) b.Count = 0;
+  int32_t count[BUCKETS] = {};
   size_t next_start = 0;
   int64_t waiting = 0;
   for (int32_t d = starts.empty() ? 0 : starts.front().first; next_start < starts.size() || waiting > 0; ++d) {
-    Bucket& here = g_bucket[d % BUCKETS];
+    const uint32_t h = BucketOf(d);
+    int16_t* here = g_bucket[h];
     while (next_start < starts.size() && starts[next_start].first == d) {
-      here.Square[here.Count++] = static_cast<int16_t>(starts[next_start].second);
+      here[count[h]++] = static_cast<int16_t>(starts[next_start].second);
       ++waiting;
       ++next_start;
     }
     // A square settled here queues its neighbours at least one further on,
     // in other buckets: this one does not grow while it is walked.
-    for (int k = 0; k < here.Count; ++k) {
-      const int32_t i = here.Square[k];
+    const int32_t settling = count[h];
+    for (int32_t k = 0; k < settling; ++k) {
+      const int32_t i = here[k];
       if (g_fill[i].Dist != d) continue;  // lowered since it was queued
       for (const Neighbour& nb : kNeighbours) {
         const int32_t j = i + nb.offset;
@@ -261,14 +293,14 @@ void HotMapFloodFill(GameBoardPtr GB, int N, int MM) {
         const int32_t v = d + n.Cost + nb.extra;
         if (v < n.Dist) {
           n.Dist = static_cast<int16_t>(v);
-          Bucket& b = g_bucket[v % BUCKETS];
-          b.Square[b.Count++] = static_cast<int16_t>(j);
+          const uint32_t b = BucketOf(v);
+          g_bucket[b][count[b]++] = static_cast<int16_t>(j);
           ++waiting;
         }
       }
     }
-    waiting -= here.Count;
-    here.Count = 0;
+    waiting -= settling;
+    count[h] = 0;
   }
   for (int x = 1; x <= XMAX; ++x) {
     for (int y = 1; y <= YMAX; ++y) H[x - 1][y - 1] = g_fill[PadIndex(x, y)].Dist;

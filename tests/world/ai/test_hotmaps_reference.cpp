@@ -4,10 +4,12 @@
 // depend on sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/base/checkedindex.h"
 #include "core/base/rnd.h"
 #include "core/base/texutil.h"
 #include "tests/rules/boardkit.h"
@@ -36,6 +38,13 @@ std::vector<Goal> EdgeGoals(int facing) {
 }
 
 int SpotKey(const Goal& g) { return g.X + 51 * g.Y; }
+
+Field Snapshot(int slot) {
+  Field f{};
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y) f[x][y] = HotMap(slot, x, y);
+  return f;
+}
 
 // Checks the spot, edge and team fields of one board in every row. Team
 // goals are three characters of team 7 put on open squares; they are taken
@@ -168,6 +177,81 @@ TEST_F(ReferenceTest, FollowFieldOfTwoModelsWithOneId) {
     DisposeMap(GB);
     if (HasFailure()) return;
   }
+}
+
+// The fill reads a terrain's cost and height once per terrain code and the
+// shadow map square by square; both must still give what the sight test
+// gives square by square. Meta-terrain of every height (walls block only
+// when they reach the top of the shadow map), a destroyed wall, a tall
+// screen that is no wall, every terrain code; then stray codes, which fill
+// as Open Ground and are reported as the sight test reports them.
+TEST_F(ReferenceTest, MetaTerrainOfEveryHeightAndStrayCodes) {
+  boardkit::Board b;
+  auto meta = [&](int x, int y, int pass, int altitude) {
+    VrennPtr m = boardkit::OnBoard(b, vrennkit::Part(nullptr, VG_METATERRAIN, 0, 5, 0));
+    m->Stat[STAT_PASS] = static_cast<int16_t>(pass);
+    m->Stat[STAT_ALTITUDE] = static_cast<int16_t>(altitude);
+    m->Stat[STAT_OBSCUREMENT] = 2;
+    boardkit::Place(m, x, y);
+    return m;
+  };
+  for (int z = LOWSHADOW - 1; z <= HISHADOW + 1; ++z) meta(10 + z, 10, -100, z);
+  boardkit::Destroy(meta(20, 12, -100, HISHADOW));
+  meta(21, 12, -50, HISHADOW);
+  for (int t = 1; t <= NUMTERR; ++t) b->Map(5 + t, 30).Terr = static_cast<int16_t>(t);
+  const int16_t stray[] = {0, 999, -4};
+  InvalidateShadowMap();
+  for (int row = 0; row < NUMHOTROWS; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    ClearHotMaps();
+    int n = GetHotMap(b, 25 + 51 * 20, row, ORD_SEEKSPOT);
+    EXPECT_EQ(FirstDifference(n, ReferenceField(b, row, {{25, 20}})), "");
+    EXPECT_EQ(HotMap(n, 10 + HISHADOW, 10), HOTMAP_NOPATH);
+    EXPECT_LT(HotMap(n, 10 + HISHADOW - 1, 10), HOTMAP_NOPATH);
+    EXPECT_LT(HotMap(n, 20, 12), HOTMAP_NOPATH);
+    EXPECT_LT(HotMap(n, 21, 12), HOTMAP_NOPATH);
+
+    for (int i = 0; i < 3; ++i) b->Map(20 + i, 40).Terr = 1;
+    ClearHotMaps();
+    const Field open = Snapshot(GetHotMap(b, 25 + 51 * 20, row, ORD_SEEKSPOT));
+    for (int i = 0; i < 3; ++i) b->Map(20 + i, 40).Terr = stray[i];
+    ClearHotMaps();
+    checked::ResetReports();
+    n = GetHotMap(b, 25 + 51 * 20, row, ORD_SEEKSPOT);
+    EXPECT_EQ(checked::OutOfRangeCount(), 3);
+    EXPECT_EQ(FirstDifference(n, open), "");
+    for (int i = 0; i < 3; ++i) b->Map(20 + i, 40).Terr = 1;
+  }
+  checked::ResetReports();
+}
+
+// A fill run on its own reads the shadow map as the sight test does: built
+// again once the clock has moved on, kept within the second it describes.
+TEST_F(ReferenceTest, FillOnItsOwnReadsTheShadowMapAsSightDoes) {
+  boardkit::Board b;
+  b->ComTime = 100;
+  VrennPtr wall = boardkit::OnBoard(b, vrennkit::Part(nullptr, VG_METATERRAIN, 0, 5, 0));
+  wall->Stat[STAT_PASS] = -100;
+  wall->Stat[STAT_ALTITUDE] = HISHADOW;
+  boardkit::Place(wall, 30, 30);
+  auto fill = [&] {
+    HotMapSlot& s = AIHotMaps.Slots[0];
+    for (auto& col : s.Hot) std::fill(std::begin(col), std::end(col), HOTMAP_NOPATH);
+    s.Hot[24][24] = 0;
+    HotMapFloodFill(b, 1, MM_WALK);
+    return FirstDifference(1, ReferenceField(b, MM_WALK, {{25, 25}}));
+  };
+  InvalidateShadowMap();
+  EXPECT_EQ(fill(), "");
+  EXPECT_EQ(HotMap(1, 30, 30), HOTMAP_NOPATH);
+  // Gone within the same second: the map of that second still holds it.
+  boardkit::Destroy(wall);
+  EXPECT_EQ(fill(), "");
+  EXPECT_EQ(HotMap(1, 30, 30), HOTMAP_NOPATH);
+  // A second later the map is made again, without it.
+  b->ComTime = 101;
+  EXPECT_EQ(fill(), "");
+  EXPECT_LT(HotMap(1, 30, 30), HOTMAP_NOPATH);
 }
 
 }  // namespace
