@@ -725,6 +725,8 @@ Vrenn* CompVrenns(const SeekQuery& q, Vrenn* a, Vrenn* b) {
   return b->V >= a->V ? b : a;
 }
 
+// Most parts hold nothing: an empty list is not entered, since it finds
+// nothing and the best so far (nil or live) stays as it is.
 Vrenn* SeekPartAlongTrack(const SeekQuery& q, Vrenn* list, bool check_inv) {
   Vrenn* best = nullptr;
   for (Vrenn* p = list; p != nullptr; p = p->Next) {
@@ -735,11 +737,13 @@ Vrenn* SeekPartAlongTrack(const SeekQuery& q, Vrenn* list, bool check_inv) {
       // Without the barrier the pilot's belongings count as well, so the
       // inventories inside the cockpit are searched whatever the caller
       // asked for.
-      best = CompVrenns(q, SeekPartAlongTrack(q, p->SubCom, true), best);
-      best = CompVrenns(q, best, SeekPartAlongTrack(q, p->InvCom, true));
+      if (p->SubCom != nullptr) best = CompVrenns(q, SeekPartAlongTrack(q, p->SubCom, true), best);
+      if (p->InvCom != nullptr) best = CompVrenns(q, best, SeekPartAlongTrack(q, p->InvCom, true));
     } else {
-      best = CompVrenns(q, SeekPartAlongTrack(q, p->SubCom, check_inv), best);
-      if (check_inv) best = CompVrenns(q, best, SeekPartAlongTrack(q, p->InvCom, check_inv));
+      if (p->SubCom != nullptr) best = CompVrenns(q, SeekPartAlongTrack(q, p->SubCom, check_inv), best);
+      if (check_inv && p->InvCom != nullptr) {
+        best = CompVrenns(q, best, SeekPartAlongTrack(q, p->InvCom, check_inv));
+      }
     }
   }
   return best;
@@ -827,9 +831,9 @@ i64 CountByID(const Vrenn* list, int g, int s, std::int32_t v) {
 Vrenn* SeekVrenn(const Vrenn* master, int g, int s, bool check_inv, bool cockpit_barrier) {
   if (!Live(master)) return nullptr;
   SeekQuery q{g, s, cockpit_barrier};
-  Vrenn* from_subs = SeekPartAlongTrack(q, master->SubCom, check_inv);
+  Vrenn* from_subs = master->SubCom != nullptr ? SeekPartAlongTrack(q, master->SubCom, check_inv) : nullptr;
   if (!check_inv) return from_subs;
-  Vrenn* from_inv = SeekPartAlongTrack(q, master->InvCom, check_inv);
+  Vrenn* from_inv = master->InvCom != nullptr ? SeekPartAlongTrack(q, master->InvCom, check_inv) : nullptr;
   return CompVrenns(q, from_inv, from_subs);
 }
 

@@ -2,6 +2,8 @@
 // identifier.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/base/program.h"
 #include "core/model/chartables.h"
 #include "core/model/qmmodule.h"
@@ -189,6 +191,92 @@ TEST_F(Seeking, SeveralMatchesAreReported) {
   EXPECT_EQ(shown[1], "ERROR: SeekVrennByIDTag( G:7, S:0, V:4 ) found:2.");
 
   Build_Debug = was_debug;
+}
+
+}  // namespace
+
+// The search passes over lists that hold nothing. Checked against the
+// plain walk that enters every list, empty or not, on trees where most
+// parts hold nothing, with ties, marked parts, cockpits and inventories.
+namespace {
+
+Vrenn* PlainBetter(int g, Vrenn* a, Vrenn* b) {
+  if (!VrennIsLive(a)) return VrennIsLive(b) ? b : nullptr;
+  if (!VrennIsLive(b)) return a;
+  if (g == VG_REPAIRFUEL) return b->V <= a->V ? b : a;
+  return b->V >= a->V ? b : a;
+}
+
+Vrenn* PlainTrack(int g, int s, bool barrier, Vrenn* list, bool check_inv) {
+  Vrenn* best = nullptr;
+  for (Vrenn* p = list; p != nullptr; p = p->Next) {
+    if (!VrennIsLive(p)) continue;
+    if (p->G == g && p->S == s) best = PlainBetter(g, best, p);
+    if (p->G == VG_COCKPIT) {
+      if (barrier) continue;
+      best = PlainBetter(g, PlainTrack(g, s, barrier, p->SubCom, true), best);
+      best = PlainBetter(g, best, PlainTrack(g, s, barrier, p->InvCom, true));
+    } else {
+      best = PlainBetter(g, PlainTrack(g, s, barrier, p->SubCom, check_inv), best);
+      if (check_inv) best = PlainBetter(g, best, PlainTrack(g, s, barrier, p->InvCom, check_inv));
+    }
+  }
+  return best;
+}
+
+Vrenn* PlainSeek(Vrenn* master, int g, int s, bool check_inv, bool barrier) {
+  if (!VrennIsLive(master)) return nullptr;
+  Vrenn* subs = PlainTrack(g, s, barrier, master->SubCom, check_inv);
+  if (!check_inv) return subs;
+  return PlainBetter(g, PlainTrack(g, s, barrier, master->InvCom, check_inv), subs);
+}
+
+// A small fixed-sequence generator, so that every run builds the same trees.
+struct Lcg {
+  uint32_t x;
+  int Next(int n) {
+    x = x * 1103515245u + 12345u;
+    return static_cast<int>((x >> 16) % static_cast<uint32_t>(n));
+  }
+};
+
+struct Kind {
+  int g;
+  int s;
+};
+constexpr Kind kKinds[] = {{VG_MODULE, GS_ARM},    {VG_COCKPIT, 0},         {VG_SUPPORT, GS_GYRO},
+                           {VG_REPAIRFUEL, 0},     {VG_SENSOR, GS_TARCOM},  {VG_CHARACTER, 0}};
+
+void Grow(Lcg& r, Vrenn* parent, int depth) {
+  const int n = depth == 0 ? 4 : r.Next(depth > 2 ? 2 : 4);
+  for (int i = 0; i < n; ++i) {
+    const Kind k = kKinds[r.Next(6)];
+    const int v = r.Next(3);
+    Vrenn* it = r.Next(4) == 0 ? Pool::Inv(parent, k.g, k.s, v) : Pool::Sub(parent, k.g, k.s, v);
+    if (r.Next(12) == 0) it->G = VG_DISPOSEVRENN;
+    if (depth < 3 && r.Next(3) == 0) Grow(r, it, depth + 1);
+  }
+}
+
+TEST_F(Seeking, EmptyListsArePassedOverWithTheSameAnswer) {
+  Lcg r{12345};
+  for (int tree = 0; tree < 60; ++tree) {
+    Pool p;
+    Vrenn* mek = p.Top(VG_MECHA, 0, 5, 2);
+    Grow(r, mek, 0);
+    for (const Kind& k : kKinds) {
+      for (bool inv : {false, true}) {
+        for (bool barrier : {false, true}) {
+          EXPECT_EQ(SeekVrenn(mek, k.g, k.s, inv, barrier), PlainSeek(mek, k.g, k.s, inv, barrier))
+              << "tree " << tree << " kind " << k.g << " inv " << inv << " barrier " << barrier;
+        }
+      }
+    }
+  }
+  Pool p;
+  Vrenn* bare = p.Top(VG_MECHA, 0, 5, 2);  // nothing inside at all
+  EXPECT_EQ(SeekVrenn(bare, VG_COCKPIT, 0), nullptr);
+  EXPECT_EQ(SeekVrenn(bare, VG_COCKPIT, 0, true, false), nullptr);
 }
 
 }  // namespace
