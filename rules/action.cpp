@@ -93,7 +93,6 @@ int16_t EnactMovement(GameBoardPtr GB, VrennPtr Mek) {
   const int64_t ETA = Act(Mek, NAS_MOVEETA);
   const int64_t Start = Act(Mek, NAS_MOVESTART);
   const int32_t Action = Act(Mek, NAS_MOVEACTION);
-  const int64_t T = CalcMoveTime(Mek, GB);
   if (Action == NAV_STOP) {
     if (Act(Mek, NAS_MOVEMODE) == 0) VrennUp(Mek);
     SetAct(Mek, NAS_MOVEETA, ETA + 1000);
@@ -120,6 +119,9 @@ int16_t EnactMovement(GameBoardPtr GB, VrennPtr Mek) {
     PrepAction(GB, Mek, NAV_NORMSPEED);
     return 0;
   }
+  // The move's time is worked out only here, where it is used: a stopped,
+  // blocked or tired master never needs it, and nothing above changes it.
+  const int64_t T = CalcMoveTime(Mek, GB);
   if (Start + T > ETA) {
     SetAct(Mek, NAS_MOVEETA, Start + T);
     return 0;

@@ -37,9 +37,10 @@ Point VrennDestination(VrennPtr Mek) {
   return p;
 }
 
-bool IsObstacle(GameBoardPtr GB, VrennPtr Mek, int Terrain) {
-  if (Marked(Mek)) return false;
-  int16_t A = MekAltitude(GB, Mek);
+namespace {
+
+// IsObstacle for a mover whose altitude A is already known.
+bool ObstacleAt(GameBoardPtr GB, VrennPtr Mek, int Terrain, int16_t A) {
   const TerrDesc& T = TerrMan(Terrain);
   bool obstacle = T.Pass <= -100 ? T.Altitude >= A : T.Altitude > A + 1;
   int32_t MM = MoveModeOf(RootOf(Mek));
@@ -55,6 +56,13 @@ bool IsObstacle(GameBoardPtr GB, VrennPtr Mek, int Terrain) {
   return obstacle;
 }
 
+}  // namespace
+
+bool IsObstacle(GameBoardPtr GB, VrennPtr Mek, int Terrain) {
+  if (Marked(Mek)) return false;
+  return ObstacleAt(GB, Mek, Terrain, MekAltitude(GB, Mek));
+}
+
 bool IsBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y) {
   if (Marked(Mek) || GB == nullptr) return true;
   Point P = VrennCurrentLocation(Mek);
@@ -63,9 +71,12 @@ bool IsBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y) {
     return AStringHasBString(special, SA_MAPEDGEOBSTACLE);
   }
   if (X == P.X && Y == P.Y) return false;
-  if (IsObstacle(GB, Mek, GB->Map(X, Y).Terr)) return true;
+  // The terrain test and the blocker search both ask for the mover's
+  // altitude, which reads its speed in the air: it is read once.
+  const int16_t A = MekAltitude(GB, Mek);
+  if (ObstacleAt(GB, Mek, GB->Map(X, Y).Terr, A)) return true;
   if (IsMasterVrenn(Mek) && Mek->Scale >= GB->Scale) {
-    VrennPtr B = FindBlockerXYZ(GB, X, Y, MekAltitude(GB, Mek));
+    VrennPtr B = FindBlockerXYZ(GB, X, Y, A);
     if (B != nullptr && B->Scale >= GB->Scale && VrennOperational(B)) return true;
   }
   return false;

@@ -618,3 +618,80 @@ TEST(SpeedReads, OneWeighingServesTheWholeCalculation) {
 }
 
 }  // namespace
+
+// A move's blocking test reads the mover's altitude once for the terrain
+// and the blocker search. Checked against the test that reads it for each.
+namespace {
+
+bool PlainBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y) {
+  Point P = VrennCurrentLocation(Mek);
+  if (!OnTheMap(X, Y)) return IsBlocked(Mek, GB, X, Y);  // the map's edge: no altitude read
+  if (X == P.X && Y == P.Y) return false;
+  if (IsObstacle(GB, Mek, GB->Map(X, Y).Terr)) return true;
+  if (IsMasterVrenn(Mek) && Mek->Scale >= GB->Scale) {
+    VrennPtr B = FindBlockerXYZ(GB, X, Y, MekAltitude(GB, Mek));
+    if (B != nullptr && B->Scale >= GB->Scale && VrennOperational(B)) return true;
+  }
+  return false;
+}
+
+TEST(SpeedReads, BlockingReadsTheAltitudeOnceWithTheSameAnswer) {
+  Board b;
+  b->Scale = 2;
+  const int16_t terrains[] = {1, 2, 4, 8, 9, 12, 15};
+  for (int x = 5; x <= 15; ++x)
+    for (int y = 5; y <= 15; ++y) b->Map(x, y).Terr = terrains[(x * 3 + y) % 7];
+  VrennPtr walker = OnBoard(b, Walker(60));
+  Mecha f = MakeMecha(GS_AEROFIGHTER, false);
+  Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
+  SetMass(f.mek, 20);
+  SetMode(f.mek, MM_FLY);
+  SetAction(f.mek, NAV_NORMSPEED);
+  OnBoard(b, f.mek);
+  Mecha s = MakeMecha(GS_BATTROID);
+  Part(s.body, VG_MOVESYS, GS_HOVERJETS, 10, 2);
+  SetMass(s.mek, 20);
+  SetMode(s.mek, MM_SKIM);
+  OnBoard(b, s.mek);
+  VrennPtr pc = OnBoard(b, Character());
+  SetMode(pc, MM_WALK);
+  // Others standing in the way: on the ground, in the air, and one wrecked.
+  VrennPtr ground = OnBoard(b, Walker(60));
+  Place(ground, 11, 10);
+  Mecha high = MakeMecha(GS_AEROFIGHTER, false);
+  Part(high.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
+  SetMass(high.mek, 20);
+  SetMode(high.mek, MM_FLY);
+  SetAction(high.mek, NAV_NORMSPEED);
+  Place(high.mek, 9, 9);
+  OnBoard(b, high.mek);
+  VrennPtr wreck = OnBoard(b, Walker(60));
+  Place(wreck, 10, 11);
+  Destroy(wreck);
+  int blocked = 0;
+  int free = 0;
+  for (VrennPtr mover : {walker, f.mek, s.mek, pc}) {
+    for (int at : {8, 10}) {
+      Place(mover, at, 10);
+      for (int x = at - 2; x <= at + 2; ++x) {
+        for (int y = 8; y <= 12; ++y) {
+          const bool plain = PlainBlocked(mover, b, x, y);
+          EXPECT_EQ(IsBlocked(mover, b, x, y), plain)
+              << VrennName(mover) << " from " << at << ",10 to " << x << "," << y;
+          ++(plain ? blocked : free);
+        }
+      }
+    }
+  }
+  EXPECT_GT(blocked, 0);
+  EXPECT_GT(free, 0);
+  // The flier passes over the walker standing in its way; the walker does not.
+  b->Map(10, 10).Terr = 1;
+  b->Map(11, 10).Terr = 1;
+  Place(f.mek, 10, 10);
+  Place(walker, 10, 10);
+  EXPECT_FALSE(IsBlocked(f.mek, b, 11, 10));
+  EXPECT_TRUE(IsBlocked(walker, b, 11, 10));
+}
+
+}  // namespace
