@@ -1,5 +1,7 @@
 #include "frontend/common/panelrows.h"
 
+#include <array>
+
 #include "core/base/i18nmsg.h"
 #include "core/base/saturate.h"
 #include "core/base/texutil.h"
@@ -38,6 +40,21 @@ void PartRows(VrennPtr list, PanelMsgLookup MsgString, std::vector<PanelRow>& ro
 }
 
 }  // namespace
+
+std::vector<int> ActiveStatusEffects(VrennPtr Part) {
+  std::vector<int> on;
+  if (!Live(Part)) return on;
+  // One walk of the list, the last entry of each effect counting as a read
+  // of it would.
+  std::array<int32_t, NUM_STATUS_EFFECTS + 1> v{};
+  for (NAttPtr n = Part->NA; n != nullptr; n = n->Next) {
+    if (n->G == NAG_STATUSEFFECT && n->S >= 1 && n->S <= NUM_STATUS_EFFECTS) v[static_cast<std::size_t>(n->S)] = n->V;
+  }
+  for (int n = 1; n <= NUM_STATUS_EFFECTS; ++n) {
+    if (v[static_cast<std::size_t>(n)] != 0) on.push_back(n);
+  }
+  return on;
+}
 
 RowColor WearRowColor(WearLevel L) {
   switch (L) {
@@ -112,9 +129,7 @@ StatusMarks PanelStatusMarks(VrennPtr Part) {
   } else if (Part->G == VG_MECHA) {
     marks.Overload = OverloadOf(Part);
   }
-  for (int n = 1; n <= NUM_STATUS_EFFECTS; ++n) {
-    if (NA(Part, NAG_STATUSEFFECT, n) != 0) marks.Effects.push_back(n);
-  }
+  marks.Effects = ActiveStatusEffects(Part);
   marks.Ransacked = NA(Part, NAG_EPISODEDATA, NAS_RANSACKED) == 1;
   return marks;
 }
@@ -142,9 +157,7 @@ std::vector<PanelRow> InjuryRows(VrennPtr PC, PanelMsgLookup MsgString) {
     case MoraleLevel::Normal:
     case MoraleLevel::High: break;
   }
-  for (int n = 1; n <= NUM_STATUS_EFFECTS; ++n) {
-    if (NA(PC, NAG_STATUSEFFECT, n) != 0) rows.push_back({MsgString("INFO_Status" + BStr(n)), RowColor::Bad});
-  }
+  for (int n : ActiveStatusEffects(PC)) rows.push_back({MsgString("INFO_Status" + BStr(n)), RowColor::Bad});
   PartRows(PC->SubCom, MsgString, rows);
   return rows;
 }
@@ -190,7 +203,20 @@ PanelRow MekSummaryRow(VrennPtr Mek) {
   return {MassString(Mek) + " " + FORMNAME(Mek->S) + "  PV:" + BStr(VrennValue(Mek))};
 }
 
+int16_t SpeedReading::operator()() {
+  if (!read_) {
+    speed_ = Speedometer(master_);
+    read_ = true;
+  }
+  return speed_;
+}
+
 PanelRow MoveModeRow(VrennPtr Mek) {
+  SpeedReading speed(Mek);
+  return MoveModeRow(Mek, speed);
+}
+
+PanelRow MoveModeRow(VrennPtr Mek, SpeedReading& Speed) {
   if (!Live(Mek)) return {};
   int32_t mm = NA(Mek, NAG_ACTION, NAS_MOVEMODE);
   if (mm <= 0) return {I18N_MsgString("MekStatDisplay", "Immobile")};
@@ -206,7 +232,7 @@ PanelRow MoveModeRow(VrennPtr Mek) {
   if (Cheat_Display_SW && Cheat_Display_DamagePercent) {
     line += broken();
   } else if (!Cheat_Display_Speedometer) {
-    line += " (" + BStr(Speedometer(Mek)) + "dpr)";
+    line += " (" + BStr(Speed()) + "dpr)";
   } else if (Cheat_Display_SW && BaseMoveRate(Mek) == 0) {
     line += broken();
   } else if (act == NAV_TURNLEFT || act == NAV_TURNRIGHT) {

@@ -84,6 +84,8 @@ struct StatusMarks {
   bool Ransacked = false;
 };
 StatusMarks PanelStatusMarks(VrennPtr Part);
+// The status effects 1..25 a vrenn has (non-zero), in order.
+std::vector<int> ActiveStatusEffects(VrennPtr Part);
 
 // The lines of the injury report below its title: exhaustion, hunger,
 // morale, each status effect, then every disabled or hurt part of the body
@@ -111,6 +113,19 @@ PanelRow MekSummaryRow(VrennPtr Mek);
 // The move mode and speed ("Immobile" without a move mode), with the
 // damage and speedometer display switches.
 PanelRow MoveModeRow(VrennPtr Mek);
+// A master's speedometer, read when first asked for: a panel that shows it
+// in two places reads it once.
+class SpeedReading {
+public:
+  explicit SpeedReading(VrennPtr Master) : master_(Master) {}
+  int16_t operator()();
+
+private:
+  VrennPtr master_;
+  bool read_ = false;
+  int16_t speed_ = 0;
+};
+PanelRow MoveModeRow(VrennPtr Mek, SpeedReading& Speed);
 // The current form of a transformable mecha and the purge modes of a
 // separable one (the graphical panel has the room for them).
 std::vector<PanelRow> MekFormRows(VrennPtr Mek);

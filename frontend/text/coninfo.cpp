@@ -140,7 +140,7 @@ void ShowStatus(VrennPtr part) {
   if (marks.Ransacked) AI_PrintChar('$', 8);
 }
 
-void MekStatDisplay(VrennPtr mek) {
+void MekStatDisplay(VrennPtr mek, SpeedReading& speed) {
   PanelRow desig;
   if (DesignationRow(mek, desig)) {
     AI_PrintFromRight(VrennName(mek), 1, 15);
@@ -167,7 +167,7 @@ void MekStatDisplay(VrennPtr mek) {
     AI_NextLine();
   }
   AI_Title(MekSummaryRow(mek).Text, 8);
-  AI_Title(MoveModeRow(mek).Text, 8);
+  AI_Title(MoveModeRow(mek, speed).Text, 8);
   AI_NextLine();
   ShowStatus(mek);
 }
@@ -284,14 +284,17 @@ void DisplayModules(VrennPtr Mek) {
   CY = entry;
 }
 
-void VrennInfo(VrennPtr Part, int X1, int Y1, int X2, int Y2, std::uint8_t BorColor, bool DebugMode) {
+namespace {
+
+void ShowVrennInfo(VrennPtr Part, int X1, int Y1, int X2, int Y2, std::uint8_t BorColor, bool DebugMode,
+                   SpeedReading& speed) {
   if (Y2 - Y1 > 9) Y2 = Y1 + 9;
   SetInfoZone(X1, Y1, X2, Y2, BorColor);
   if (Part == nullptr || (!Live(Part) && !DebugMode)) return;
   if (!Live(Part)) {
     MiscInfo(Part, DebugMode);
   } else if (Part->G == VG_MECHA) {
-    MekStatDisplay(Part);
+    MekStatDisplay(Part, speed);
   } else if (Part->G == VG_CHARACTER) {
     CharacterInfo(Part);
   } else if (Part->G == VG_METATERRAIN) {
@@ -304,7 +307,8 @@ void VrennInfo(VrennPtr Part, int X1, int Y1, int X2, int Y2, std::uint8_t BorCo
   MaxClipZone();
 }
 
-void LocationInfo(VrennPtr Part, GameBoardPtr GB) {
+// LocationInfo with the speedometer of Part read once with the panel's.
+void ShowLocationInfo(VrennPtr Part, GameBoardPtr GB, SpeedReading& speed) {
   if (!Live(Part) || !OnTheMap(Part) || !IsMasterVrenn(Part) || Part->G == VG_PROP) return;
   int cx = ZX1 + OX, cy = ZY1 + OY;
   crt::TextBackground(0);
@@ -323,13 +327,25 @@ void LocationInfo(VrennPtr Part, GameBoardPtr GB) {
   crt::GotoXY(cx - d.dX, cy - d.dY);
   crt::TextColor(8);
   crt::W32Write("=");
-  bool moving = Speedometer(Part) > 0;
+  bool moving = speed() > 0;
   crt::GotoXY(ZX1, cy);
   crt::TextColor(moving ? (NA(Part, NAG_ACTION, NAS_MOVEACTION) == NAV_FULLSPEED ? 11 : 3) : 8);
   crt::W32Write("G");
   crt::GotoXY(ZX1, cy + 1);
   crt::TextColor(moving ? 8 : 3);
   crt::W32Write("S");
+}
+
+}  // namespace
+
+void VrennInfo(VrennPtr Part, int X1, int Y1, int X2, int Y2, std::uint8_t BorColor, bool DebugMode) {
+  SpeedReading speed(Part);
+  ShowVrennInfo(Part, X1, Y1, X2, Y2, BorColor, DebugMode, speed);
+}
+
+void LocationInfo(VrennPtr Part, GameBoardPtr GB) {
+  SpeedReading speed(Part);
+  ShowLocationInfo(Part, GB, speed);
 }
 
 // ---- the front-end routines ---------------------------------------------
@@ -341,8 +357,11 @@ void DisplayVrennInfo(Vrenn* Part, bool DebugMode) {
 
 void DisplayVrennInfo(Vrenn* Part, GameBoard* GB, ZoneId Zone) {
   ZoneRect r = ZoneOf(Zone);
-  VrennInfo(Part, r.x1, r.y1, r.x2, r.y2, TeamPalette(GB, Part), false);
-  LocationInfo(Part, GB);
+  // The mecha panel's move line and the gauges beside it show one
+  // speedometer, read once.
+  SpeedReading speed(Part);
+  ShowVrennInfo(Part, r.x1, r.y1, r.x2, r.y2, TeamPalette(GB, Part), false, speed);
+  ShowLocationInfo(Part, GB, speed);
 }
 
 void DisplayVrennInfo(Vrenn* Part, GameBoard* GB) { DisplayVrennInfo(Part, GB, ZONE_INFO); }

@@ -130,8 +130,25 @@ std::string CutTerminalText(const std::string& t, std::size_t limit) {
 // Everything shown goes out in the terminal's encoding, reordered for a
 // right-to-left terminal in the console program; the window draws the cells
 // itself and keeps the logical order.
+namespace {
+
+// Whether a text of plain ASCII bytes comes out of the converter as it
+// went in: both sides are the same encoding, one whose plain bytes are
+// ASCII. Most of what the screen shows is such a text, and the converter
+// costs far more than the rest of a write.
+bool PassesAsItIs(const std::string& s) {
+  if (System_Charset != Terminal_Charset) return false;
+  if (TEnc == SINGLEBYTE && Terminal_Charset != "ISO8859-1") return false;
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string ToTerminal(const std::string& s, std::size_t limit) {
-  std::string t = Conv_ToTEnc(s);
+  std::string t = PassesAsItIs(s) ? s : Conv_ToTEnc(s);
   if (Terminal_BidiRTL && Program_Kind == ProgramKind::Console) t = Conv_BidiRTL(t);
   if (t.size() <= limit) return t;
   return CutTerminalText(t, limit);

@@ -192,6 +192,66 @@ TEST(MekRows, OverloadOnlyWithTheSwitchAndItsLevels) {
   Free(mek);
 }
 
+// A speedometer read once gives what reading it gives, however often it is
+// asked for and whatever the move action; the move line made with it is the
+// line made without.
+TEST(MekRows, ASpeedReadOnceIsTheSpeedometer) {
+  Switches keep;
+  Cheat_Display_SW = Cheat_Display_Speedometer = false;  // the line shows the speedometer
+  VrennPtr mek = Walker(30);
+  for (int32_t act : {NAV_NORMSPEED, NAV_FULLSPEED, NAV_STOP, NAV_TURNLEFT}) {
+    SetAction(mek, act);
+    SpeedReading speed(mek);
+    EXPECT_EQ(speed(), Speedometer(mek)) << act;
+    EXPECT_EQ(speed(), Speedometer(mek)) << act;
+    SpeedReading fresh(mek);
+    EXPECT_EQ(MoveModeRow(mek, fresh).Text, MoveModeRow(mek).Text) << act;
+  }
+  SpeedReading none(nullptr);
+  EXPECT_EQ(none(), 0);
+  Free(mek);
+}
+
+// The status effects a vrenn has, read in one walk of its list, are those a
+// read of each effect finds: the last of duplicate entries counts, a
+// removed one (set to 0) does not, and entries outside 1..25 or of
+// another group are passed over.
+TEST(PanelMarks, StatusEffectsInOneWalkAreThoseReadOneByOne) {
+  VrennPtr pc = Character();
+  auto byEach = [](VrennPtr v) {
+    std::vector<int> on;
+    for (int n = 1; n <= NUM_STATUS_EFFECTS; ++n)
+      if (NAttValue(v->NA, NAG_STATUSEFFECT, static_cast<int16_t>(n)) != 0) on.push_back(n);
+    return on;
+  };
+  EXPECT_EQ(ActiveStatusEffects(pc), byEach(pc));
+  SetNAtt(pc->NA, NAG_STATUSEFFECT, 1, 4);
+  SetNAtt(pc->NA, NAG_STATUSEFFECT, 25, -2);
+  SetNAtt(pc->NA, NAG_STATUSEFFECT, 0, 3);
+  SetNAtt(pc->NA, NAG_STATUSEFFECT, 26, 3);
+  SetNAtt(pc->NA, NAG_CONDITION, 7, 3);
+  SetNAtt(pc->NA, NAG_STATUSEFFECT, 9, 5);
+  SetNAtt(pc->NA, NAG_STATUSEFFECT, 9, 0);  // removed
+  // Duplicates as a loaded list may hold them, each put in front of the
+  // list: the one further down counts.
+  auto dup = [&](int16_t slot, int32_t v) {
+    NAttPtr n = CreateNAtt(pc->NA);
+    n->G = NAG_STATUSEFFECT;
+    n->S = slot;
+    n->V = v;
+  };
+  dup(1, 0);   // 1 stays on: its 4 lies further down
+  dup(14, 0);
+  dup(14, 6);  // 14 is off: the 0 lies further down
+  dup(12, 7);
+  dup(12, 0);  // 12 is on
+  EXPECT_EQ(ActiveStatusEffects(pc), byEach(pc));
+  EXPECT_EQ(ActiveStatusEffects(pc), (std::vector<int>{1, 12, 25}));
+  EXPECT_EQ(PanelStatusMarks(pc).Effects, byEach(pc));
+  EXPECT_TRUE(ActiveStatusEffects(nullptr).empty());
+  Free(pc);
+}
+
 TEST(MekRows, MoveModeLine) {
   Switches keep;
   Cheat_Display_SW = false;
