@@ -35,6 +35,41 @@ inline int16_t& ShadowCell(int x, int y, int z) {
 
 bool ShadowInRange(int x, int y, int z) { return OnTheMap(x, y) && z >= LOWSHADOW && z <= HISHADOW; }
 
+// The squares whose cells the last build wrote, in the order it wrote
+// them (a square may be there more than once); every other cell of the map
+// is 0. The map is built again every second that something looks, and most
+// boards hold little or no meta-terrain: a build clears only these squares
+// rather than the whole array. Shadow_Written_Overflow says more squares
+// were written than the list holds, and the next build clears everything.
+constexpr int kShadowSquares = XMAX * YMAX;
+struct ShadowSquare {
+  uint8_t x, y;
+};
+ShadowSquare Shadow_Written[kShadowSquares];
+int Shadow_Written_Count = 0;
+bool Shadow_Written_Overflow = false;
+
+void ClearShadowMap() {
+  if (Shadow_Written_Overflow) {
+    std::memset(Shadow_Map, 0, sizeof(Shadow_Map));
+  } else {
+    for (int i = 0; i < Shadow_Written_Count; ++i) {
+      const ShadowSquare& q = Shadow_Written[i];
+      std::memset(Shadow_Map[q.x - 1][q.y - 1], 0, sizeof(Shadow_Map[0][0]));
+    }
+  }
+  Shadow_Written_Count = 0;
+  Shadow_Written_Overflow = false;
+}
+
+void NoteShadowSquare(int x, int y) {
+  if (Shadow_Written_Count < kShadowSquares) {
+    Shadow_Written[Shadow_Written_Count++] = ShadowSquare{static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+  } else {
+    Shadow_Written_Overflow = true;
+  }
+}
+
 }  // namespace
 
 void locale_detail::ShadowMapDue(GameBoardPtr GB) {
@@ -89,7 +124,7 @@ Point SolveLine(int X1, int Y1, int Z1, int X2, int Y2, int Z2, int N) {
 }
 
 void UpdateShadowMap(GameBoardPtr GB) {
-  std::memset(Shadow_Map, 0, sizeof(Shadow_Map));
+  ClearShadowMap();
   if (GB == nullptr) {
     InvalidateShadowMap();
     return;
@@ -102,6 +137,7 @@ void UpdateShadowMap(GameBoardPtr GB) {
     int top = std::min<int>(m->Stat[STAT_ALTITUDE], HISHADOW);
     bool wall = m->Stat[STAT_PASS] < -99;
     int16_t obs = m->Stat[STAT_OBSCUREMENT];
+    if (top >= LOWSHADOW) NoteShadowSquare(x, y);
     for (int z = LOWSHADOW; z <= top; ++z) {
       int16_t& c = ShadowCell(x, y, z);
       if (wall) {
@@ -129,9 +165,23 @@ bool CellBlocks(GameBoardPtr GB, int x, int y, int z) {
 
 }  // namespace
 
+namespace {
+
+// TileBlocksLOS when the shadow map is due: kept out of line so that the
+// common case, a map already current, saves and restores nothing.
+[[gnu::noinline]] bool BlocksOnNewShadowMap(GameBoardPtr GB, int X, int Y, int Z) {
+  UpdateShadowMap(GB);
+  return CellBlocks(GB, X, Y, Z);
+}
+
+}  // namespace
+
+// The hot maps ask this of every square of the board for every fill.
 bool TileBlocksLOS(GameBoardPtr GB, int X, int Y, int Z) {
   if (GB == nullptr) return false;
-  ShadowMapDue(GB);
+  if (Shadow_Map_Board != GB || Shadow_Map_Update != GB->ComTime) [[unlikely]] {
+    return BlocksOnNewShadowMap(GB, X, Y, Z);
+  }
   return CellBlocks(GB, X, Y, Z);
 }
 

@@ -146,6 +146,75 @@ TEST_F(SightBoard, ShadowMapFollowsTheBoardAndTheClock) {
   EXPECT_EQ(CalcObscurement(1, 10, 0, 6, 10, 0, b), 3);
 }
 
+// The shadow map as a build from nothing makes it: every working piece of
+// meta-terrain on the map adds its obscurement to its square's cells from
+// the lowest level up to its height, a wall marks them -1.
+std::vector<int16_t> ReferenceShadows(GameBoardPtr gb) {
+  std::vector<int16_t> cells(static_cast<size_t>(XMAX) * YMAX * (HISHADOW - LOWSHADOW + 1), 0);
+  auto at = [&](int x, int y, int z) -> int16_t& {
+    return cells[(static_cast<size_t>(x - 1) * YMAX + (y - 1)) * (HISHADOW - LOWSHADOW + 1) + (z - LOWSHADOW)];
+  };
+  for (VrennPtr m = gb->Meks; m != nullptr; m = m->Next) {
+    if (m->G != VG_METATERRAIN || !NotDestroyed(m)) continue;
+    const int x = NAttValue(m->NA, NAG_LOCATION, NAS_X);
+    const int y = NAttValue(m->NA, NAG_LOCATION, NAS_Y);
+    if (!OnTheMap(x, y)) continue;
+    for (int z = LOWSHADOW; z <= std::min<int>(m->Stat[STAT_ALTITUDE], HISHADOW); ++z) {
+      int16_t& c = at(x, y, z);
+      if (m->Stat[STAT_PASS] < -99) c = -1;
+      else if (c >= 0) c = static_cast<int16_t>(std::min(32767, c + m->Stat[STAT_OBSCUREMENT]));
+    }
+  }
+  return cells;
+}
+
+std::vector<int16_t> BuiltShadows(GameBoardPtr gb) {
+  UpdateShadowMap(gb);
+  std::vector<int16_t> cells;
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y)
+      for (int z = LOWSHADOW; z <= HISHADOW; ++z) cells.push_back(ShadowMapCell(x, y, z));
+  return cells;
+}
+
+// A build clears only the squares the build before wrote: whatever those
+// were (moved away, wrecked, taken off, more than the list of squares
+// holds, another board, none), the map is the one a build from nothing
+// makes.
+TEST_F(SightBoard, EachShadowMapBuildStartsFromNothing) {
+  auto piece = [&](int x, int y, int alt, int obs, bool wall) {
+    VrennPtr m = OnBoard(b, Part(nullptr, VG_METATERRAIN, wall ? GS_METADOOR : GS_METACLOUD, 5, 2));
+    m->Stat[STAT_ALTITUDE] = static_cast<int16_t>(alt);
+    m->Stat[STAT_OBSCUREMENT] = static_cast<int16_t>(obs);
+    if (wall) m->Stat[STAT_PASS] = -100;
+    Place(m, x, y);
+    return m;
+  };
+  VrennPtr smoke = piece(3, 10, 1, 3, false);
+  VrennPtr thick = piece(3, 10, 9, 30000, false);  // the same square, above the top, held to 32767
+  VrennPtr door = piece(50, 50, 5, 0, true);
+  VrennPtr low = piece(7, 7, -9, 4, false);  // below the lowest level: writes nothing
+  piece(1, 1, 0, 2, false);
+  EXPECT_EQ(BuiltShadows(b), ReferenceShadows(b)) << "first build";
+  Place(smoke, 20, 21);
+  Place(door, 0, 5);  // off the map
+  low->Stat[STAT_ALTITUDE] = 2;
+  EXPECT_EQ(BuiltShadows(b), ReferenceShadows(b)) << "moved";
+  SetNAtt(thick->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 30000);
+  EXPECT_EQ(NotDestroyed(thick), false);
+  EXPECT_EQ(BuiltShadows(b), ReferenceShadows(b)) << "wrecked";
+  RemoveVrenn(b->Meks, smoke);
+  EXPECT_EQ(BuiltShadows(b), ReferenceShadows(b)) << "taken off";
+  Board other;
+  EXPECT_EQ(BuiltShadows(other), ReferenceShadows(other)) << "another board";
+  UpdateShadowMap(nullptr);
+  EXPECT_EQ(BuiltShadows(b), ReferenceShadows(b)) << "after no board";
+  for (int i = 0; i < XMAX * YMAX + 10; ++i) piece(1 + i % XMAX, 1 + (i / XMAX) % YMAX, i % 3, 1, i % 7 == 0);
+  EXPECT_EQ(BuiltShadows(b), ReferenceShadows(b)) << "more squares than the list holds";
+  EXPECT_EQ(BuiltShadows(other), ReferenceShadows(other)) << "then a board with none";
+  EXPECT_EQ(BuiltShadows(b), ReferenceShadows(b)) << "and back";
+}
+
 TEST(Arcs, OctantsAndDiagonals) {
   for (int a = 0; a < 8; ++a) EXPECT_TRUE(CheckArc(5, 5, 5, 5, a)) << a;
   std::vector<bool> diag;
