@@ -199,13 +199,21 @@ void CheckMeks(CampaignPtr Camp) {
       int32_t move_eta = 0;
       int32_t call_time = 0;
       ActionTimesOf(m, move_eta, call_time);
-      if (GB->ComTime >= move_eta && NotDestroyed(m) && OnTheMap(m)) {
-        if (!goes_on()) return;
-        ProcessMovement(GB, m);
-        acted = true;
-        if (VrennIsLive(m)) ActionTimesOf(m, move_eta, call_time);
+      // A wreck's move time stays in the past: it is found destroyed every
+      // second, and then it cannot be active either (VrennActive asks
+      // NotDestroyed first and nothing has changed since), so its check is
+      // not made twice.
+      bool wrecked = false;
+      if (GB->ComTime >= move_eta) {
+        wrecked = !NotDestroyed(m);
+        if (!wrecked && OnTheMap(m)) {
+          if (!goes_on()) return;
+          ProcessMovement(GB, m);
+          acted = true;
+          if (VrennIsLive(m)) ActionTimesOf(m, move_eta, call_time);
+        }
       }
-      if (VrennIsLive(m) && GB->ComTime >= call_time && VrennActive(m) && OnTheMap(m)) {
+      if (!wrecked && VrennIsLive(m) && GB->ComTime >= call_time && VrennActive(m) && OnTheMap(m)) {
         if (!acted && !goes_on()) return;
         GetMekInput(m, Camp, false);
         acted = true;
