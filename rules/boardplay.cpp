@@ -149,8 +149,10 @@ TeamRelation TeamRelationOf(GameBoardPtr GB, VrennPtr Mek) {
   if (!VrennOperational(Mek)) return TeamRelation::Inactive;
   int32_t t = TeamOf(Mek);
   if (t == NAV_DEFPLAYERTEAM) return TeamRelation::Player;
-  if (AreEnemies(GB, NAV_DEFPLAYERTEAM, t)) return TeamRelation::Enemy;
-  if (AreAllies(GB, NAV_DEFPLAYERTEAM, t)) return TeamRelation::Ally;
+  // One look at the scene's teams answers both questions.
+  const int r = TeamAttitude(GB, NAV_DEFPLAYERTEAM, t);
+  if (r < 0) return TeamRelation::Enemy;
+  if (r > 0) return TeamRelation::Ally;
   return TeamRelation::Neutral;
 }
 

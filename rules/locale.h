@@ -321,6 +321,9 @@ void DamageAttributesOf(const Vrenn* v, int32_t& Damage, int32_t& Material, int3
 // Teams and relations.
 VrennPtr LocateTeam(VrennPtr Scene, int32_t Team);
 VrennPtr LocateTeam(GameBoardPtr GB, int32_t Team);
+// How team T1 stands towards team T2, read from T1's side: -1 enemies
+// (AreEnemies), 1 allies (AreAllies), 0 neither.
+int TeamAttitude(GameBoardPtr GB, int32_t T1, int32_t T2);
 bool AreEnemies(VrennPtr Scene, int32_t T1, int32_t T2);
 bool AreAllies(VrennPtr Scene, int32_t T1, int32_t T2);
 bool AreEnemies(GameBoardPtr GB, int32_t T1, int32_t T2);

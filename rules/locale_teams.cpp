@@ -183,6 +183,8 @@ int Relation(VrennPtr Scene, int32_t T1, int32_t T2) {
 
 }  // namespace
 
+int TeamAttitude(GameBoardPtr GB, int32_t T1, int32_t T2) { return Relation(GB ? GB->Scene : nullptr, T1, T2); }
+
 bool AreEnemies(VrennPtr Scene, int32_t T1, int32_t T2) { return Relation(Scene, T1, T2) < 0; }
 bool AreAllies(VrennPtr Scene, int32_t T1, int32_t T2) { return Relation(Scene, T1, T2) > 0; }
 bool AreEnemies(GameBoardPtr GB, int32_t T1, int32_t T2) {
