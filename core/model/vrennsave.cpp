@@ -382,47 +382,47 @@ private:
 // tabs, runs of blanks, leading zeros beyond the field's width) is left to
 // the general reader, which reads it from its start; a quick reading that
 // succeeds gives what the general one would.
-class Quick {
-public:
-  explicit Quick(std::string_view s) : p_(s.data()), end_(s.data() + s.size()) {}
+namespace quick {
 
-  // A number of at most `digits` digits within lo..hi, ended by one blank
-  // (which is used up) or by the end of the line.
-  bool Int(int digits, int64_t lo, int64_t hi, int64_t& out) {
-    bool neg = false;
-    if (p_ != end_ && *p_ == '-') {
-      neg = true;
-      ++p_;
-    }
-    const char* start = p_;
-    int64_t v = 0;
-    while (p_ != end_ && static_cast<unsigned char>(*p_ - '0') <= 9) {
-      if (p_ - start >= digits) return false;
-      v = v * 10 + (*p_ - '0');
-      ++p_;
-    }
-    if (p_ == start) return false;
-    if (p_ != end_) {
-      if (*p_ != ' ') return false;
-      ++p_;
-    }
-    if (neg) v = -v;
-    if (v < lo || v > hi) return false;
-    out = v;
-    return true;
+// One number at p: an optional "-" and one to ten digits, then one blank
+// (used up) or the end of the line. Where it ends; nil when the text at p
+// is no such number.
+inline const char* Num(const char* p, const char* end, int64_t& out) {
+  const bool neg = p != end && *p == '-';
+  p += neg;
+  const char* start = p;
+  uint64_t v = 0;
+  unsigned d = 0;
+  while (p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9) {
+    v = v * 10 + d;
+    ++p;
   }
-  // The exact text, used up.
-  bool Text(std::string_view t) {
-    if (static_cast<std::size_t>(end_ - p_) < t.size() || std::memcmp(p_, t.data(), t.size()) != 0) return false;
-    p_ += t.size();
-    return true;
+  if (p == start || p - start > 10) return nullptr;
+  if (p != end) {
+    if (*p != ' ') return nullptr;
+    ++p;
   }
-  bool AtEnd() const { return p_ == end_; }
+  out = neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+  return p;
+}
 
-private:
-  const char* p_;
-  const char* end_;
-};
+inline bool Fits16(int64_t n) { return n >= sat::kI16Min && n <= sat::kI16Max; }
+inline bool Fits32(int64_t n) { return n >= sat::kI32Min && n <= sat::kI32Max; }
+
+// "0 " and then n numbers, the last ending the line.
+inline bool Record(std::string_view line, int n, int64_t* out) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  if (line.size() < 2 || p[0] != '0' || p[1] != ' ') return false;
+  p += 2;
+  for (int k = 0; k < n; ++k) {
+    p = Num(p, end, out[k]);
+    if (p == nullptr) return false;
+  }
+  return p == end;
+}
+
+}  // namespace quick
 
 using sat::kI16Max;
 using sat::kI16Min;
@@ -598,15 +598,32 @@ class Reader {
 public:
   Reader(TextIn& in, bool file_order) : in_(in), file_order_(file_order) {}
 
-  bool Forest(VrennPtr parent, VrennPtr& head, int depth) {
-    VrennPtr tail = LastVrenn(head);  // after anything the kind's initialiser made
-    for (;;) {
+  // A vrenn's inventory or sub-components: nearly always none, a list
+  // closed at once, which is read here without the call of a whole list.
+  bool Children(VrennPtr parent, VrennPtr& head, int depth) {
+    if (head == nullptr) {
       if (!Line()) return Fail("the text ends before the list is closed");
       if (line_.empty() || ClosingLine()) return true;
-      int64_t g, s, v, scale;
-      Quick quick(line_);
-      if (!(quick.Text("0 ") && quick.Int(5, kI16Min, kI16Max, g) && quick.Int(5, kI16Min, kI16Max, s) &&
-            quick.Int(5, kI16Min, kI16Max, v) && quick.Int(5, kI16Min, kI16Max, scale) && quick.AtEnd())) {
+      return Forest(parent, head, depth, true);
+    }
+    return Forest(parent, head, depth);
+  }
+
+  // have_line: the list's first line is read already.
+  bool Forest(VrennPtr parent, VrennPtr& head, int depth, bool have_line = false) {
+    VrennPtr tail = head != nullptr ? LastVrenn(head) : nullptr;  // after anything the kind's initialiser made
+    for (;; have_line = false) {
+      if (!have_line) {
+        if (!Line()) return Fail("the text ends before the list is closed");
+        if (line_.empty() || ClosingLine()) return true;
+      }
+      int64_t rec[4];
+      int64_t& g = rec[0];
+      int64_t& s = rec[1];
+      int64_t& v = rec[2];
+      int64_t& scale = rec[3];
+      if (!(quick::Record(line_, 4, rec) && quick::Fits16(g) && quick::Fits16(s) && quick::Fits16(v) &&
+            quick::Fits16(scale))) {
         Fields words(line_);
         int64_t first = 0;
         if (!words.Int(kI32Min, kI32Max, first)) return Fail("a record line does not begin with a number");
@@ -651,8 +668,8 @@ public:
       Spare(nv->NA);
       nv->Scale = static_cast<int16_t>(scale);
       if (!Stats(nv) || !NumericAttributes(nv) || !StringAttributes(nv, clip ? parent : nullptr)) return false;
-      if (!Forest(nv, nv->InvCom, depth + 1)) return false;
-      if (!Forest(nv, nv->SubCom, depth + 1)) return false;
+      if (!Children(nv, nv->InvCom, depth + 1)) return false;
+      if (!Children(nv, nv->SubCom, depth + 1)) return false;
     }
   }
 
@@ -717,12 +734,17 @@ private:
   // by a blank: the writer's form. The stats read are set as the general
   // reader would set them, so it may read the line again after a part.
   bool QuickStats(VrennPtr v) {
-    Quick quick(line_);
-    if (!quick.Text("Stats ")) return false;
-    while (!quick.AtEnd()) {
-      int64_t index, value;
-      if (!quick.Int(1, 1, NumVrennStats, index) || quick.AtEnd() || !quick.Int(5, kI16Min, kI16Max, value))
-        return false;
+    const char* p = line_.data();
+    const char* end = p + line_.size();
+    if (line_.size() < 6 || std::memcmp(p, "Stats ", 6) != 0) return false;
+    p += 6;
+    while (p != end) {
+      // A stat's number is one digit, 1 to 8, and a blank.
+      const unsigned index = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+      if (index < 1 || index > NumVrennStats || end - p < 3 || p[1] != ' ') return false;
+      int64_t value = 0;
+      p = quick::Num(p + 2, end, value);
+      if (p == nullptr || !quick::Fits16(value)) return false;
       v->Stat[static_cast<int>(index)] = static_cast<int16_t>(value);
     }
     return true;
@@ -760,10 +782,11 @@ private:
     for (;;) {
       if (!Line()) return Fail("the text ends inside a record");
       if (ClosingLine()) break;
-      int64_t g, s, value;
-      Quick quick(line_);
-      if (!(quick.Text("0 ") && quick.Int(5, kI16Min, kI16Max, g) && quick.Int(5, kI16Min, kI16Max, s) &&
-            quick.Int(10, kI32Min, kI32Max, value) && quick.AtEnd())) {
+      int64_t na[3];
+      int64_t& g = na[0];
+      int64_t& s = na[1];
+      int64_t& value = na[2];
+      if (!(quick::Record(line_, 3, na) && quick::Fits16(g) && quick::Fits16(s) && quick::Fits32(value))) {
         Fields words(line_);
         int64_t first = 0;
         if (!words.Int(kI32Min, kI32Max, first)) return Fail("a numeric attribute line does not begin with a number");
