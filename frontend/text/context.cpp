@@ -123,6 +123,19 @@ std::vector<std::string> WrapMessage(const std::string& message, int width) {
   textenc::DeleteWhiteSpace(msg);
   bool blank = false, mb = false, prev_mb = false;
   std::string line = textenc::ExtractWord(msg, &blank, &mb);
+  // The line's width is kept as words join it, rather than measured again
+  // with each word it is tried with.
+  textenc::TextWidth lw = textenc::MeasureWidth(line);
+  const textenc::TextWidth space = textenc::MeasureWidth(" ");
+  auto widthWith = [&](const std::string& tail, const textenc::TextWidth& tw) {
+    const bool sums = lw.whole && int64_t{lw.width} + tw.width < INT16_MAX;
+    return sums ? lw.width + tw.width : textenc::Width(line + tail);
+  };
+  auto append = [&](const std::string& tail, const textenc::TextWidth& tw) {
+    const bool sums = lw.whole && int64_t{lw.width} + tw.width < INT16_MAX;
+    line += tail;
+    lw = sums ? textenc::TextWidth{lw.width + tw.width, tw.whole} : textenc::MeasureWidth(line);
+  };
   // A multibyte run joins the word after it unless the message had a blank.
   prev_mb = mb;
   while (!line.empty()) {
@@ -134,9 +147,10 @@ std::vector<std::string> WrapMessage(const std::string& message, int width) {
       if (next.empty()) break;
       if (!prev_mb && !mb) blank = true;
       prev_mb = mb;
-      if (blank && textenc::Width(line + " ") <= width) line += ' ';
-      if (textenc::Width(line + next) <= width) {
-        line += next;
+      if (blank && widthWith(" ", space) <= width) append(" ", space);
+      const textenc::TextWidth nw = textenc::MeasureWidth(next);
+      if (widthWith(next, nw) <= width) {
+        append(next, nw);
         next.clear();
         if (line.back() == '\r') break;
       } else {
@@ -152,6 +166,7 @@ std::vector<std::string> WrapMessage(const std::string& message, int width) {
     }
     lines.push_back(line);
     line = next;
+    lw = textenc::MeasureWidth(line);
   }
   return lines;
 }

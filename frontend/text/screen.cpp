@@ -26,6 +26,10 @@ struct State {
 State S;
 Presenter* g_presenter = nullptr;
 ByteClassProc g_byte_class = nullptr;
+// Whether no byte below 0x80 starts a multibyte character for the byte
+// class procedure set: then the writer takes those bytes as they are
+// without asking it.
+bool g_ascii_plain = true;
 CharSpanProc g_char_span = nullptr;
 TrailByteProc g_trail = nullptr;
 
@@ -53,8 +57,12 @@ void Blank(Cell& c) {
 }
 
 void ClearCells(int ax1, int ay1, int ax2, int ay2) {
-  for (int y = ay1; y <= ay2; ++y)
-    for (int x = ax1; x <= ax2; ++x) Blank(At(x, y));
+  // One blank cell made, then copied along each row.
+  Cell blank;
+  Blank(blank);
+  for (int y = ay1; y <= ay2; ++y) {
+    if (ax1 <= ax2) std::fill_n(&At(ax1, y), ax2 - ax1 + 1, blank);
+  }
   Touch(ax1, ay1, ax2, ay2);
 }
 
@@ -123,6 +131,10 @@ Presenter* GetPresenter() { return g_presenter; }
 void SetByteClass(ByteClassProc proc, TrailByteProc trail) {
   g_byte_class = proc;
   g_trail = trail;
+  g_ascii_plain = true;
+  for (int b = 0; b < 0x80 && proc != nullptr; ++b) {
+    if (proc(static_cast<unsigned char>(b)) >= 2) g_ascii_plain = false;
+  }
 }
 bool IsTrailByte(unsigned char b) { return g_trail ? g_trail(b) : ByteClass(b) == 1; }
 void SetCharSpan(CharSpanProc proc) { g_char_span = proc; }
@@ -230,7 +242,7 @@ void W32Write(const std::string& s) {
     // One pass along the row from the cursor to the clip window's edge.
     while (i < n && S.cx <= S.x2) {
       auto b = static_cast<unsigned char>(s[i]);
-      int k = ByteClass(b);
+      int k = b < 0x80 && g_ascii_plain ? 0 : ByteClass(b);
       if (k >= 2) {
         if (i + static_cast<std::size_t>(k) > n) {  // incomplete at the end: dropped
           stop = true;
@@ -278,7 +290,7 @@ void W32WriteByte(unsigned char b) {
   if (S.closing) return;
   // A lead byte alone is an incomplete character, and a cursor past the
   // window's edge wraps first: both as the whole writer has it.
-  if (ByteClass(b) >= 2 || S.cx > S.x2) {
+  if ((!(b < 0x80 && g_ascii_plain) && ByteClass(b) >= 2) || S.cx > S.x2) {
     W32Write(std::string(1, static_cast<char>(b)));
     return;
   }

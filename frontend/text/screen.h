@@ -56,6 +56,8 @@ public:
 // n >= 2 lead byte of an n-byte character.
 // The trail test tells the bytes that may follow a lead byte (in the EUC
 // encodings they look like lead bytes); without one, class 1 is a trail.
+// Which bytes below 0x80 the procedure makes lead bytes is read when it is
+// set: none, in every encoding the game knows, whichever is in use.
 using ByteClassProc = int (*)(unsigned char);
 using TrailByteProc = bool (*)(unsigned char);
 

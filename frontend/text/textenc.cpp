@@ -85,20 +85,27 @@ int SysCharCells(const std::string& s, std::size_t i, int k) {
 
 int Width(const std::string& s) {
   if (!BothUtf8()) return WidthMBCharStr(s);
+  return MeasureWidth(s).width;
+}
+
+TextWidth MeasureWidth(const std::string& s) {
+  // The walk of the width, both ways (the other one as WidthMBCharStr
+  // counts), noting where it stops.
+  const bool utf8 = BothUtf8();
   int width = 0;
   std::size_t i = 0;
   while (i < s.size()) {
     int n = LengthMBChar(static_cast<unsigned char>(s[i]));
     if (n > 0) {
-      width += SysCharCells(s, i, n);
+      width += utf8 ? SysCharCells(s, i, n) : 2;
       i += static_cast<std::size_t>(n);
     } else {
       width += 1;
       i += 1;
     }
-    if (width >= INT16_MAX) return INT16_MAX;
+    if (width >= INT16_MAX) return {INT16_MAX, false};
   }
-  return width;
+  return {width, i == s.size()};
 }
 
 void DeleteWhiteSpace(std::string& s) { ::DeleteWhiteSpace(s); }

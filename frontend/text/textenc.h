@@ -14,6 +14,14 @@ int SysByteClass(unsigned char b);
 // but where the game's texts and the screen are both UTF-8, a character
 // shown one column wide (an accented letter) takes one.
 int Width(const std::string& s);
+// Width of s, and whether its last character ends where s ends (it does
+// but in broken text): the width of such a text followed by another is
+// the sum of their widths, below the cap of 32767.
+struct TextWidth {
+  int width = 0;
+  bool whole = true;
+};
+TextWidth MeasureWidth(const std::string& s);
 // Cells of the character of k bytes (k >= 1) at s[i] of a system-encoded
 // text, by the same rule.
 int SysCharCells(const std::string& s, std::size_t i, int k);

@@ -460,3 +460,28 @@ TEST_F(ScreenTest, PutColumnIsItsCellsOneByOne) {
   crt::SetPresenter(&presenter);
   crt::OpenScreen(80, 25);
 }
+
+namespace {
+// A byte class with a lead byte below 0x80, as no encoding of the game has.
+int LeadQ(unsigned char b) { return b == 'Q' ? 2 : 0; }
+}  // namespace
+
+// The writers take plain ASCII bytes as they are only while the byte class
+// procedure makes none of them a lead byte: one that does is asked.
+TEST_F(ScreenTest, AnAsciiLeadByteIsStillALeadByte) {
+  crt::SetByteClass(LeadQ);
+  crt::W32Write("xQab");
+  EXPECT_EQ(crt::CellAt(1, 0).b[0], 'Q');
+  EXPECT_EQ(crt::CellAt(1, 0).b[1], 'a');
+  EXPECT_EQ(crt::CellAt(2, 0).b[0], 0) << "the second half of a two-cell character";
+  EXPECT_EQ(crt::CellAt(3, 0).b[0], 'b');
+  crt::GotoXY(1, 2);
+  crt::W32WriteByte('Q');  // a lead byte alone: dropped, as the whole writer drops it
+  EXPECT_NE(crt::CellAt(0, 1).b[0], 'Q');
+  crt::SetByteClass(texttest::Utf8Class);
+  crt::GotoXY(1, 3);
+  crt::W32Write("xQab");
+  EXPECT_EQ(Row(3), "xQab");
+  EXPECT_EQ(crt::CellAt(1, 2).b[1], 0);
+  EXPECT_EQ(crt::CellAt(2, 2).b[0], 'a');
+}

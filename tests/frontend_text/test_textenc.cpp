@@ -64,3 +64,37 @@ TEST(TextEncoding, PlainTextPassesAsTheConverterWouldGiveIt) {
   System_Charset = sc;
   Terminal_Charset = tc;
 }
+
+// A text's width measured with where its walk stops: the width is Width's,
+// and a text whose last character ends with it adds its width to that of
+// what follows it, in each way the width is counted (both sides UTF-8, or
+// not) and for broken text, whose cut character would take bytes of what
+// follows and is then not whole.
+TEST(TextEncoding, WidthsOfWholeTextsAddUp) {
+  struct Way {
+    ENC_TYPE s, t;
+  } ways[] = {{UTF8, UTF8}, {UTF8, EUCJP}, {EUCJP, EUCJP}, {SJIS, SJIS}, {SINGLEBYTE, SINGLEBYTE}};
+  const std::string texts[] = {"",          " ",           "word",       "\xC3\xA9t\xC3\xA9", "\xE6\x97\xA5",
+                               "\xE6\x97",  "a\xC3",       "\x80",       "\xA4\xA2x",         "\xA4",
+                               "A~\\",      "\x82\xA0",    "\x82",       "\r",                std::string(40000, 'a')};
+  const ENC_TYPE s = SEnc, t = TEnc;
+  for (const Way& w : ways) {
+    SEnc = w.s;
+    TEnc = w.t;
+    for (const std::string& a : texts) {
+      const textenc::TextWidth ma = textenc::MeasureWidth(a);
+      EXPECT_EQ(ma.width, textenc::Width(a)) << w.s << "/" << w.t << " " << a.substr(0, 8);
+      for (const std::string& b : texts) {
+        const textenc::TextWidth mb = textenc::MeasureWidth(b);
+        if (!ma.whole || ma.width + mb.width >= INT16_MAX) continue;
+        EXPECT_EQ(ma.width + mb.width, textenc::Width(a + b)) << w.s << "/" << w.t << " " << a << "|" << b.substr(0, 8);
+      }
+    }
+    EXPECT_FALSE(textenc::MeasureWidth(std::string(40000, 'a')).whole);
+  }
+  SEnc = UTF8;
+  EXPECT_FALSE(textenc::MeasureWidth("a\xE6\x97").whole);
+  EXPECT_TRUE(textenc::MeasureWidth("a\xE6\x97\xA5").whole);
+  SEnc = s;
+  TEnc = t;
+}
