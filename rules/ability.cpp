@@ -104,8 +104,11 @@ VrennPtr LocatePilot(VrennPtr Mecha) {
 bool VrennOperational(VrennPtr Mek) {
   if (!Live(Mek)) return false;
   if (Mek->G == VG_MECHA) {
+    // A wreck needs no search for its pilot: the board fills with them,
+    // and the computer players ask this of everything on it.
+    if (!NotDestroyed(Mek)) return false;
     VrennPtr pilot = LocatePilot(Mek);
-    return NotDestroyed(Mek) && pilot != nullptr && NotDestroyed(pilot);
+    return pilot != nullptr && NotDestroyed(pilot);
   }
   return NotDestroyed(Mek);
 }
@@ -118,13 +121,29 @@ std::int16_t SkillValue(VrennPtr Master, int Skill) {
   if (!Live(Master) || Skill < 1 || Skill > NUMSKILL) return 0;
   i64 stat = 0, rank = 0, bonus = 0;
   if (Master->G == VG_CHARACTER) {
-    rank = static_cast<i64>(CharaSkillRank(Master, Skill)) + ModifiersSkillBonus(Master, Skill);
+    // The skill's rank, the two talents and the morale are read in one walk
+    // of the character's long attribute list, each as NAttValue reads it
+    // (the last of duplicates wins); the rank is then CharaSkillRank's.
+    std::int32_t learned = 0, jack = 0, rage = 0, morale = 0;
+    for (const NAtt* na = Master->NA; na != nullptr; na = na->Next) {
+      if (na->G == NAG_SKILL) {
+        if (na->S == Skill) learned = na->V;
+      } else if (na->G == NAG_TALENT) {
+        if (na->S == NAS_JACKOFALL) jack = na->V;
+        else if (na->S == NAS_RAGE) rage = na->V;
+      } else if (na->G == NAG_CONDITION && na->S == NAS_MORALEDAMAGE) {
+        morale = na->V;
+      }
+    }
+    const i64 modifiers = ModifiersSkillBonus(Master, Skill);
+    i64 charted = static_cast<i64>(learned) + modifiers;
+    if (charted == 0 && jack != 0) charted = 1;
+    rank = static_cast<i64>(Sat16(charted)) + modifiers;
     stat = CStat(Master, SkillMan(Skill).Stat);
-    if (rank <= 0 && NAttOf(Master, NAG_TALENT, NAS_JACKOFALL) == 0) bonus = -2;
-    if (Skill <= 10 && NAttOf(Master, NAG_TALENT, NAS_RAGE) != 0) {
-      std::int32_t m = NAttOf(Master, NAG_CONDITION, NAS_MORALEDAMAGE);
-      if (m > 0) rank += m / 20;
-      else if (m < -20) rank -= 2;
+    if (rank <= 0 && jack == 0) bonus = -2;
+    if (Skill <= 10 && rage != 0) {
+      if (morale > 0) rank += morale / 20;
+      else if (morale < -20) rank -= 2;
     }
     if (!NotDestroyed(Master)) return 0;
   } else if (Master->G == VG_UNIT) {
@@ -137,14 +156,18 @@ std::int16_t SkillValue(VrennPtr Master, int Skill) {
   } else if (IsMasterVrenn(Master)) {
     VrennPtr pilot = LocatePilot(Master);
     if (pilot == nullptr) return 0;
-    rank = static_cast<i64>(SkillValue(pilot, Skill)) + ModifiersSkillBonus(Master, Skill);
+    // The pilot's own value is 0 exactly when the pilot is destroyed (it
+    // is at least 1 otherwise), and then so is the mecha's: the ratings of
+    // its systems are not worked out for nothing.
+    const std::int16_t own = SkillValue(pilot, Skill);
+    if (own == 0) return 0;
+    rank = static_cast<i64>(own) + ModifiersSkillBonus(Master, Skill);
     switch (SkillMan(Skill).MekSys) {
       case MS_MANEUVER: bonus = MechaManeuver(Master); break;
       case MS_TARGETING: bonus = MechaTargeting(Master); break;
       case MS_SENSOR: bonus = MechaSensorRating(Master); break;
       default: break;
     }
-    if (!NotDestroyed(pilot)) return 0;
   } else {
     return 0;
   }

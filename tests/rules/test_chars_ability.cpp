@@ -446,4 +446,120 @@ TEST_F(AbilityTest, StrainSpendsThePoolThenMorale) {
   EXPECT_EQ(Morale(pc), 3);
 }
 
+// A skill value reads the character's attributes in one walk, and a
+// mecha's is not worked out further once its pilot's is 0; a wreck's pilot
+// is not looked for. Each is checked against the plain reads, one
+// attribute at a time.
+int16_t PlainSkillValue(VrennPtr m, int skill) {
+  if (m == nullptr || skill < 1 || skill > NUMSKILL) return 0;
+  int64_t stat = 0, rank = 0, bonus = 0;
+  if (m->G == VG_CHARACTER) {
+    rank = static_cast<int64_t>(CharaSkillRank(m, skill)) + ModifiersSkillBonus(m, skill);
+    stat = CStat(m, SkillMan(skill).Stat);
+    if (rank <= 0 && NAttValue(m->NA, NAG_TALENT, NAS_JACKOFALL) == 0) bonus = -2;
+    if (skill <= 10 && NAttValue(m->NA, NAG_TALENT, NAS_RAGE) != 0) {
+      int32_t mor = NAttValue(m->NA, NAG_CONDITION, NAS_MORALEDAMAGE);
+      if (mor > 0) rank += mor / 20;
+      else if (mor < -20) rank -= 2;
+    }
+    if (!NotDestroyed(m)) return 0;
+  } else {
+    VrennPtr pilot = LocatePilot(m);
+    if (pilot == nullptr) return 0;
+    rank = static_cast<int64_t>(PlainSkillValue(pilot, skill)) + ModifiersSkillBonus(m, skill);
+    switch (SkillMan(skill).MekSys) {
+      case MS_MANEUVER: bonus = MechaManeuver(m); break;
+      case MS_TARGETING: bonus = MechaTargeting(m); break;
+      case MS_SENSOR: bonus = MechaSensorRating(m); break;
+      default: break;
+    }
+    if (!NotDestroyed(pilot)) return 0;
+  }
+  int64_t it = (stat + 2) / 3 + rank + bonus;
+  if (it <= 0) it = 1;
+  return static_cast<int16_t>(it > 32767 ? 32767 : it);
+}
+
+// An attribute put behind the list's head, so that a later copy of the
+// same one comes after it (the last in list order counts).
+void Behind(VrennPtr v, int16_t g, int16_t s, int32_t value) {
+  NAttPtr n = CreateNAtt(v->NA);  // made in front
+  n->G = g;
+  n->S = s;
+  n->V = value;
+  if (n->Next == nullptr) return;
+  v->NA = n->Next;
+  NAttPtr tail = v->NA;
+  while (tail->Next != nullptr) tail = tail->Next;
+  tail->Next = n;
+  n->Next = nullptr;
+  NAttLayoutChanged();
+}
+
+TEST_F(AbilityTest, SkillValueReadsInOneWalkWhatThePlainReadsGive) {
+  struct Case {
+    const char* what;
+    int32_t learned;
+    int32_t modifier;  // a skill modifier's bonus; 0: none
+    int16_t talent;
+    int32_t morale;
+    bool duplicates;   // a later copy of each attribute with other values
+  };
+  const Case cases[] = {
+      {"trained", 5, 0, 0, 0, false},
+      {"with a modifier", 5, 3, 0, 0, false},
+      {"modifier makes it 0, Jack of All Trades", -2, 2, NAS_JACKOFALL, 0, false},
+      {"untrained with Jack", 0, 0, NAS_JACKOFALL, 0, false},
+      {"Rage and high morale", 4, 0, NAS_RAGE, 60, false},
+      {"Rage and low morale", 4, 1, NAS_RAGE, -40, false},
+      {"later copies win", 3, 0, NAS_RAGE, -40, true},
+      {"later copies win, Jack", 0, 2, NAS_JACKOFALL, 25, true},
+  };
+  for (const Case& c : cases) {
+    for (bool wrecked : {false, true}) {
+      Char pc({{STAT_REFLEXES, 12}, {STAT_BODY, 10}, {STAT_EGO, 13}, {STAT_KNOWLEDGE, 9}, {STAT_SPEED, 11}});
+      for (int skill = 1; skill <= NUMSKILL; ++skill) SetSkill(pc, skill, c.learned + skill % 3);
+      if (c.talent != 0) SetNAtt(pc->NA, NAG_TALENT, c.talent, 1);
+      SetNAtt(pc->NA, NAG_CONDITION, NAS_MORALEDAMAGE, c.morale);
+      if (c.modifier != 0) {
+        VrennPtr mod = Sub(pc, VG_MODIFIER, GS_SKILLMODIFIER, 0);
+        mod->Stat[STAT_SKILLTOMODIFY] = 6;
+        mod->Stat[STAT_SKILLMODBONUS] = static_cast<int16_t>(c.modifier);
+      }
+      if (c.duplicates) {
+        for (int skill = 1; skill <= NUMSKILL; ++skill) Behind(pc, NAG_SKILL, static_cast<int16_t>(skill), c.learned + 4);
+        Behind(pc, NAG_TALENT, c.talent, 0);
+        Behind(pc, NAG_TALENT, c.talent == NAS_RAGE ? NAS_JACKOFALL : NAS_RAGE, 1);
+        Behind(pc, NAG_CONDITION, NAS_MORALEDAMAGE, -c.morale);
+      }
+      VrennPtr p = pc.Release();
+      VrennPtr mek = Mecha(p);
+      if (wrecked) Destroy(p);
+      for (int skill = 0; skill <= NUMSKILL + 1; ++skill) {
+        EXPECT_EQ(SkillValue(p, skill), PlainSkillValue(p, skill)) << c.what << ", skill " << skill;
+        EXPECT_EQ(SkillValue(mek, skill), PlainSkillValue(mek, skill)) << c.what << ", mecha, skill " << skill;
+      }
+      DisposeVrenn(mek);
+    }
+  }
+}
+
+TEST_F(AbilityTest, AWreckIsNotOperationalWhateverItsPilot) {
+  for (bool wreck : {false, true}) {
+    for (int pilot : {0, 1, 2}) {  // none, working, destroyed
+      Char pc({{STAT_REFLEXES, 12}});
+      VrennPtr p = pilot == 0 ? nullptr : pc.Release();
+      VrennPtr mek = Mecha(p);
+      if (pilot == 2) Destroy(p);
+      if (wreck) Destroy(mek->SubCom);  // the body
+      const VrennPtr found = LocatePilot(mek);
+      const bool plain = NotDestroyed(mek) && found != nullptr && NotDestroyed(found);
+      EXPECT_EQ(VrennOperational(mek), plain) << "wreck " << wreck << ", pilot " << pilot;
+      EXPECT_EQ(VrennActive(mek), plain) << "wreck " << wreck << ", pilot " << pilot;
+      EXPECT_EQ(plain, !wreck && pilot == 1);
+      DisposeVrenn(mek);
+    }
+  }
+}
+
 }  // namespace

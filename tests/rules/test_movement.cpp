@@ -635,6 +635,16 @@ bool PlainBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y) {
   return false;
 }
 
+// An aerofighter in the air at normal speed.
+Mecha Flier() {
+  Mecha f = MakeMecha(GS_AEROFIGHTER, false);
+  Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
+  SetMass(f.mek, 20);
+  SetMode(f.mek, MM_FLY);
+  SetAction(f.mek, NAV_NORMSPEED);
+  return f;
+}
+
 TEST(SpeedReads, BlockingReadsTheAltitudeOnceWithTheSameAnswer) {
   Board b;
   b->Scale = 2;
@@ -642,11 +652,7 @@ TEST(SpeedReads, BlockingReadsTheAltitudeOnceWithTheSameAnswer) {
   for (int x = 5; x <= 15; ++x)
     for (int y = 5; y <= 15; ++y) b->Map(x, y).Terr = terrains[(x * 3 + y) % 7];
   VrennPtr walker = OnBoard(b, Walker(60));
-  Mecha f = MakeMecha(GS_AEROFIGHTER, false);
-  Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
-  SetMass(f.mek, 20);
-  SetMode(f.mek, MM_FLY);
-  SetAction(f.mek, NAV_NORMSPEED);
+  Mecha f = Flier();
   OnBoard(b, f.mek);
   Mecha s = MakeMecha(GS_BATTROID);
   Part(s.body, VG_MOVESYS, GS_HOVERJETS, 10, 2);
@@ -658,11 +664,7 @@ TEST(SpeedReads, BlockingReadsTheAltitudeOnceWithTheSameAnswer) {
   // Others standing in the way: on the ground, in the air, and one wrecked.
   VrennPtr ground = OnBoard(b, Walker(60));
   Place(ground, 11, 10);
-  Mecha high = MakeMecha(GS_AEROFIGHTER, false);
-  Part(high.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
-  SetMass(high.mek, 20);
-  SetMode(high.mek, MM_FLY);
-  SetAction(high.mek, NAV_NORMSPEED);
+  Mecha high = Flier();
   Place(high.mek, 9, 9);
   OnBoard(b, high.mek);
   VrennPtr wreck = OnBoard(b, Walker(60));
