@@ -131,10 +131,24 @@ void CountObstacle(HotMapSlot& s, VrennPtr M) {
 
 int32_t TeamOfModel(VrennPtr M) { return NAttValue(M->NA, NAG_LOCATION, NAS_TEAM); }
 
+// HotMapFloodFill; Walls false promises that the shadow map is current and
+// holds no wall, so that the fill need not read it square by square.
+void Fill(GameBoardPtr GB, int N, int MM, bool Walls);
+
+// The shadow map holds what the meta-terrain of the board's list adds to
+// its squares and nothing else: made from a list without any, it holds no
+// wall.
+bool AnyMetaTerrain(GameBoardPtr GB) {
+  for (VrennPtr M = GB->Meks; M != nullptr; M = M->Next) {
+    if (M->G == VG_METATERRAIN) return true;
+  }
+  return false;
+}
+
 // Seek-enemy fields (Key is the seeker's team) and team fields (Key is the
 // team sought) differ only in which standing masters are goals; with no
 // goal at all the field stays "no path" everywhere and is not filled.
-void Calc_GoalMap(GameBoardPtr GB, int N, int32_t Key, int MM, bool Enemies) {
+void Calc_GoalMap(GameBoardPtr GB, int N, int32_t Key, int MM, bool Enemies, bool Walls) {
   HotMapSlot& s = SlotRef(N);
   ai_detail::EnemyTeams enemies(GB, Key);
   bool seeded = false;
@@ -152,7 +166,7 @@ void Calc_GoalMap(GameBoardPtr GB, int N, int32_t Key, int MM, bool Enemies) {
       seeded = true;
     }
   }
-  if (seeded) HotMapFloodFill(GB, N, MM);
+  if (seeded) Fill(GB, N, MM, Walls);
 }
 
 void CountAllObstacles(GameBoardPtr GB, HotMapSlot& s) {
@@ -214,7 +228,7 @@ int16_t FillCost(GameBoardPtr GB, int X, int Y, int MM) {
 // FillCost's way, so that it is reported as every sight test reports it.
 class FillCosts {
 public:
-  FillCosts(GameBoardPtr GB, int MM) : gb_(GB), mm_(MM) {
+  FillCosts(GameBoardPtr GB, int MM, bool Walls) : gb_(GB), mm_(MM), walls_(Walls) {
     // The sight test brings the shadow map up to date first: asked once
     // here, it is current for every square read below.
     (void)TileBlocksLOS(GB, 1, 1, HISHADOW);
@@ -227,13 +241,14 @@ public:
     const int t = gb_->Map(X, Y).Terr;
     if (!ValidTerrain(t)) return FillCost(gb_, X, Y, mm_);
     const int16_t c = by_terrain_[t - 1];
-    if (c < 0 || ShadowMapCell(X, Y, HISHADOW) < 0) return -1;
+    if (c < 0 || (walls_ && ShadowMapCell(X, Y, HISHADOW) < 0)) return -1;
     return c;
   }
 
 private:
   GameBoardPtr gb_;
   int mm_;
+  bool walls_;
   int16_t by_terrain_[NUMTERR];
 };
 }  // namespace
@@ -246,11 +261,14 @@ private:
 // HOTMAP_NOPATH or more. With positive step costs that is the shortest
 // distance from the squares already holding a value, so it is worked out
 // outwards from them, nearest first, each square settled once.
-void HotMapFloodFill(GameBoardPtr GB, int N, int MM) {
+void HotMapFloodFill(GameBoardPtr GB, int N, int MM) { Fill(GB, N, MM, true); }
+
+namespace {
+void Fill(GameBoardPtr GB, int N, int MM, bool Walls) {
   if (GB == nullptr || !ValidSlot(N) || !ValidRow(MM)) return;
   int16_t (&H)[XMAX][YMAX] = SlotRef(N).Hot;
   std::fill(std::begin(g_fill), std::end(g_fill), FillSquare{HOTMAP_NOPATH, KEEP});
-  const FillCosts costs(GB, MM);
+  const FillCosts costs(GB, MM, Walls);
   for (int x = INNER_LO; x <= INNER_HI_X; ++x) {
     for (int y = INNER_LO; y <= INNER_HI_Y; ++y) {
       const int16_t c = costs.At(x, y);
@@ -306,6 +324,7 @@ void HotMapFloodFill(GameBoardPtr GB, int N, int MM) {
     for (int y = 1; y <= YMAX; ++y) H[x - 1][y - 1] = g_fill[PadIndex(x, y)].Dist;
   }
 }
+}  // namespace
 
 void CalculateHotMap(GameBoardPtr GB, int N, int32_t Team, int MM, int O) {
   if (GB == nullptr || !ValidSlot(N) || !ValidRow(MM)) return;
@@ -317,6 +336,7 @@ void CalculateHotMap(GameBoardPtr GB, int N, int32_t Team, int MM, int O) {
   for (auto& col : s.Hot) std::fill(std::begin(col), std::end(col), HOTMAP_NOPATH);
   for (auto& col : s.Cold) std::fill(std::begin(col), std::end(col), int16_t{0});
   UpdateShadowMap(GB);
+  const bool walls = AnyMetaTerrain(GB);
 
   switch (O) {
     case ORD_SEEKSINGLEMODEL:
@@ -328,7 +348,7 @@ void CalculateHotMap(GameBoardPtr GB, int N, int32_t Team, int MM, int O) {
         if (NAttValue(M->NA, NAG_EPISODEDATA, NAS_UID) == Team && OnTheMap(M)) {
           Point p = VrennCurrentLocation(M);
           Seed(s, p.X, p.Y);
-          HotMapFloodFill(GB, N, MM);
+          Fill(GB, N, MM, walls);
         }
       }
       break;
@@ -336,7 +356,7 @@ void CalculateHotMap(GameBoardPtr GB, int N, int32_t Team, int MM, int O) {
       CountAllObstacles(GB, s);
       Seed(s, Team % 51, Team / 51);
       s.Update = ValidUntil(GB->ComTime, HOT_MAP_FIXED_VALIDITY);
-      HotMapFloodFill(GB, N, MM);
+      Fill(GB, N, MM, walls);
       break;
     case ORD_SEEKEDGE: {
       CountAllObstacles(GB, s);
@@ -350,14 +370,14 @@ void CalculateHotMap(GameBoardPtr GB, int N, int32_t Team, int MM, int O) {
         if (d.dX == 1) Seed(s, XMAX, i);
       }
       s.Update = ValidUntil(GB->ComTime, HOT_MAP_FIXED_VALIDITY);
-      HotMapFloodFill(GB, N, MM);
+      Fill(GB, N, MM, walls);
       break;
     }
     case ORD_SEEKTEAM:
-      Calc_GoalMap(GB, N, Team, MM, false);
+      Calc_GoalMap(GB, N, Team, MM, false, walls);
       break;
     default:
-      Calc_GoalMap(GB, N, Team, MM, true);
+      Calc_GoalMap(GB, N, Team, MM, true, walls);
       break;
   }
 }

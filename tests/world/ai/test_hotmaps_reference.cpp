@@ -254,4 +254,24 @@ TEST_F(ReferenceTest, FillOnItsOwnReadsTheShadowMapAsSightDoes) {
   EXPECT_LT(HotMap(1, 30, 30), HOTMAP_NOPATH);
 }
 
+// A field is made from the shadow map as it is made for the request; once
+// the last meta-terrain has left the board the map holds no wall, even
+// within the second a wall was still read in.
+TEST_F(ReferenceTest, WallTakenOffTheBoardWithinTheSecond) {
+  boardkit::Board b;
+  b->ComTime = 100;
+  VrennPtr wall = boardkit::OnBoard(b, vrennkit::Part(nullptr, VG_METATERRAIN, 0, 5, 0));
+  wall->Stat[STAT_PASS] = -100;
+  wall->Stat[STAT_ALTITUDE] = HISHADOW;
+  boardkit::Place(wall, 30, 30);
+  InvalidateShadowMap();
+  int n = GetHotMap(b, 25 + 51 * 25, MM_WALK, ORD_SEEKSPOT);
+  EXPECT_EQ(HotMap(n, 30, 30), HOTMAP_NOPATH);
+  EXPECT_TRUE(TileBlocksLOS(b, 30, 30, HISHADOW));
+  RemoveVrenn(b->Meks, wall);
+  n = GetHotMap(b, 26 + 51 * 25, MM_WALK, ORD_SEEKSPOT);
+  EXPECT_LT(HotMap(n, 30, 30), HOTMAP_NOPATH);
+  EXPECT_EQ(FirstDifference(n, ReferenceField(b, MM_WALK, {{26, 25}})), "");
+}
+
 }  // namespace
