@@ -1,6 +1,8 @@
 // Attack choice: the nearest enemy in reach, the best weapon against it, a
 // called shot or a burst, and the recharge afterwards.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "core/base/rnd.h"
@@ -21,11 +23,14 @@
 
 namespace ai_detail {
 
-void ReloadIfNeeded(GameBoardPtr GB, VrennPtr Mek, VrennPtr Part) {
-  if (!NeedAmmo(Part)) return;
+bool ReloadIfNeeded(GameBoardPtr GB, VrennPtr Mek, VrennPtr Part) {
+  if (!NeedAmmo(Part)) return false;
+  // A weapon that holds good ammunition is left as it is.
+  const bool loaded = LocateGoodAmmo(Part) != nullptr;
   std::string report;
   ReloadAmmo(GB, Mek, Part, &report);
   if (!report.empty()) DialogMsg(report);
+  return !loaded;
 }
 
 int32_t Episode(VrennPtr Mek, int16_t Slot) { return NAttValue(Mek->NA, NAG_EPISODEDATA, Slot); }
@@ -117,27 +122,73 @@ bool FiresBursts(VrennPtr W) { return W->G == VG_WEAPON && (W->S == GS_BALLISTIC
 
 }  // namespace
 
-int64_t WeaponGoodness(GameBoardPtr GB, VrennPtr W, VrennPtr Target) {
-  if (!VrennIsLive(W) || !VrennIsLive(Target)) return 0;
-  const int64_t def = DefenceOf(Target);
-  const int64_t att = static_cast<int64_t>(SkillValue(FindRoot(W), AttackSkillNeeded(W))) +
-                      CalcTotalModifiers(GB, W, Target, W->Stat[STAT_BURSTVALUE], WeaponAttackAttributes(W));
-  int64_t g = sat::SatAdd(sat::SatMul(W->V, static_cast<int64_t>(W->Stat[STAT_BURSTVALUE]) + 1), 2 * (att - def));
+namespace {
+
+// The two skill values an attack is judged by: the attacker's skill with
+// the weapon and the target's defence. Reading one reads the model's tree,
+// so one weapon choice reads each once and hands them to the attack. Known
+// is false when they must be read afresh.
+struct AttackSkills {
+  bool Known = false;
+  int16_t Skill = 0;
+  int32_t Defence = 0;
+};
+
+int64_t Goodness(GameBoardPtr GB, VrennPtr W, VrennPtr Target, int64_t Skill, int64_t Def) {
+  const int64_t att = Skill + CalcTotalModifiers(GB, W, Target, W->Stat[STAT_BURSTVALUE], WeaponAttackAttributes(W));
+  int64_t g = sat::SatAdd(sat::SatMul(W->V, static_cast<int64_t>(W->Stat[STAT_BURSTVALUE]) + 1), 2 * (att - Def));
   for (int s = 0; s < W->Scale; ++s) g = sat::SatMul(g, 3);
   return g;
 }
 
-VrennPtr SelectBestWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
-  if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Target)) return nullptr;
-  VrennPtr best = nullptr;
+struct WeaponChoice {
+  VrennPtr Weapon = nullptr;
+  AttackSkills Skills;  // for Weapon, when read after the last reload
+};
+
+// SelectBestWeapon. Between the weapons only a reload changes anything the
+// skills depend on (the load a mecha carries counts in its targeting): the
+// skill of each skill number and the target's defence are read once and
+// read again after a reload.
+WeaponChoice ChooseWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
+  WeaponChoice best;
   int64_t bestG = 0;
+  int16_t skill[NUMSKILL + 1];
+  bool skillRead[NUMSKILL + 1] = {};
+  int32_t def = 0;
+  bool defRead = false;
   auto consider = [&](VrennPtr p) {
     if (!CanAttackWith(p)) return;
-    ReloadIfNeeded(GB, Mek, p);
+    if (ReloadIfNeeded(GB, Mek, p)) {
+      std::fill(std::begin(skillRead), std::end(skillRead), false);
+      defRead = false;
+      best.Skills.Known = false;
+    }
     if (!ReadyToFire(GB, Mek, p) || !RangeArcCheck(GB, Mek, p, Target) || !SafeToFire(GB, Mek, p, Target)) return;
-    const int64_t g = WeaponGoodness(GB, p, Target);
-    if (best == nullptr || g > bestG) {
-      best = p;
+    if (!defRead) {
+      def = DefenceOf(Target);
+      defRead = true;
+    }
+    // The attacker is the root of the weapon, which is Mek itself unless
+    // Mek rides in something; a skill number out of range reads 0 as
+    // SkillValue gives it.
+    VrennPtr root = FindRoot(p);
+    const int n = AttackSkillNeeded(p);
+    int16_t sv = 0;
+    const bool memo = root == Mek && n >= 1 && n <= NUMSKILL;
+    if (memo && skillRead[n]) {
+      sv = skill[n];
+    } else {
+      sv = SkillValue(root, n);
+      if (memo) {
+        skill[n] = sv;
+        skillRead[n] = true;
+      }
+    }
+    const int64_t g = Goodness(GB, p, Target, sv, def);
+    if (best.Weapon == nullptr || g > bestG) {
+      best.Weapon = p;
+      best.Skills = {root == Mek, sv, def};
       bestG = g;
     }
   };
@@ -146,13 +197,14 @@ VrennPtr SelectBestWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
   return best;
 }
 
-AIAttackPlan PlanAIAttack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target) {
+AIAttackPlan Plan(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target, const AttackSkills& Known) {
   AIAttackPlan plan;
   if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Weapon) || !VrennIsLive(Target)) return plan;
   plan.Target = Target;
   const std::string atat = WeaponAttackAttributes(Weapon);
-  const int32_t def = DefenceOf(Target);
-  const int32_t att = SkillValue(Mek, AttackSkillNeeded(Weapon)) + CalcTotalModifiers(GB, Weapon, Target, 0, atat);
+  const int32_t def = Known.Known ? Known.Defence : DefenceOf(Target);
+  const int32_t skill = Known.Known ? Known.Skill : SkillValue(Mek, AttackSkillNeeded(Weapon));
+  const int32_t att = skill + CalcTotalModifiers(GB, Weapon, Target, 0, atat);
   bool called = false;
   if (!NoCalledShots(atat, 0)) {
     const int32_t r10 = Random(10);
@@ -183,6 +235,30 @@ AIAttackPlan PlanAIAttack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennP
   return plan;
 }
 
+void Attack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target, const AttackSkills& Known) {
+  if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Weapon) || !VrennIsLive(Target)) return;
+  const AIAttackPlan plan = Plan(GB, Mek, Weapon, Target, Known);
+  AttackerFrontend(GB, Mek, Weapon, plan.Target, plan.AtOp);
+  SetEpisode(Mek, NAS_INITRECHARGE, sat::Sat32(static_cast<int64_t>(GB->ComTime) + ReactionTime(Mek)));
+}
+
+}  // namespace
+
+int64_t WeaponGoodness(GameBoardPtr GB, VrennPtr W, VrennPtr Target) {
+  if (!VrennIsLive(W) || !VrennIsLive(Target)) return 0;
+  const int64_t def = DefenceOf(Target);
+  return Goodness(GB, W, Target, SkillValue(FindRoot(W), AttackSkillNeeded(W)), def);
+}
+
+VrennPtr SelectBestWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
+  if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Target)) return nullptr;
+  return ChooseWeapon(GB, Mek, Target).Weapon;
+}
+
+AIAttackPlan PlanAIAttack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target) {
+  return Plan(GB, Mek, Weapon, Target, AttackSkills{});
+}
+
 VrennPtr CalledShotPart(VrennPtr Weapon, VrennPtr Target) {
   if (!VrennIsLive(Weapon) || !VrennIsLive(Target)) return nullptr;
   // A heavy gun goes for the body; a light one looks for a soft spot.
@@ -192,10 +268,7 @@ VrennPtr CalledShotPart(VrennPtr Weapon, VrennPtr Target) {
 }
 
 void AIAttacker(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target) {
-  if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Weapon) || !VrennIsLive(Target)) return;
-  const AIAttackPlan plan = PlanAIAttack(GB, Mek, Weapon, Target);
-  AttackerFrontend(GB, Mek, Weapon, plan.Target, plan.AtOp);
-  SetEpisode(Mek, NAS_INITRECHARGE, sat::Sat32(static_cast<int64_t>(GB->ComTime) + ReactionTime(Mek)));
+  Attack(GB, Mek, Weapon, Target, AttackSkills{});
 }
 
 void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
@@ -204,20 +277,25 @@ void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
   VrennPtr longest = LongestReach(GB, Mek, true);
   if (longest == nullptr) return;
 
-  // Nothing in the scan changes the board: the reach of the weapon is
-  // looked up once. A model beyond both the weapon's range and its throwing
-  // range fails the range and arc check whatever its arc and cover, so that
-  // check is not made for it.
+  // Nothing in the scan changes the board: the reach of the weapon and
+  // where the model stands are looked up once. A model beyond both the
+  // weapon's range and its throwing range fails the range and arc check
+  // whatever its arc and cover, so that check is not made for it; and as
+  // every test of the scan only reads, the cheap ones come first: where a
+  // model stands before which side it is on.
   const int16_t reach = WeaponRange(GB, longest);
   const int16_t throw_reach = ThrowingRange(GB, Mek, longest);
+  const int16_t hx = sat::Sat16(X(Mek));
+  const int16_t hy = sat::Sat16(Y(Mek));
   VrennPtr target = nullptr;
   int16_t nearest = 0;
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
-    if (!VrennIsLive(m) || !AreEnemies(GB, Mek, m)) continue;
+    if (!VrennIsLive(m)) continue;
     const Point p = VrennCurrentLocation(m);
     if (!OnTheMap(p.X, p.Y)) continue;
-    const int16_t d = Range(Mek, p.X, p.Y);
+    const int16_t d = Range(hx, hy, p.X, p.Y);
     if (d > reach && d > throw_reach) continue;
+    if (!AreEnemies(GB, Mek, m)) continue;
     if (!RangeArcCheck(GB, Mek, longest, m) || !VrennActive(m) || !MekCanSeeTarget(GB, Mek, m)) continue;
     const int16_t r = Range(GB, m, Mek);
     if (target == nullptr || r < nearest) {
@@ -226,8 +304,8 @@ void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
     }
   }
   if (target == nullptr) return;
-  VrennPtr w = SelectBestWeapon(GB, Mek, target);
-  if (w != nullptr) AIAttacker(GB, Mek, w, target);
+  const WeaponChoice w = ChooseWeapon(GB, Mek, target);
+  if (w.Weapon != nullptr) Attack(GB, Mek, w.Weapon, target, w.Skills);
 }
 
 bool CheckToFire(GameBoardPtr GB, VrennPtr Mek) {

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/base/rnd.h"
 #include "core/model/chartables.h"
 #include "core/model/qmmodule.h"
 #include "core/model/qmweapon.h"
 #include "rules/damage.h"
+#include "rules/effects_checks.h"
 #include "tests/world/ai/ai_support.h"
 
 namespace {
@@ -210,6 +214,137 @@ TEST_F(AIAttackTest, AGoodShotAimsOrFiresItsBurst) {
     EXPECT_EQ(plan.Target != t.mek, c.aimed) << c.what;
     EXPECT_EQ(plan.AtOp, c.atop) << c.what;
     EXPECT_EQ(draws.Left(), 0u) << c.what;
+  }
+}
+
+// Every numeric attribute of a tree, part by part, as text: what an attack
+// can change in a model.
+std::string NumericState(VrennPtr v) {
+  std::string out;
+  for (; v != nullptr; v = v->Next) {
+    out += "[" + std::to_string(v->G) + "/" + std::to_string(v->S);
+    for (NAttPtr n = v->NA; n != nullptr; n = n->Next)
+      out += " " + std::to_string(n->G) + "," + std::to_string(n->S) + "=" + std::to_string(n->V);
+    out += NumericState(v->SubCom) + NumericState(v->InvCom) + "]";
+  }
+  return out;
+}
+
+// The choice SelectBestWeapon makes, worked out by reading each weapon's
+// worth afresh (no blast weapons here, so every ready weapon in reach and
+// arc is safe to fire).
+VrennPtr FreshChoice(GameBoardPtr gb, VrennPtr mek, VrennPtr target) {
+  VrennPtr best = nullptr;
+  int64_t bestG = 0;
+  std::function<void(VrennPtr)> walk = [&](VrennPtr p) {
+    for (; p != nullptr; p = p->Next) {
+      if (!VrennIsLive(p)) continue;
+      if ((p->G == VG_MODULE || p->G == VG_WEAPON) && ReadyToFire(gb, mek, p) && RangeArcCheck(gb, mek, p, target)) {
+        const int64_t g = WeaponGoodness(gb, p, target);
+        if (best == nullptr || g > bestG) {
+          best = p;
+          bestG = g;
+        }
+      }
+      walk(p->SubCom);
+      walk(p->InvCom);
+    }
+  };
+  walk(mek->SubCom);
+  walk(mek->InvCom);
+  return best;
+}
+
+// The choice reads the shooter's skill once for each skill number and the
+// target's defence once; it must choose as fresh reads for every weapon
+// would, whichever skill is the pilot's best. The weapons of one skill come
+// apart in the tree, the later one the stronger, so that a skill read for
+// another weapon would show; the last gun reloads before it is judged.
+TEST_F(AIAttackTest, TheWeaponChoiceReadsEachSkillOnceAndChoosesAsFreshReadsWould) {
+  attackkit::ArmedMecha t = Mecha(NAV_DEFPLAYERTEAM, 11, 10);
+  gun->V = 3;                                                     // mecha gunnery
+  Ammo(Weapon(shooter.arm, GS_MISSILE, 3, 8, 2), 10);             // mecha artillery
+  VrennPtr launcher = Weapon(shooter.arm, GS_MISSILE, 4, 8, 2);   // artillery
+  Ammo(launcher, 10);
+  VrennPtr blade = Weapon(shooter.arm, GS_MELEE, 4, 1, 2);        // mecha weapons
+  VrennPtr rifle = Weapon(shooter.arm, GS_BALLISTIC, 4, 8, 2);    // gunnery, empty
+  const VrennPtr expected[] = {rifle, launcher, blade};
+  for (int best = 1; best <= 4; ++best) {
+    SCOPED_TRACE("best skill " + std::to_string(best));
+    for (int k = 1; k <= 4; ++k) SetNAtt(shooter.pilot->NA, NAG_SKILL, k, k == best ? 30 : 1);
+    VrennPtr spare = Part(nullptr, VG_AMMO, GS_BALLISTIC, 4, 2);
+    spare->Stat[STAT_AMMOPRESENT] = 10;
+    InsertInvCom(shooter.mek, spare);
+    VrennPtr w = SelectBestWeapon(gb, shooter.mek, t.mek);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(spare->Parent, rifle);  // reloaded on the way
+    EXPECT_EQ(w, FreshChoice(gb, shooter.mek, t.mek));
+    if (best <= 3) {
+      EXPECT_EQ(w, expected[best - 1]);
+    } else {
+      EXPECT_EQ(w->G, VG_MODULE);  // a kick or a punch
+    }
+    // Empty the rifle for the next case.
+    Mark_VG_DisposeVrenn(spare);
+    Purge_VG_DisposeVrenn(shooter.mek);
+  }
+}
+
+// The attack on a target of opportunity hands the skills its weapon choice
+// read on to the attack. It must be the attack that SelectBestWeapon and
+// then AIAttacker make, reading them afresh: the same dice in the same
+// order, the same damage, the same last messages.
+TEST_F(AIAttackTest, TheAttackIsTheOneAFreshChoiceAndAttackMake) {
+  Mark_VG_DisposeVrenn(shooter.mek);
+  Purge_VG_DisposeVrenn(gb->Meks);
+  struct Outcome {
+    std::vector<int32_t> ranges;
+    std::string shooter, target;
+    std::vector<std::string> dialog;
+  };
+  auto run = [&](uint32_t seed, int gunnery, bool fresh) {
+    attackkit::ArmedMecha a = Mecha(NAV_DEFENEMYTEAM, 10, 10, 0);
+    VrennPtr g = Weapon(a.arm, GS_BEAMGUN, 5, 8, 2);
+    g->Stat[STAT_BURSTVALUE] = 2;
+    Ammo(Weapon(a.arm, GS_MISSILE, 4, 8, 2), 10);
+    SetNAtt(a.pilot->NA, NAG_SKILL, 1, gunnery);
+    SetNAtt(a.pilot->NA, NAG_SKILL, 2, 12);
+    attackkit::ArmedMecha t = Mecha(NAV_DEFPLAYERTEAM, 13, 10);
+    SeedRandomGenerator(seed);
+    Outcome o;
+    {
+      ScriptedRandom record;
+      if (fresh) {
+        VrennPtr w = SelectBestWeapon(gb, a.mek, t.mek);
+        if (w != nullptr) AIAttacker(gb, a.mek, w, t.mek);
+      } else {
+        AttackTargetOfOppurtunity(gb, a.mek);
+      }
+      o.ranges = record.Ranges();
+    }
+    o.shooter = NumericState(a.mek);
+    o.target = NumericState(t.mek);
+    // What this attack reported: the console from its last "attacks" line.
+    const std::vector<std::string> said = Dialog();
+    auto from = std::find_if(said.rbegin(), said.rend(),
+                             [](const std::string& l) { return l.find(" attacks ") != std::string::npos; });
+    if (from != said.rend()) o.dialog.assign(std::next(from).base(), said.end());
+    for (VrennPtr m : {a.mek, t.mek}) Mark_VG_DisposeVrenn(m);
+    Purge_VG_DisposeVrenn(gb->Meks);
+    return o;
+  };
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    for (int gunnery : {1, 8, 30}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", gunnery " + std::to_string(gunnery));
+      const Outcome made = run(seed, gunnery, false);
+      const Outcome fresh = run(seed, gunnery, true);
+      ASSERT_FALSE(made.ranges.empty());
+      EXPECT_EQ(made.ranges, fresh.ranges);
+      EXPECT_EQ(made.shooter, fresh.shooter);
+      EXPECT_EQ(made.target, fresh.target);
+      EXPECT_FALSE(made.dialog.empty());
+      EXPECT_EQ(made.dialog, fresh.dialog);
+    }
   }
 }
 
