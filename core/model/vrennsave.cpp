@@ -13,6 +13,7 @@
 #include "core/base/errmsg.h"
 #include "core/base/saturate.h"
 #include "core/base/texutil.h"
+#include "core/model/qmprop.h"
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
 
@@ -640,24 +641,7 @@ public:
       nv->G = static_cast<int16_t>(g);
       nv->S = static_cast<int16_t>(s);
       nv->V = static_cast<int16_t>(v);
-      // The kind's initialiser runs with the new vrenn in its list, as it
-      // would be in play; it stands at the front for that moment, where a
-      // look for it in the list finds it at once, and then moves to the end.
-      // A magazine in a weapon gets its stats here and its name, if the
-      // file gives none, with its string attributes; what else the
-      // initialiser does to it is numeric attributes (not kept) and the
-      // scale (the file's is taken).
-      const bool clip = nv->G == VG_AMMO && parent != nullptr && parent->G == VG_WEAPON;
-      if (clip) {
-        nv->Stat = VrennStats{};
-        InitAmmoStats(nv);
-      } else {
-        nv->Next = head;
-        head = nv;
-        InitVrenn(nv);
-        head = nv->Next;
-        nv->Next = nullptr;
-      }
+      const bool clip = Initialise(nv, parent);
       if (tail)
         tail->Next = nv;
       else
@@ -706,6 +690,27 @@ private:
   }
 
   bool TooDeep() { return Fail("the tree is deeper than any real one"); }
+
+  // What the kind's initialiser gives a vrenn that its record does not
+  // replace: the stats it starts from (all 0, and then its kind's) and
+  // its string attributes. The rest of what initialisers do, the scale
+  // and numeric attributes (a part's material, a character's), the record
+  // gives anew; so only the kinds whose initialisers set stats or string
+  // attributes are initialised here, and none needs to stand in its list
+  // for it. A magazine in a weapon gets its name, if the file gives none,
+  // with its string attributes: true then. (The tests read every kind
+  // under every kind of parent against InitVrenn.)
+  static bool Initialise(VrennPtr nv, VrennPtr parent) {
+    nv->Stat = VrennStats{};
+    switch (nv->G) {
+      case VG_WEAPON: InitWeapon(nv); return false;
+      case VG_AMMO:
+        InitAmmoStats(nv);
+        return parent != nullptr && parent->G == VG_WEAPON;
+      case VG_METATERRAIN: InitMetaTerrain(nv); return false;
+      default: return false;
+    }
+  }
 
   bool Stats(VrennPtr v) {
     if (!Line()) return Fail("the text ends inside a record");
@@ -769,16 +774,17 @@ private:
     return n;
   }
 
-  // The lines are gathered first. When no value is 0 and no group and
-  // slot come twice (what the writer makes), one SetNAtt after another
-  // would only ever put a new node in front, so the nodes are made that
-  // way at once (or in file order, when asked for); otherwise SetNAtt
-  // itself takes the lines one by one.
+  // When no value is 0 and no group and slot come twice (what the writer
+  // makes), one SetNAtt after another would only ever put a new node in
+  // front, so the nodes are made that way at once, as the lines come (or
+  // in file order, when asked for); otherwise the lines are taken back
+  // from the nodes and SetNAtt takes them one by one.
   bool NumericAttributes(VrennPtr v) {
     // Spare nodes come back and nodes go in behind the head below.
     NAttLayoutChanged();
-    nas_.clear();
     bool plain = true;
+    int count = 0;
+    NAttPtr* link = &v->NA;  // the list is empty here
     for (;;) {
       if (!Line()) return Fail("the text ends inside a record");
       if (ClosingLine()) break;
@@ -796,46 +802,38 @@ private:
           return Fail("a numeric attribute needs a 16-bit group and slot and a 32-bit value");
         if (!words.AtEnd()) return Fail("unexpected text after a numeric attribute");
       }
-      if (nas_.size() >= static_cast<std::size_t>(kMaxAttributes))
-        return Fail("a vrenn has too many numeric attributes");
+      if (++count > kMaxAttributes) return Fail("a vrenn has too many numeric attributes");
       if (value == 0) plain = false;
-      nas_.push_back({static_cast<int16_t>(g), static_cast<int16_t>(s), static_cast<int32_t>(value)});
+      NAttPtr n = Node(file_order_ ? *link : v->NA);
+      n->G = static_cast<int16_t>(g);
+      n->S = static_cast<int16_t>(s);
+      n->V = static_cast<int32_t>(value);
+      if (file_order_) link = &n->Next;
     }
-    if (plain) plain = !HasDuplicateKey();
-    if (plain && file_order_) {
-      NAttPtr* link = &v->NA;
-      for (const NA& a : nas_) {
-        NAttPtr n = Node(*link);
-        n->G = a.g;
-        n->S = a.s;
-        n->V = a.v;
-        link = &n->Next;
-      }
-    } else if (plain) {
-      for (const NA& a : nas_) {
-        NAttPtr n = Node(v->NA);
-        n->G = a.g;
-        n->S = a.s;
-        n->V = a.v;
-      }
-    } else {
+    if (plain && count > 1) plain = !HasDuplicateKey(v->NA);
+    if (!plain) {
+      // The lines in file order, and SetNAtt for each.
+      nas_.clear();
+      for (NAttPtr n = v->NA; n != nullptr; n = n->Next) nas_.push_back({n->G, n->S, n->V});
+      if (!file_order_) std::reverse(nas_.begin(), nas_.end());
+      Spare(v->NA);
       for (const NA& a : nas_) SetNAtt(v->NA, a.g, a.s, a.v);
       if (file_order_) ReverseNAtt(v->NA);
     }
     return true;
   }
 
-  bool HasDuplicateKey() {
-    auto key = [](const NA& a) { return (static_cast<uint32_t>(static_cast<uint16_t>(a.g)) << 16) | static_cast<uint16_t>(a.s); };
-    const std::size_t n = nas_.size();
+  bool HasDuplicateKey(NAttPtr list) {
+    auto key = [](NAttPtr a) { return (static_cast<uint32_t>(static_cast<uint16_t>(a->G)) << 16) | static_cast<uint16_t>(a->S); };
+    keys_.clear();
+    for (NAttPtr n = list; n != nullptr; n = n->Next) keys_.push_back(key(n));
+    const std::size_t n = keys_.size();
     if (n <= 16) {
       for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
-          if (key(nas_[i]) == key(nas_[j])) return true;
+          if (keys_[i] == keys_[j]) return true;
       return false;
     }
-    keys_.clear();
-    for (const NA& a : nas_) keys_.push_back(key(a));
     std::sort(keys_.begin(), keys_.end());
     return std::adjacent_find(keys_.begin(), keys_.end()) != keys_.end();
   }

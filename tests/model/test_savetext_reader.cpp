@@ -252,3 +252,88 @@ TEST_F(VrennTest, ARealSaveReadsAsThePlainReadingHasIt) {
   ASSERT_FALSE(file.empty());
   ExpectSameAsPlain(file);
 }
+
+// Every kind, at the top and under every kind of parent (in the parent's
+// sub-components and in its inventory), read both ways: what the reader
+// keeps of the kinds' initialisers is what InitVrenn gives.
+TEST_F(VrennTest, EveryKindUnderEveryParentReadsAsThePlainReadingHasIt) {
+  std::vector<int> kinds = {VG_STORY, VG_PLOT, VG_SCENE, VG_UNIT, VG_ABSOLUTELYNOTHING};
+  for (int g = VG_MECHA; g <= VG_WEAPONADDON + 2; ++g) kinds.push_back(g);
+  // A record of the kind with a few stats, a numeric and a string
+  // attribute.
+  auto record = [](int g, int s, int v) {
+    return Lines({"0 " + std::to_string(g) + " " + std::to_string(s) + " " + std::to_string(v) + " 1",
+                  "Stats 2 3 5 -1 ", "0 7 1 4", "-1", "DESC <thing " + std::to_string(g) + ">", "Z"});
+  };
+  for (int g : kinds) {
+    for (int s : {0, 1, 2, 3}) {
+      SCOPED_TRACE("kind " + std::to_string(g) + " subtype " + std::to_string(s));
+      const std::string child = record(g, s, 4) + "-1\n-1\n";
+      ExpectSameAsPlain(child + "-1\n");
+      for (int pg : kinds) {
+        const std::string parent = record(pg, 2, 6);
+        ExpectSameAsPlain(parent + child + "-1\n" + "-1\n" + "-1\n");  // in the inventory
+        ExpectSameAsPlain(parent + "-1\n" + child + "-1\n" + "-1\n");  // a sub-component
+      }
+    }
+  }
+}
+
+namespace {
+void ReverseNumbers(VrennPtr list) {
+  for (VrennPtr v = list; v; v = v->Next) {
+    NAttPtr in_order = nullptr;
+    while (v->NA != nullptr) {
+      NAttPtr n = v->NA;
+      v->NA = n->Next;
+      n->Next = in_order;
+      in_order = n;
+    }
+    v->NA = in_order;
+    ReverseNumbers(v->InvCom);
+    ReverseNumbers(v->SubCom);
+  }
+}
+}  // namespace
+
+// Numeric attribute lines as the writer makes them, with values of 0 and
+// with a group and slot twice, few and many: read in the reader's order
+// and in file order, against SetNAtt line by line (whose list, turned
+// round, is the file order).
+TEST_F(VrennTest, NumericAttributesReadAsSetNAttHasThem) {
+  auto text = [](const std::vector<std::string>& na) {
+    std::string t = Lines({"0 1 2 3 0", "Stats "});
+    for (const std::string& l : na) t += l + "\n";
+    return t + Lines({"-1", "Z", "-1", "-1", "-1"});
+  };
+  std::vector<std::string> many, many_twice;
+  for (int i = 1; i <= 30; ++i) many.push_back("0 3 " + std::to_string(i) + " " + std::to_string(i * 7));
+  many_twice = many;
+  many_twice.push_back("0 3 12 99");
+  many_twice.push_back("0 3 5 0");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"0 1 1 5"},
+      {"0 1 1 5", "0 1 2 6"},
+      {"0 1 1 5", "0 1 1 6"},
+      {"0 1 1 5", "0 1 1 0"},
+      {"0 1 1 0"},
+      {"0 1 1 5", "0 2 1 0", "0 1 2 7"},
+      many,
+      many_twice,
+  };
+  for (const auto& na : cases) {
+    const std::string t = text(na);
+    SCOPED_TRACE(t);
+    ExpectSameAsPlain(t);
+    StringTextIn in(t);
+    bool ok = false;
+    VrennPtr in_file_order = ReadCVrennsInFileOrder(in, &ok);
+    EXPECT_TRUE(ok);
+    VrennPtr plain = PlainReader(t).Read();
+    ReverseNumbers(plain);
+    EXPECT_EQ(Describe(in_file_order), Describe(plain));
+    DisposeVrenn(in_file_order);
+    DisposeVrenn(plain);
+  }
+}
