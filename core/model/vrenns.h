@@ -154,23 +154,25 @@ inline void NAttLayoutChanged() { ++g_natt_layout_epoch; }
 // more than fit) and the layout epoch. A memo with epoch 0 was never
 // filled. The loop's clock (the move and call times) and a character's
 // damage check (its damage, material and Vitality rank) are read from it
-// too.
-struct PlaceMemo {
+// too. Every read tests the head and the epoch: they share the first cache
+// line with the slots read most (a spot search reads X and Y of every thing
+// on the board, the loop both times of every master every second).
+struct alignas(64) PlaceMemo {
   static constexpr int kMarks = 3;
   const NAtt* head = nullptr;
+  uint64_t epoch = 0;
   const NAtt* x = nullptr;
   const NAtt* y = nullptr;
   const NAtt* team = nullptr;
   const NAtt* moveMode = nullptr;
-  const NAtt* moveAction = nullptr;
   const NAtt* moveEta = nullptr;
   const NAtt* callTime = nullptr;
+  const NAtt* moveAction = nullptr;
   const NAtt* damage = nullptr;
   const NAtt* material = nullptr;
   const NAtt* vitality = nullptr;
   const NAtt* marks[kMarks] = {nullptr, nullptr, nullptr};
   int8_t numMarks = 0;
-  uint64_t epoch = 0;
 };
 
 inline constexpr int NumVrennStats = 8;
