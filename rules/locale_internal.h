@@ -110,7 +110,9 @@ inline int16_t Slot(int32_t team) { return Sat16(team); }
 inline const TerrDesc& TerrainAt(GameBoardPtr GB, int x, int y) { return TerrMan(GB->Map(x, y).Terr); }
 
 // Position and movement attributes of a root, from the memo beside its
-// list: sight sweeps ask for them for every pair of masters.
+// list: sight sweeps ask for them for every pair of masters. The move
+// action, which only a flyer's height depends on, is read only for a
+// flyer (0 otherwise).
 struct Stance {
   int32_t x = 0, y = 0, mm = 0, act = 0;
 };

@@ -108,7 +108,10 @@ Stance StanceOf(const Vrenn* r) {
   Stance st;
   PlaceOf(r, st.x, st.y);
   st.mm = MoveModeOf(r);
-  st.act = MoveActionOf(r);
+  // Only a flyer's height depends on its action; the memo's action node is
+  // the one most often found removed (a stop marks it), and reading it
+  // would walk the list again.
+  if (st.mm == MM_FLY) st.act = MoveActionOf(r);
   return st;
 }
 

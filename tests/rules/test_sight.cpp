@@ -267,6 +267,15 @@ TEST(Ranges, FlierAboveTank) {
   EXPECT_EQ(MekAltitude(b, f.mek), 0);  // a stopped flier sits on the ground
   SetAction(f.mek, NAV_HOVER);
   EXPECT_EQ(MekAltitude(b, f.mek), 5);
+  // The action is read only for a flyer: on the ground it says nothing,
+  // and back in the air a stop again brings it down.
+  SetAction(f.mek, NAV_STOP);
+  SetMode(f.mek, MM_WALK);
+  EXPECT_EQ(MekAltitude(b, f.mek), 0);
+  SetMode(f.mek, MM_FLY);
+  EXPECT_EQ(MekAltitude(b, f.mek), 0);
+  SetAction(f.mek, NAV_NORMSPEED);
+  EXPECT_EQ(MekAltitude(b, f.mek), 5);
 }
 
 TEST(Ranges, Weapons) {
