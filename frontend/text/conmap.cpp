@@ -408,16 +408,10 @@ void DrawWholeMap(GameBoardPtr GB) {
   // last cell is written again the usual way, so that the cursor and the
   // colours are left as the cell by cell writes leave them.
   const ZoneRect r = ZoneOf(ZONE_MAP);
-  // Whether a glyph byte is a plain character of the terminal's encoding,
-  // asked once a byte.
-  std::array<signed char, 128> plain;
-  plain.fill(-1);
-  auto isPlain = [&plain](unsigned char b) {
-    if (b >= plain.size()) return false;
-    signed char& p = plain[b];
-    if (p < 0) p = crt::ByteClass(b) < 2 ? 1 : 0;
-    return p == 1;
-  };
+  // Whether every glyph the terrain is drawn with is a plain character of
+  // the terminal's encoding; if one is not, each column goes the usual way.
+  bool plain = crt::ByteClass(' ') < 2 && crt::ByteClass('?') < 2;
+  for (const TerrGlyphDesc& g : TerrGfx) plain = plain && crt::ByteClass(static_cast<unsigned char>(g.glyph)) < 2;
   auto write = [](int sx, int sy, unsigned char b, std::uint8_t fg) {
     crt::GotoXY(sx, sy);
     crt::TextColor(fg);
@@ -432,30 +426,27 @@ void DrawWholeMap(GameBoardPtr GB) {
     std::uint8_t fg;
     bool put;
   } last{0, 0, 0, 0, false};
+  // The rows of the board shown: on the map, in the view and in the zone.
+  const int ylo = std::max<int>(OriginY, 1);
+  const int yhi = std::min({OriginY + h - 1, static_cast<int>(YMAX), OriginY + r.y2 - r.y1});
   for (int x = OriginX; x < OriginX + w; ++x) {
     const int sx = x - OriginX + r.x1;
-    if (sx < r.x1 || sx > r.x2) continue;
-    int top = 0, n = 0;
-    bool plainColumn = true;
-    for (int y = OriginY; y < OriginY + h; ++y) {
-      const int sy = y - OriginY + r.y1;
-      if (!OnTheMap(x, y) || sy < r.y1 || sy > r.y2) continue;
+    if (sx < r.x1 || sx > r.x2 || x < 1 || x > XMAX || ylo > yhi) continue;
+    const Tile* column = GB->Map.Cells[x - 1];
+    const int top = ylo - OriginY + r.y1;
+    const int n = yhi - ylo + 1;
+    for (int i = 0; i < n; ++i) {
+      const Tile& tile = column[ylo - 1 + i];
       unsigned char b = ' ';
       std::uint8_t fg = 0;
-      if (TileVisible(GB, x, y)) {
-        const int t = GB->Map(x, y).Terr;
-        fg = TerrColorOf(t);
-        b = static_cast<unsigned char>(TerrGlyph(t));
+      if (Debug_CanSeeAll || tile.Visible) {
+        fg = TerrColorOf(tile.Terr);
+        b = static_cast<unsigned char>(TerrGlyph(tile.Terr));
       }
-      if (n == 0) top = sy;
-      // The cells of a column follow one another down the screen.
-      glyphs[static_cast<std::size_t>(n)] = b;
-      colours[static_cast<std::size_t>(n)] = fg;
-      ++n;
-      plainColumn = plainColumn && isPlain(b);
+      glyphs[static_cast<std::size_t>(i)] = b;
+      colours[static_cast<std::size_t>(i)] = fg;
     }
-    if (n == 0) continue;
-    const bool put = plainColumn && crt::PutColumn(sx, top, glyphs.data(), colours.data(), n, PAL_StdBlack);
+    const bool put = plain && crt::PutColumn(sx, top, glyphs.data(), colours.data(), n, PAL_StdBlack);
     if (!put) {
       for (int i = 0; i < n; ++i)
         write(sx, top + i, glyphs[static_cast<std::size_t>(i)], colours[static_cast<std::size_t>(i)]);

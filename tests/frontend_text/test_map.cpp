@@ -373,9 +373,10 @@ std::vector<std::string> ScreenState() {
 
 // The whole map, its terrain put straight into the cells, leaves the screen,
 // the cursor and the colours as its border, each tile drawn by itself and
-// then the unit on it do: with the view at the board's corner and inside
-// it, and with a clip window that cuts the map (its cells are then drawn
-// the usual way, where the cursor is held inside the window).
+// then the unit on it do: with the view at the board's corner, inside it
+// and reaching past its edges, and with a clip window that cuts the map
+// (its cells are then drawn the usual way, where the cursor is held inside
+// the window).
 TEST_F(MapTest, AWholeMapIsItsTilesOneByOne) {
   for (int x = 1; x <= XMAX; ++x)
     for (int y = 1; y <= YMAX; ++y) {
@@ -387,7 +388,7 @@ TEST_F(MapTest, AWholeMapIsItsTilesOneByOne) {
   struct Case {
     int ox, oy;
     bool clip;
-  } cases[] = {{1, 1, false}, {3, 20, false}, {1, 1, true}};
+  } cases[] = {{1, 1, false}, {3, 20, false}, {1, 1, true}, {10, 40, false}, {-2, -3, false}};
   for (const Case& c : cases) {
     OriginX = static_cast<int16_t>(c.ox);
     OriginY = static_cast<int16_t>(c.oy);
