@@ -1,6 +1,7 @@
 #include "frontend/text/congfx.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/base/errmsg.h"
 #include "core/base/startup.h"
@@ -156,21 +157,28 @@ void ClrScreen() {
 void DrawZoneBorder(int x1, int y1, int x2, int y2, std::uint8_t color) {
   crt::TextColor(color);
   crt::TextBackground(0);
-  // Each mark is put straight into its cell where it can be; the last one
-  // is written again the usual way, which leaves the cursor where the
-  // writes one by one leave it.
-  const bool plain = crt::ByteClass('+') < 2 && crt::ByteClass('-') < 2 && crt::ByteClass('|') < 2;
-  int lx = 0, ly = 0;
-  const char* ls = nullptr;
-  auto put = [&](int x, int y, const char* s) {
-    if (plain && crt::PutCell(x, y, static_cast<unsigned char>(s[0]), color, 0)) {
-      lx = x, ly = y, ls = s;
-      return;
-    }
-    ls = nullptr;
+  auto put = [](int x, int y, const char* s) {
     crt::GotoXY(x, y);
     crt::W32Write(s);
   };
+  // A border inside the clip window is put straight into its cells, a row
+  // or a column at a time, the same cells the marks one by one write; its
+  // last mark is written again the usual way, which leaves the cursor
+  // where the marks leave it. Any other is drawn mark by mark.
+  const bool plain = crt::ByteClass('+') < 2 && crt::ByteClass('-') < 2 && crt::ByteClass('|') < 2;
+  if (plain && x1 + 1 < x2 && y1 + 1 < y2) {
+    const int w = x2 - x1 + 1, h = y2 - y1 - 1;
+    std::vector<unsigned char> row(static_cast<std::size_t>(w), '-');
+    row.front() = row.back() = '+';
+    const std::vector<unsigned char> side(static_cast<std::size_t>(h), '|');
+    const std::vector<std::uint8_t> colours(static_cast<std::size_t>(h), color);
+    if (crt::PutRow(x1, y1, row.data(), w, color, 0) && crt::PutRow(x1, y2, row.data(), w, color, 0) &&
+        crt::PutColumn(x1, y1 + 1, side.data(), colours.data(), h, 0) &&
+        crt::PutColumn(x2, y1 + 1, side.data(), colours.data(), h, 0)) {
+      put(x2, y2 - 1, "|");
+      return;
+    }
+  }
   put(x1, y1, "+");
   put(x2, y1, "+");
   put(x1, y2, "+");
@@ -182,10 +190,6 @@ void DrawZoneBorder(int x1, int y1, int x2, int y2, std::uint8_t color) {
   for (int y = y1 + 1; y < y2; ++y) {
     put(x1, y, "|");
     put(x2, y, "|");
-  }
-  if (ls != nullptr) {
-    crt::GotoXY(lx, ly);
-    crt::W32Write(ls);
   }
 }
 

@@ -304,37 +304,48 @@ void W32WriteByte(unsigned char b) {
   Touch(left, top, right, bottom);
 }
 
-bool PutColumn(int x, int y, const unsigned char* b, const std::uint8_t* fg, int n, std::uint8_t bg) {
+namespace {
+
+// Cells (x, y), (x + dx, y + dy), ... (dx, dy 0 or 1) as PutCell puts them:
+// cell i gets b[i] in fg[i * fgStep].
+bool PutLine(int x, int y, int dx, int dy, const unsigned char* b, const std::uint8_t* fg, int fgStep, int n,
+             std::uint8_t bg) {
   if (S.closing || x < 1 || y < 1 || n < 1) return false;
   const int cx = x - 1 + S.x1, cy = y - 1 + S.y1;
-  if (cx > S.x2 || cy > S.y2 || n - 1 > S.y2 - cy) return false;
+  if (cx + dx * (n - 1) > S.x2 || cy + dy * (n - 1) > S.y2) return false;
   const std::uint8_t back = bg & 15;
   for (int i = 0; i < n; ++i) {
-    Cell& c = At(cx, cy + i);
+    Cell& c = At(cx + dx * i, cy + dy * i);
     c.b[0] = static_cast<char>(b[i]);
-    c.fg = fg[i] & 15;
+    c.fg = fg[i * fgStep] & 15;
     c.bg = back;
   }
-  // The rectangle W32WriteByte's runs would mark: each takes in the cell
-  // the cursor moves on to, on the window's right edge the start of the
-  // row the cursor wraps to.
-  const int last = cy + n - 1;
-  int left = cx, top = cy, right = cx + 1, bottom = last;
-  if (cx == S.x2) {
-    right = cx;
-    left = S.x1;
-    if (last + 1 > S.y2) {
-      top = S.y1;
-    } else {
-      bottom = last + 1;
-    }
-  }
+  // The rectangles W32WriteByte's runs mark: each takes in the cell the
+  // cursor moves on to, on the window's right edge the start of the row
+  // the cursor wraps to (one past the window's bottom wraps to its top).
+  // Only the last cell can lie on the right edge, unless all do.
+  const int ex = cx + dx * (n - 1), ey = cy + dy * (n - 1);
+  const bool edge = ex == S.x2;
+  const int left = edge ? S.x1 : cx;
+  const int top = edge && ey == S.y2 ? S.y1 : cy;
+  const int right = edge ? ex : ex + 1;
+  const int bottom = edge && ey < S.y2 ? ey + 1 : ey;
   Touch(left, top, right, bottom);
   return true;
 }
 
+}  // namespace
+
+bool PutColumn(int x, int y, const unsigned char* b, const std::uint8_t* fg, int n, std::uint8_t bg) {
+  return PutLine(x, y, 0, 1, b, fg, 1, n, bg);
+}
+
+bool PutRow(int x, int y, const unsigned char* b, int n, std::uint8_t fg, std::uint8_t bg) {
+  return PutLine(x, y, 1, 0, b, &fg, 0, n, bg);
+}
+
 bool PutCell(int x, int y, unsigned char b, std::uint8_t fg, std::uint8_t bg) {
-  return PutColumn(x, y, &b, &fg, 1, bg);
+  return PutLine(x, y, 0, 0, &b, &fg, 0, 1, bg);
 }
 
 void W32Writeln(const std::string& s) {

@@ -120,6 +120,9 @@ bool PutCell(int x, int y, unsigned char b, std::uint8_t fg, std::uint8_t bg);
 // PutCell of n cells down a column from (x, y): cell i gets b[i] in fg[i].
 // False, with nothing written, when any of them lies outside the window.
 bool PutColumn(int x, int y, const unsigned char* b, const std::uint8_t* fg, int n, std::uint8_t bg);
+// PutCell of n cells along a row from (x, y), all in fg: cell i gets b[i].
+// False, with nothing written, when any of them lies outside the window.
+bool PutRow(int x, int y, const unsigned char* b, int n, std::uint8_t fg, std::uint8_t bg);
 void W32Writeln(const std::string& s);
 void ScrollOneLine();
 void CursorOn();

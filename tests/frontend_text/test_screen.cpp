@@ -393,8 +393,8 @@ ByteWrite Border(RectPresenter& p, const int (&r)[4], bool marks) {
 // turned round.
 TEST_F(ScreenTest, ABorderIsItsMarksOneByOne) {
   RectPresenter p;
-  const int rects[][4] = {{2, 2, 6, 5},  {1, 1, 9, 6},  {3, 1, 9, 6},  {5, 2, 5, 5}, {2, 4, 8, 4},
-                          {2, 2, 3, 3},  {6, 5, 2, 2},  {4, 3, 12, 9}, {0, 0, 4, 4}, {1, 1, 2, 6}};
+  const int rects[][4] = {{2, 2, 6, 5}, {1, 1, 9, 6}, {3, 1, 9, 6},  {5, 2, 5, 5}, {2, 4, 8, 4}, {2, 2, 3, 3},
+                          {6, 5, 2, 2}, {4, 3, 12, 9}, {0, 0, 4, 4}, {1, 1, 2, 6}, {2, 2, 6, 9}, {2, 1, 4, 3}};
   for (const auto& r : rects) {
     const ByteWrite put = Border(p, r, false);
     const std::uint8_t fg = crt::CurrFgC(), bg = crt::CurrBgC();
@@ -433,6 +433,40 @@ ByteWrite PutColumnOf(RectPresenter& p, int gx, int gy, int n, bool put, bool& w
 }
 
 }  // namespace
+
+// A row put at once leaves the cells and the rectangle its cells written
+// one by one leave, out to the window's right edge on any row; one that
+// does not fit the window, or has no cells, writes nothing.
+TEST_F(ScreenTest, PutRowIsItsCellsOneByOne) {
+  RectPresenter p;
+  const unsigned char b[] = {'a', 'b', 'c', 'd'};
+  struct Case {
+    int gx, gy, n;
+  } fits[] = {{1, 1, 3}, {2, 2, 2}, {1, 3, 3}, {3, 3, 1}, {2, 1, 1}};
+  for (const Case& c : fits) {
+    FreshScreen(p, 6, 5, 4, 4);
+    EXPECT_TRUE(crt::PutRow(c.gx, c.gy, b, c.n, 9, 4)) << c.gx << "," << c.gy << " x" << c.n;
+    const ByteWrite put = Captured(p);
+    FreshScreen(p, 6, 5, 4, 4);
+    for (int i = 0; i < c.n; ++i) {
+      crt::GotoXY(c.gx + i, c.gy);
+      crt::TextColor(9);
+      crt::TextBackground(4);
+      crt::W32WriteByte(b[i]);
+    }
+    const ByteWrite walk = Captured(p);
+    EXPECT_EQ(put.cells, walk.cells) << c.gx << "," << c.gy << " x" << c.n;
+    EXPECT_EQ(put.rect, walk.rect) << c.gx << "," << c.gy << " x" << c.n;
+  }
+  const Case misfits[] = {{1, 1, 4}, {3, 2, 2}, {1, 4, 1}, {0, 1, 1}, {1, 0, 2}, {1, 1, 0}};
+  for (const Case& c : misfits) {
+    FreshScreen(p, 6, 5, 4, 4);
+    EXPECT_FALSE(crt::PutRow(c.gx, c.gy, b, c.n, 9, 4)) << c.gx << "," << c.gy << " x" << c.n;
+    EXPECT_TRUE(Captured(p).rect.empty()) << c.gx << "," << c.gy << " x" << c.n;
+  }
+  crt::SetPresenter(&presenter);
+  crt::OpenScreen(80, 25);
+}
 
 // A column put at once leaves the cells and the rectangle its cells written
 // one by one leave, down to the window's bottom row and on its right edge;
