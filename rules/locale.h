@@ -367,6 +367,13 @@ VrennPtr FindVisibleItemAtSpot(GameBoardPtr GB, int X, int Y);
 int16_t NumVisibleUsableVrennsXY(GameBoardPtr GB, int X, int Y, const std::string& Trigger);
 VrennPtr FindVisibleUsableVrennXY(GameBoardPtr GB, int X, int Y, int N, const std::string& Trigger);
 VrennPtr FindVisibleBlockerAtSpot(GameBoardPtr GB, int X, int Y);
+// FindBestMatch, FindVisibleBlockerAtSpot and FindVisibleItemAtSpot among
+// the things First .. Last of the board's list, in list order: for a
+// caller that knows they are all that may stand on the square (every
+// other thing of the list stands elsewhere), which gives the same answer.
+VrennPtr FindBestMatchAmong(GameBoardPtr GB, const LPattern& Match, const VrennPtr* First, const VrennPtr* Last);
+VrennPtr FindVisibleBlockerAmong(GameBoardPtr GB, int X, int Y, const VrennPtr* First, const VrennPtr* Last);
+VrennPtr FindVisibleItemAmong(GameBoardPtr GB, int X, int Y, const VrennPtr* First, const VrennPtr* Last);
 bool IsBlocker(VrennPtr Mek);
 
 // Triggers, targets and pilots.

@@ -485,11 +485,17 @@ VrennPtr FindMatchNumber(GameBoardPtr GB, const LPattern& Match, int N) {
   return last;
 }
 
-VrennPtr FindBestMatch(GameBoardPtr GB, const LPattern& Match) {
-  if (GB == nullptr) return nullptr;
+namespace {
+
+// The best of the matches offered: the highest, then a working one before
+// one that does not work, then the larger; the first of equals.
+struct BestMatchPick {
+  GameBoardPtr GB;
+  const LPattern& Match;
   VrennPtr best = nullptr;
   int16_t bestAlt = 0;
-  auto consider = [&](VrennPtr m) {
+
+  void Consider(VrennPtr m) {
     int16_t alt = 0;
     bool known = false;
     if (Marked(m) || !MatchesPattern(GB, m, Match, &alt, &known)) return;
@@ -512,16 +518,30 @@ VrennPtr FindBestMatch(GameBoardPtr GB, const LPattern& Match) {
       best = m;
       bestAlt = alt;
     }
-  };
+  }
+};
+
+}  // namespace
+
+VrennPtr FindBestMatch(GameBoardPtr GB, const LPattern& Match) {
+  if (GB == nullptr) return nullptr;
+  BestMatchPick pick{GB, Match};
   // During a sight sweep only what stands on the square is looked at.
   const VrennPtr* first = nullptr;
   const VrennPtr* last = nullptr;
   if (SweptThingsAt(GB, Match.X, Match.Y, first, last)) {
-    for (const VrennPtr* p = first; p != last; ++p) consider(*p);
+    for (const VrennPtr* p = first; p != last; ++p) pick.Consider(*p);
   } else {
-    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) consider(m);
+    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) pick.Consider(m);
   }
-  return best;
+  return pick.best;
+}
+
+VrennPtr FindBestMatchAmong(GameBoardPtr GB, const LPattern& Match, const VrennPtr* First, const VrennPtr* Last) {
+  if (GB == nullptr) return nullptr;
+  BestMatchPick pick{GB, Match};
+  for (const VrennPtr* p = First; p != Last; ++p) pick.Consider(*p);
+  return pick.best;
 }
 
 namespace {
@@ -567,6 +587,13 @@ LPattern VisibleItems(int X, int Y) {
   return p;
 }
 
+LPattern VisibleBlockers(int X, int Y) {
+  LPattern p = Spot(X, Y);
+  p.Only_Visibles = true;
+  p.Only_Masters = LP_MUSTBEBLOCKER;
+  return p;
+}
+
 LPattern VisibleUsable(int X, int Y, const std::string& Trigger) {
   LPattern p = Spot(X, Y);
   p.Only_Visibles = true;
@@ -589,11 +616,13 @@ VrennPtr FindVisibleUsableVrennXY(GameBoardPtr GB, int X, int Y, int N, const st
   return FindMatchNumber(GB, VisibleUsable(X, Y, Trigger), N);
 }
 
-VrennPtr FindVisibleBlockerAtSpot(GameBoardPtr GB, int X, int Y) {
-  LPattern p = Spot(X, Y);
-  p.Only_Visibles = true;
-  p.Only_Masters = LP_MUSTBEBLOCKER;
-  return FindBestMatch(GB, p);
+VrennPtr FindVisibleBlockerAtSpot(GameBoardPtr GB, int X, int Y) { return FindBestMatch(GB, VisibleBlockers(X, Y)); }
+
+VrennPtr FindVisibleBlockerAmong(GameBoardPtr GB, int X, int Y, const VrennPtr* First, const VrennPtr* Last) {
+  return FindBestMatchAmong(GB, VisibleBlockers(X, Y), First, Last);
+}
+VrennPtr FindVisibleItemAmong(GameBoardPtr GB, int X, int Y, const VrennPtr* First, const VrennPtr* Last) {
+  return FindBestMatchAmong(GB, VisibleItems(X, Y), First, Last);
 }
 
 // ---------------------------------------------------------------------------

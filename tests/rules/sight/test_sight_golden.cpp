@@ -333,7 +333,16 @@ TEST_P(SightRecord, RecordShowsSightAtWork) {
 // looked for among what stands on it: the same answers as a search of the
 // whole list, for every square and kind of search, before and after the
 // sightings of a sweep changed who is seen.
-std::vector<VrennPtr> BestMatches(GameBoardPtr gb) {
+// A scenario's board with its shadow map made anew and the dice seeded.
+void BuildShadowed(const Scenario& sc, Built& b) {
+  Build(sc, b);
+  InvalidateShadowMap();
+  SeedRandomGenerator(sc.seed);
+  UpdateShadowMap(b.board);
+}
+
+template <class Search>
+void BestMatchesBy(Search search, std::vector<VrennPtr>& found) {
   std::vector<LPattern> kinds(6);
   kinds[1].Only_Visibles = true;
   kinds[1].Only_Masters = LP_MUSTBEBLOCKER;
@@ -344,16 +353,20 @@ std::vector<VrennPtr> BestMatches(GameBoardPtr gb) {
   kinds[4].Only_Masters = LP_MUSTBEUSABLE;
   kinds[4].Trigger = "USE";
   kinds[5].Z = 5;
-  std::vector<VrennPtr> found;
   for (int x = 0; x <= XMAX + 1; ++x) {
     for (int y = 0; y <= YMAX + 1; ++y) {
       for (LPattern p : kinds) {
         p.X = static_cast<int16_t>(x);
         p.Y = static_cast<int16_t>(y);
-        found.push_back(FindBestMatch(gb, p));
+        found.push_back(search(p));
       }
     }
   }
+}
+
+std::vector<VrennPtr> BestMatches(GameBoardPtr gb) {
+  std::vector<VrennPtr> found;
+  BestMatchesBy([gb](const LPattern& p) { return FindBestMatch(gb, p); }, found);
   return found;
 }
 
@@ -361,10 +374,7 @@ TEST(SightSweepSpots, SameAnswersAsTheWholeList) {
   for (const Scenario& sc : kScenarios) {
     if (sc.masters < 200 && !sc.extreme) continue;
     Built b;
-    Build(sc, b);
-    InvalidateShadowMap();
-    SeedRandomGenerator(sc.seed);
-    UpdateShadowMap(b.board);
+    BuildShadowed(sc, b);
     for (int round = 0; round < 2; ++round) {
       const std::vector<VrennPtr> whole = BestMatches(b.board);
       SightSweep sweep(b.board);
@@ -377,6 +387,44 @@ TEST(SightSweepSpots, SameAnswersAsTheWholeList) {
       }
     }
   }
+}
+
+// The best match among the things standing on a square, as a still board's
+// redraws give them (every thing of the list whose place is that square,
+// in list order), is the best match of a search of the whole list: for
+// every square and kind of search, and for the blockers and items a tile
+// redraw asks for.
+TEST(BestMatchAmong, TheThingsOnTheSquareGiveTheWholeListsAnswer) {
+  for (const Scenario& sc : kScenarios) {
+    if (sc.masters < 200 && !sc.extreme) continue;
+    Built b;
+    BuildShadowed(sc, b);
+    std::vector<std::vector<VrennPtr>> on(static_cast<std::size_t>(XMAX * YMAX));
+    for (VrennPtr m = b.board->Meks; m != nullptr; m = m->Next) {
+      const Point p = VrennCurrentLocation(m);
+      if (OnTheMap(p.X, p.Y)) on[static_cast<std::size_t>((p.X - 1) * YMAX + (p.Y - 1))].push_back(m);
+    }
+    const std::vector<VrennPtr> whole = BestMatches(b.board);
+    std::vector<VrennPtr> among;
+    BestMatchesBy([&](const LPattern& p) {
+      if (!OnTheMap(p.X, p.Y)) return FindBestMatch(b.board, p);
+      const std::vector<VrennPtr>& here = on[static_cast<std::size_t>((p.X - 1) * YMAX + (p.Y - 1))];
+      return FindBestMatchAmong(b.board, p, here.data(), here.data() + here.size());
+    }, among);
+    EXPECT_EQ(among, whole) << sc.name;
+    for (int x = 1; x <= XMAX; ++x) {
+      for (int y = 1; y <= YMAX; ++y) {
+        const std::vector<VrennPtr>& here = on[static_cast<std::size_t>((x - 1) * YMAX + (y - 1))];
+        const VrennPtr* first = here.data();
+        const VrennPtr* last = first + here.size();
+        ASSERT_EQ(FindVisibleBlockerAmong(b.board, x, y, first, last), FindVisibleBlockerAtSpot(b.board, x, y))
+            << sc.name << " " << x << "," << y;
+        ASSERT_EQ(FindVisibleItemAmong(b.board, x, y, first, last), FindVisibleItemAtSpot(b.board, x, y))
+            << sc.name << " " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(FindBestMatchAmong(nullptr, LPattern{}, nullptr, nullptr), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, SightRecord, ::testing::ValuesIn(kScenarios),
