@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "core/base/rnd.h"
 #include "core/base/startup.h"
@@ -83,6 +85,10 @@ struct StillBoard {
   GameBoardPtr gb = nullptr;
   bool read = false;
   std::array<std::uint8_t, XMAX * YMAX> taken{};
+  // The board's list by the square each thing stands on, in list order,
+  // read with `taken`; and the things of one square, for a search there.
+  std::vector<std::pair<int, VrennPtr>> standing;
+  std::vector<VrennPtr> here;
   // MekMapGlyph's count of the player's active masters: nothing is hit or
   // repaired either.
   int playerMasters = -1;
@@ -131,11 +137,25 @@ bool KnownEmpty(StillBoard* s, GameBoardPtr GB, int x, int y) {
   if (!s->read) {
     for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
       const Point p = VrennCurrentLocation(m);
-      if (OnTheMap(p.X, p.Y)) s->taken[static_cast<std::size_t>((p.X - 1) * YMAX + (p.Y - 1))] = 1;
+      if (!OnTheMap(p.X, p.Y)) continue;
+      const int k = (p.X - 1) * YMAX + (p.Y - 1);
+      s->taken[static_cast<std::size_t>(k)] = 1;
+      s->standing.emplace_back(k, m);
     }
     s->read = true;
   }
   return s->taken[static_cast<std::size_t>((x - 1) * YMAX + (y - 1))] == 0;
+}
+
+// The things of the board's list standing on (x, y), once KnownEmpty has
+// read where they stand; false when it has not.
+bool ThingsOn(StillBoard* s, int x, int y) {
+  if (s == nullptr || !s->read) return false;
+  const int k = (x - 1) * YMAX + (y - 1);
+  s->here.clear();
+  for (const auto& [square, m] : s->standing)
+    if (square == k) s->here.push_back(m);
+  return true;
 }
 
 // A held run of map changes (HoldMapDrawing). While a whole map is owed,
@@ -327,13 +347,17 @@ void RedrawTileX(GameBoardPtr GB, int x, int y, bool hilight) {
       DrawMekAt(GB, m, VrennCurrentLocation(m), hilight, playerMasters);
     }
   };
-  VrennPtr b = FindVisibleBlockerAtSpot(GB, x, y);
+  // With the board still, the searches look only at what stands here.
+  const bool known = ThingsOn(still, x, y);
+  const VrennPtr* first = known ? still->here.data() : nullptr;
+  const VrennPtr* last = known ? first + still->here.size() : nullptr;
+  VrennPtr b = known ? FindVisibleBlockerAmong(GB, x, y, first, last) : FindVisibleBlockerAtSpot(GB, x, y);
   if (b != nullptr) {
     draw(b);
     return;
   }
   if (TileVisible(GB, x, y)) {
-    VrennPtr item = FindVisibleItemAtSpot(GB, x, y);
+    VrennPtr item = known ? FindVisibleItemAmong(GB, x, y, first, last) : FindVisibleItemAtSpot(GB, x, y);
     if (item != nullptr) {
       draw(item);
       return;

@@ -427,6 +427,55 @@ TEST_F(MapTest, AWholeMapIsItsTilesOneByOne) {
   crt::Window(1, 1, crt::MaxCol(), crt::MaxRow());
 }
 
+// A tile redrawn while the board is still (the searches then look only at
+// what stands on it) shows what it shows redrawn at any other time: a unit
+// over an item, an item alone, an item under a unit the player's side has
+// not seen, a wreck, two units on one tile, a tile with nothing on it.
+TEST_F(MapTest, ATileRedrawnOnAStillBoardIsTheTileRedrawn) {
+  for (int x = 1; x <= 12; ++x)
+    for (int y = 1; y <= 8; ++y) b->Map(x, y).Visible = true;
+  auto item = [&](int x, int y) {
+    VrennPtr i = Part(nullptr, VG_SWAG, 0, 1, 0);
+    Place(i, x, y);
+    return OnBoard(b, i);
+  };
+  item(2, 2);
+  Unit(2, 2, NAV_DEFENEMYTEAM, "Raider");
+  item(4, 2);
+  item(6, 2);
+  VrennPtr unseen = Unit(6, 2, NAV_DEFENEMYTEAM, "Lurker");
+  StripNAtt(unseen, NAG_VISIBILITY);
+  Destroy(Unit(8, 2, NAV_DEFENEMYTEAM, "Wreck"));
+  Unit(10, 2, NAV_DEFENEMYTEAM, "Small")->Scale = 0;
+  Unit(10, 2, 3, "Big");
+  const int tiles[][2] = {{2, 2}, {4, 2}, {6, 2}, {8, 2}, {10, 2}, {3, 3}};
+  auto cells = [&] {
+    std::string out;
+    for (const auto& t : tiles) {
+      const crt::Cell& c = TileCell(t[0], t[1]);
+      out += std::string(1, c.b[0]) + char('a' + c.fg) + ' ';
+    }
+    return out;
+  };
+  auto scribble = [&] {
+    for (const auto& t : tiles) {
+      crt::GotoXY(ScreenX(t[0]), ScreenY(t[1]));
+      crt::W32Write("Z");
+    }
+  };
+  DisplayMap(b);
+  scribble();
+  for (const auto& t : tiles) RedrawTileX(b, t[0], t[1], false);
+  const std::string anytime = cells();
+  scribble();
+  {
+    MapDrawingHeld still(b);
+    for (const auto& t : tiles) RedrawTileX(b, t[0], t[1], false);
+  }
+  EXPECT_EQ(cells(), anytime);
+  EXPECT_EQ(anytime.find('Z'), std::string::npos) << anytime;
+}
+
 TEST_F(MapTest, LeavingTheBoardQueuesTriggersAndSaysLeft) {
   VrennPtr w = OnBoard(b, Walker(30));
   Place(w, 1, 10, 4);  // facing west, on the west edge
