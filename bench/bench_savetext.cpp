@@ -11,6 +11,9 @@
 // Default stats found by parent group and a table of open addresses, small
 // numbers written without a call: 50 MB write_of_cat 0.28 -> 0.43 (long_sub),
 // 0.27 -> 0.39 (long_inv), 0.29 -> 0.48 (mecha); medians of 3 alternated runs.
+// Node pools hand out freed nodes lowest address first, so a tree built after
+// others were freed lies in order: BM_WriteDropped 50 MB long_sub 80 -> 22-34 ms;
+// write_of_cat 0.47 -> 0.64 (long_sub), 0.40 -> 0.63 (long_inv), 0.55 -> 0.61 (mecha).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -217,5 +220,43 @@ BENCHMARK(BM_WriteFile)
     ->ArgNames({"shape", "MB"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+}  // namespace
+
+namespace {
+
+// The bytes counted and dropped: the writer's own work without the
+// system's, for profiles.
+class DropTextOut : public TextOut {
+public:
+  bool WriteLine(std::string_view line) override {
+    bytes += line.size() + 1;
+    return true;
+  }
+  bool Write(std::string_view lines) override {
+    bytes += lines.size();
+    benchmark::DoNotOptimize(lines.data());
+    return true;
+  }
+  std::size_t bytes = 0;
+};
+
+// Args: shape, megabytes.
+void BM_WriteDropped(benchmark::State& state) {
+  const int shape = static_cast<int>(state.range(0));
+  VrennPtr tree = Build(shape, VrennsFor(shape, static_cast<double>(state.range(1))));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    DropTextOut out;
+    if (!WriteCVrenns(out, tree)) std::abort();
+    bytes = out.bytes;
+  }
+  DisposeVrenn(tree);
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_WriteDropped)
+    ->ArgsProduct({{kMecha, kLongSub, kLongInv}, {5, 50}})
+    ->ArgNames({"shape", "MB"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

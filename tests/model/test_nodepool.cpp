@@ -1,13 +1,16 @@
 // The node storage under vrenns and attribute nodes: nodes taken across
 // many blocks are distinct, aligned and keep what is written into them;
-// nodes given back are used again before any new block is taken; a freed
-// node keeps every byte. Under AddressSanitizer the storage
-// is plain allocation and only the first of these holds.
+// nodes given back are used again before any new block is taken, lowest
+// address first within a block whatever order they were freed in; a freed
+// node keeps every byte. Under AddressSanitizer the storage is plain
+// allocation and only the first of these holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -67,7 +70,65 @@ TEST(NodePool, AFreedNodeKeepsEveryByte) {
   EXPECT_EQ(r->a, 0x1111);
   EXPECT_EQ(r->b, 0x2222);
   EXPECT_EQ(r->link, r);
-  EXPECT_EQ(pool.Take(), r);  // the last freed is the first taken
+  EXPECT_EQ(pool.Take(), r);  // the only freed node is the first taken
+}
+
+// A deterministic shuffle, so that the order of freeing is no help.
+template <class T>
+void Shuffle(std::vector<T>& v, uint64_t seed) {
+  for (std::size_t i = v.size(); i > 1; --i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    std::swap(v[i - 1], v[static_cast<std::size_t>(seed >> 33) % i]);
+  }
+}
+
+std::uintptr_t BlockOf(const void* p) {
+  return reinterpret_cast<std::uintptr_t>(p) & ~static_cast<std::uintptr_t>(NodePool::kBlockSize - 1);
+}
+
+// For every node size the pools can have (the block of a freed node and
+// its place there are worked out from its address alone): nodes freed in a
+// shuffled order come back as the same set, with no new block, each block's
+// in ascending order; then some freed among taken ones come back first.
+TEST(NodePool, FreedNodesComeBackInAddressOrderForEverySize) {
+  if (ZORVA_NODEPOOL_PLAIN) GTEST_SKIP() << "plain allocation under the sanitizer";
+  for (std::size_t size = 1; size <= NodePool::kBlockSize / 64; size += size < 128 ? 1 : 40) {
+    SCOPED_TRACE("node size " + std::to_string(size));
+    NodePool pool(size);
+    const std::size_t count = 3 * NodePool::kBlockSize / size + 7;  // over three blocks
+    std::vector<char*> nodes;
+    for (std::size_t i = 0; i < count; ++i) {
+      nodes.push_back(static_cast<char*>(pool.Take()));
+      std::memset(nodes.back(), static_cast<int>(i & 0xff), size);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      ASSERT_EQ(static_cast<unsigned char>(nodes[i][size - 1]), i & 0xff) << "nodes overlap";
+    const std::size_t reserved = pool.ReservedBytes();
+    std::vector<char*> freed = nodes;
+    Shuffle(freed, size);
+    for (char* p : freed) pool.Give(p);
+    std::vector<char*> again;
+    for (std::size_t i = 0; i < count; ++i) again.push_back(static_cast<char*>(pool.Take()));
+    EXPECT_EQ(pool.ReservedBytes(), reserved);
+    for (std::size_t i = 1; i < count; ++i) {
+      if (BlockOf(again[i]) == BlockOf(again[i - 1])) {
+        ASSERT_LT(again[i - 1], again[i]) << "at " << i;
+      }
+    }
+    std::vector<char*> a = nodes, b = again;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    ASSERT_EQ(a, b);
+    // A few given back among the taken: exactly those come back, lowest
+    // first, before any new block.
+    std::vector<char*> some = {again[count / 2], again[5], again[count - 1], again[count / 3]};
+    for (char* p : some) pool.Give(p);
+    std::set<char*> back;
+    for (std::size_t i = 0; i < some.size(); ++i) back.insert(static_cast<char*>(pool.Take()));
+    EXPECT_EQ(back, std::set<char*>(some.begin(), some.end()));
+    EXPECT_EQ(pool.ReservedBytes(), reserved);
+    for (char* p : again) pool.Give(p);
+  }
 }
 
 // Vrenns and their attribute nodes come from the pools: a tree freed and
