@@ -6,6 +6,7 @@
 
 #include "core/base/program.h"
 #include "core/base/startup.h"
+#include "core/base/ui4qm.h"
 #include "core/model/chartables.h"
 #include "core/model/kindmath.h"
 #include "core/model/qmmecha.h"
@@ -48,7 +49,24 @@ using kinds::Sat16;
 
 
 bool IsMecha(const Vrenn* v) { return v->G == VG_MECHA; }
-bool HasGyro(VrennPtr m) { return SeekActiveIntrinsic(m, VG_SUPPORT, GS_GYRO) != nullptr; }
+bool HasGyro(VrennPtr m) { return HasActiveIntrinsic(m, VG_SUPPORT, GS_GYRO); }
+
+// Whether the search for the best working part of kind (G, S) would find
+// one: it reaches the same parts in the same way (a part that holds nothing
+// and is not of the kind is passed over, a part that does not work closes
+// its tree, the barrier closes a cockpit's built-in parts), but the first
+// part found answers.
+bool AnyWorkingAlong(VrennPtr list, int G, int S, bool barrier) {
+  for (VrennPtr p = list; p != nullptr; p = p->Next) {
+    const bool match = p->G == G && p->S == S;
+    if (!match && p->SubCom == nullptr && p->InvCom == nullptr) continue;
+    if (!Live(p) || !NotDestroyed(p)) continue;
+    if (match) return true;
+    if (!(barrier && p->G == VG_COCKPIT) && AnyWorkingAlong(p->SubCom, G, S, barrier)) return true;
+    if (AnyWorkingAlong(p->InvCom, G, S, barrier)) return true;
+  }
+  return false;
+}
 
 // The mass of the master a speed is worked out for, weighed on the first
 // formula that asks and then remembered for the rest of that one
@@ -133,6 +151,10 @@ int16_t MSysXMode(int Kind, int MoveMode) {
 }
 
 int32_t CountThrustPoints(VrennPtr Master, int MM, int Scale) { return CountThrust(Master, MM, Scale); }
+
+bool HasActiveIntrinsic(VrennPtr Master, int G, int S) {
+  return Live(Master) && AnyWorkingAlong(Master->SubCom, G, S, Cheat_EnableCockpitBarrier);
+}
 
 namespace {
 

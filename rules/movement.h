@@ -58,6 +58,9 @@ int16_t FormSpeedLimit(int Form, int MoveMode);
 int16_t MSysXMode(int Kind, int MoveMode);
 
 int32_t CountThrustPoints(VrennPtr Master, int MM, int Scale);
+// Whether SeekActiveIntrinsic(Master, G, S) would find a part; cheaper, as
+// the first working part of the kind answers (the speeds ask for a gyro).
+bool HasActiveIntrinsic(VrennPtr Master, int G, int S);
 int16_t CalcWalk(VrennPtr Mek);
 int16_t CalcRoll(VrennPtr Mek);
 int16_t CalcSkim(VrennPtr Mek);

@@ -2,8 +2,6 @@
 // identifier.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include "core/base/program.h"
 #include "core/model/chartables.h"
 #include "core/model/qmmodule.h"
@@ -12,6 +10,7 @@
 #include "core/model/upcalls.h"
 #include "core/model/vrennutil.h"
 #include "tests/model/kinds_support.h"
+#include "tests/support/randomtree.h"
 
 using kindtest::Att;
 using kindtest::KindTest;
@@ -231,40 +230,16 @@ Vrenn* PlainSeek(Vrenn* master, int g, int s, bool check_inv, bool barrier) {
   return PlainBetter(g, PlainTrack(g, s, barrier, master->InvCom, check_inv), subs);
 }
 
-// A small fixed-sequence generator, so that every run builds the same trees.
-struct Lcg {
-  uint32_t x;
-  int Next(int n) {
-    x = x * 1103515245u + 12345u;
-    return static_cast<int>((x >> 16) % static_cast<uint32_t>(n));
-  }
-};
-
-struct Kind {
-  int g;
-  int s;
-};
-constexpr Kind kKinds[] = {{VG_MODULE, GS_ARM},    {VG_COCKPIT, 0},         {VG_SUPPORT, GS_GYRO},
-                           {VG_REPAIRFUEL, 0},     {VG_SENSOR, GS_TARCOM},  {VG_CHARACTER, 0}};
-
-void Grow(Lcg& r, Vrenn* parent, int depth) {
-  const int n = depth == 0 ? 4 : r.Next(depth > 2 ? 2 : 4);
-  for (int i = 0; i < n; ++i) {
-    const Kind k = kKinds[r.Next(6)];
-    const int v = r.Next(3);
-    Vrenn* it = r.Next(4) == 0 ? Pool::Inv(parent, k.g, k.s, v) : Pool::Sub(parent, k.g, k.s, v);
-    if (r.Next(12) == 0) it->G = VG_DISPOSEVRENN;
-    if (depth < 3 && r.Next(3) == 0) Grow(r, it, depth + 1);
-  }
-}
+constexpr randomtree::Kind kKinds[] = {{VG_MODULE, GS_ARM},  {VG_COCKPIT, 0},        {VG_SUPPORT, GS_GYRO},
+                                       {VG_REPAIRFUEL, 0},   {VG_SENSOR, GS_TARCOM}, {VG_CHARACTER, 0}};
 
 TEST_F(Seeking, EmptyListsArePassedOverWithTheSameAnswer) {
-  Lcg r{12345};
+  randomtree::Lcg r{12345};
   for (int tree = 0; tree < 60; ++tree) {
     Pool p;
     Vrenn* mek = p.Top(VG_MECHA, 0, 5, 2);
-    Grow(r, mek, 0);
-    for (const Kind& k : kKinds) {
+    randomtree::Grow(r, mek, kKinds);
+    for (const randomtree::Kind& k : kKinds) {
       for (bool inv : {false, true}) {
         for (bool barrier : {false, true}) {
           EXPECT_EQ(SeekVrenn(mek, k.g, k.s, inv, barrier), PlainSeek(mek, k.g, k.s, inv, barrier))

@@ -7,9 +7,11 @@
 #include "boardkit.h"
 #include "core/base/rnd.h"
 #include "core/base/saturate.h"
+#include "core/base/ui4qm.h"
 #include "rules/action.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
+#include "tests/support/randomtree.h"
 
 using namespace boardkit;
 
@@ -694,6 +696,43 @@ TEST(SpeedReads, BlockingReadsTheAltitudeOnceWithTheSameAnswer) {
   Place(walker, 10, 10);
   EXPECT_FALSE(IsBlocked(f.mek, b, 11, 10));
   EXPECT_TRUE(IsBlocked(walker, b, 11, 10));
+}
+
+}  // namespace
+
+// A speed asks only whether a working gyro is there, and the first one
+// found answers. Checked against the search for the best one, on trees with
+// destroyed, marked and carried parts and cockpits, under both barriers.
+namespace {
+
+TEST(SpeedReads, AWorkingPartIsFoundWhereTheBestOneIs) {
+  const randomtree::Kind kinds[] = {{VG_MODULE, GS_BODY},      {VG_MODULE, GS_ARM},       {VG_COCKPIT, 0},
+                                    {VG_SUPPORT, GS_GYRO},     {VG_SUPPORT, GS_ENGINE},   {VG_MOVESYS, GS_FLIGHTJETS},
+                                    {VG_CHARACTER, 0}};
+  const bool barrier = Cheat_EnableCockpitBarrier;
+  randomtree::Lcg r{2027};
+  randomtree::Shape shape;
+  shape.destroyOneIn = 6;
+  int found = 0;
+  int missing = 0;
+  for (int tree = 0; tree < 80; ++tree) {
+    VrennPtr mek = Part(nullptr, VG_MECHA, GS_BATTROID, 5, 2);
+    randomtree::Grow(r, mek, kinds, shape);
+    for (bool closed : {true, false}) {
+      Cheat_EnableCockpitBarrier = closed;
+      for (const randomtree::Kind& k : kinds) {
+        const bool plain = SeekActiveIntrinsic(mek, k.g, k.s) != nullptr;
+        EXPECT_EQ(HasActiveIntrinsic(mek, k.g, k.s), plain)
+            << "tree " << tree << ", kind " << k.g << "/" << k.s << ", barrier " << closed;
+        ++(plain ? found : missing);
+      }
+    }
+    DisposeVrenn(mek);
+  }
+  Cheat_EnableCockpitBarrier = barrier;
+  EXPECT_GT(found, 0);
+  EXPECT_GT(missing, 0);
+  EXPECT_FALSE(HasActiveIntrinsic(nullptr, VG_SUPPORT, GS_GYRO));
 }
 
 }  // namespace
