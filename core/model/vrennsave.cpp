@@ -389,16 +389,22 @@ namespace quick {
 // (used up) or the end of the line. Where it ends; nil when the text at p
 // is no such number.
 inline const char* Num(const char* p, const char* end, int64_t& out) {
-  const bool neg = p != end && *p == '-';
-  p += neg;
-  const char* start = p;
-  uint64_t v = 0;
-  unsigned d = 0;
-  while (p != end && (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9) {
-    v = v * 10 + d;
-    ++p;
+  if (p == end) return nullptr;
+  bool neg = false;
+  if (*p == '-') {
+    neg = true;
+    if (++p == end) return nullptr;
   }
-  if (p == start || p - start > 10) return nullptr;
+  unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+  if (d > 9) return nullptr;
+  const char* start = p++;
+  uint64_t v = d;
+  for (; p != end; ++p) {
+    d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (d > 9) break;
+    v = v * 10 + d;
+  }
+  if (p - start > 10) return nullptr;
   if (p != end) {
     if (*p != ' ') return nullptr;
     ++p;
@@ -741,7 +747,8 @@ private:
   bool QuickStats(VrennPtr v) {
     const char* p = line_.data();
     const char* end = p + line_.size();
-    if (line_.size() < 6 || std::memcmp(p, "Stats ", 6) != 0) return false;
+    if (line_.size() < 6 || p[0] != 'S' || p[1] != 't' || p[2] != 'a' || p[3] != 't' || p[4] != 's' || p[5] != ' ')
+      return false;
     p += 6;
     while (p != end) {
       // A stat's number is one digit, 1 to 8, and a blank.

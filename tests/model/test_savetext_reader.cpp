@@ -279,23 +279,6 @@ TEST_F(VrennTest, EveryKindUnderEveryParentReadsAsThePlainReadingHasIt) {
   }
 }
 
-namespace {
-void ReverseNumbers(VrennPtr list) {
-  for (VrennPtr v = list; v; v = v->Next) {
-    NAttPtr in_order = nullptr;
-    while (v->NA != nullptr) {
-      NAttPtr n = v->NA;
-      v->NA = n->Next;
-      n->Next = in_order;
-      in_order = n;
-    }
-    v->NA = in_order;
-    ReverseNumbers(v->InvCom);
-    ReverseNumbers(v->SubCom);
-  }
-}
-}  // namespace
-
 // Numeric attribute lines as the writer makes them, with values of 0 and
 // with a group and slot twice, few and many: read in the reader's order
 // and in file order, against SetNAtt line by line (whose list, turned
@@ -331,7 +314,7 @@ TEST_F(VrennTest, NumericAttributesReadAsSetNAttHasThem) {
     VrennPtr in_file_order = ReadCVrennsInFileOrder(in, &ok);
     EXPECT_TRUE(ok);
     VrennPtr plain = PlainReader(t).Read();
-    ReverseNumbers(plain);
+    RestoreNAttFileOrder(plain);
     EXPECT_EQ(Describe(in_file_order), Describe(plain));
     DisposeVrenn(in_file_order);
     DisposeVrenn(plain);
