@@ -39,6 +39,16 @@ std::vector<Goal> EdgeGoals(int facing) {
 
 int SpotKey(const Goal& g) { return g.X + 51 * g.Y; }
 
+// Meta-terrain on the board: a wall when Pass is -100 or less.
+VrennPtr Meta(GameBoardPtr GB, int x, int y, int pass, int altitude) {
+  VrennPtr m = boardkit::OnBoard(GB, vrennkit::Part(nullptr, VG_METATERRAIN, 0, 5, 0));
+  m->Stat[STAT_PASS] = static_cast<int16_t>(pass);
+  m->Stat[STAT_ALTITUDE] = static_cast<int16_t>(altitude);
+  m->Stat[STAT_OBSCUREMENT] = 2;
+  boardkit::Place(m, x, y);
+  return m;
+}
+
 Field Snapshot(int slot) {
   Field f{};
   for (int x = 1; x <= XMAX; ++x)
@@ -187,17 +197,9 @@ TEST_F(ReferenceTest, FollowFieldOfTwoModelsWithOneId) {
 // as Open Ground and are reported as the sight test reports them.
 TEST_F(ReferenceTest, MetaTerrainOfEveryHeightAndStrayCodes) {
   boardkit::Board b;
-  auto meta = [&](int x, int y, int pass, int altitude) {
-    VrennPtr m = boardkit::OnBoard(b, vrennkit::Part(nullptr, VG_METATERRAIN, 0, 5, 0));
-    m->Stat[STAT_PASS] = static_cast<int16_t>(pass);
-    m->Stat[STAT_ALTITUDE] = static_cast<int16_t>(altitude);
-    m->Stat[STAT_OBSCUREMENT] = 2;
-    boardkit::Place(m, x, y);
-    return m;
-  };
-  for (int z = LOWSHADOW - 1; z <= HISHADOW + 1; ++z) meta(10 + z, 10, -100, z);
-  boardkit::Destroy(meta(20, 12, -100, HISHADOW));
-  meta(21, 12, -50, HISHADOW);
+  for (int z = LOWSHADOW - 1; z <= HISHADOW + 1; ++z) Meta(b, 10 + z, 10, -100, z);
+  boardkit::Destroy(Meta(b, 20, 12, -100, HISHADOW));
+  Meta(b, 21, 12, -50, HISHADOW);
   for (int t = 1; t <= NUMTERR; ++t) b->Map(5 + t, 30).Terr = static_cast<int16_t>(t);
   const int16_t stray[] = {0, 999, -4};
   InvalidateShadowMap();
@@ -230,10 +232,7 @@ TEST_F(ReferenceTest, MetaTerrainOfEveryHeightAndStrayCodes) {
 TEST_F(ReferenceTest, FillOnItsOwnReadsTheShadowMapAsSightDoes) {
   boardkit::Board b;
   b->ComTime = 100;
-  VrennPtr wall = boardkit::OnBoard(b, vrennkit::Part(nullptr, VG_METATERRAIN, 0, 5, 0));
-  wall->Stat[STAT_PASS] = -100;
-  wall->Stat[STAT_ALTITUDE] = HISHADOW;
-  boardkit::Place(wall, 30, 30);
+  VrennPtr wall = Meta(b, 30, 30, -100, HISHADOW);
   auto fill = [&] {
     HotMapSlot& s = AIHotMaps.Slots[0];
     for (auto& col : s.Hot) std::fill(std::begin(col), std::end(col), HOTMAP_NOPATH);
@@ -260,10 +259,7 @@ TEST_F(ReferenceTest, FillOnItsOwnReadsTheShadowMapAsSightDoes) {
 TEST_F(ReferenceTest, WallTakenOffTheBoardWithinTheSecond) {
   boardkit::Board b;
   b->ComTime = 100;
-  VrennPtr wall = boardkit::OnBoard(b, vrennkit::Part(nullptr, VG_METATERRAIN, 0, 5, 0));
-  wall->Stat[STAT_PASS] = -100;
-  wall->Stat[STAT_ALTITUDE] = HISHADOW;
-  boardkit::Place(wall, 30, 30);
+  VrennPtr wall = Meta(b, 30, 30, -100, HISHADOW);
   InvalidateShadowMap();
   int n = GetHotMap(b, 25 + 51 * 25, MM_WALK, ORD_SEEKSPOT);
   EXPECT_EQ(HotMap(n, 30, 30), HOTMAP_NOPATH);
