@@ -23,9 +23,8 @@ void WalkParts(VrennPtr List, Visit&& visit) {
 }
 
 // Loads a spare into Part when it takes ammunition and is empty, telling
-// the player what was loaded; true when it was empty (a reload may have
-// changed the model), false when nothing was touched.
-bool ReloadIfNeeded(GameBoardPtr GB, VrennPtr Mek, VrennPtr Part);
+// the player what was loaded.
+void ReloadIfNeeded(GameBoardPtr GB, VrennPtr Mek, VrennPtr Part);
 
 // A numeric attribute of the model's episode data.
 int32_t Episode(VrennPtr Mek, int16_t Slot);

@@ -23,14 +23,11 @@
 
 namespace ai_detail {
 
-bool ReloadIfNeeded(GameBoardPtr GB, VrennPtr Mek, VrennPtr Part) {
-  if (!NeedAmmo(Part)) return false;
-  // A weapon that holds good ammunition is left as it is.
-  const bool loaded = LocateGoodAmmo(Part) != nullptr;
+void ReloadIfNeeded(GameBoardPtr GB, VrennPtr Mek, VrennPtr Part) {
+  if (!NeedAmmo(Part)) return;
   std::string report;
   ReloadAmmo(GB, Mek, Part, &report);
   if (!report.empty()) DialogMsg(report);
-  return !loaded;
 }
 
 int32_t Episode(VrennPtr Mek, int16_t Slot) { return NAttValue(Mek->NA, NAG_EPISODEDATA, Slot); }
@@ -118,6 +115,23 @@ VrennPtr LongestReach(GameBoardPtr GB, VrennPtr Mek, bool Full) {
   return longest;
 }
 
+// Whether a square lies within a weapon's range or its throwing range
+// from where the model stands, for the scans over the board: nothing in a
+// scan moves anything, so both ranges and the model's place are read once.
+class WeaponReach {
+public:
+  WeaponReach(GameBoardPtr GB, VrennPtr Mek, VrennPtr W)
+      : x_(sat::Sat16(X(Mek))), y_(sat::Sat16(Y(Mek))), range_(WeaponRange(GB, W)), thrown_(ThrowingRange(GB, Mek, W)) {}
+  // RangeCheck for a thing standing at P.
+  bool Within(const Point& P) const {
+    const int16_t d = Range(x_, y_, P.X, P.Y);
+    return d <= range_ || d <= thrown_;
+  }
+
+private:
+  int16_t x_, y_, range_, thrown_;
+};
+
 bool FiresBursts(VrennPtr W) { return W->G == VG_WEAPON && (W->S == GS_BALLISTIC || W->S == GS_BEAMGUN); }
 
 }  // namespace
@@ -159,7 +173,10 @@ WeaponChoice ChooseWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
   bool defRead = false;
   auto consider = [&](VrennPtr p) {
     if (!CanAttackWith(p)) return;
-    if (ReloadIfNeeded(GB, Mek, p)) {
+    // A reload leaves a weapon alone that holds good ammunition.
+    const bool empty = NeedAmmo(p) && LocateGoodAmmo(p) == nullptr;
+    ReloadIfNeeded(GB, Mek, p);
+    if (empty) {
       std::fill(std::begin(skillRead), std::end(skillRead), false);
       defRead = false;
       best.Skills.Known = false;
@@ -277,24 +294,17 @@ void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
   VrennPtr longest = LongestReach(GB, Mek, true);
   if (longest == nullptr) return;
 
-  // Nothing in the scan changes the board: the reach of the weapon and
-  // where the model stands are looked up once. A model beyond both the
-  // weapon's range and its throwing range fails the range and arc check
-  // whatever its arc and cover, so that check is not made for it; and as
-  // every test of the scan only reads, the cheap ones come first: where a
-  // model stands before which side it is on.
-  const int16_t reach = WeaponRange(GB, longest);
-  const int16_t throw_reach = ThrowingRange(GB, Mek, longest);
-  const int16_t hx = sat::Sat16(X(Mek));
-  const int16_t hy = sat::Sat16(Y(Mek));
+  // A model beyond both the weapon's range and its throwing range fails
+  // the range and arc check whatever its arc and cover, so that check is
+  // not made for it; and as every test of the scan only reads, the cheap
+  // ones come first: where a model stands before which side it is on.
+  const WeaponReach reach(GB, Mek, longest);
   VrennPtr target = nullptr;
   int16_t nearest = 0;
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
     if (!VrennIsLive(m)) continue;
     const Point p = VrennCurrentLocation(m);
-    if (!OnTheMap(p.X, p.Y)) continue;
-    const int16_t d = Range(hx, hy, p.X, p.Y);
-    if (d > reach && d > throw_reach) continue;
+    if (!OnTheMap(p.X, p.Y) || !reach.Within(p)) continue;
     if (!AreEnemies(GB, Mek, m)) continue;
     if (!RangeArcCheck(GB, Mek, longest, m) || !VrennActive(m) || !MekCanSeeTarget(GB, Mek, m)) continue;
     const int16_t r = Range(GB, m, Mek);
@@ -312,9 +322,13 @@ bool CheckToFire(GameBoardPtr GB, VrennPtr Mek) {
   if (GB == nullptr || !VrennIsLive(Mek)) return false;
   VrennPtr longest = LongestReach(GB, Mek, false);
   if (longest == nullptr) return false;
+  // Every test only reads: the cheap ones first, as in the target scan.
+  const WeaponReach reach(GB, Mek, longest);
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
-    if (!VrennIsLive(m) || !AreEnemies(GB, Mek, m) || !OnTheMap(m)) continue;
-    if (RangeCheck(GB, Mek, longest, m) && VrennActive(m) && MekCanSeeTarget(GB, Mek, m)) return true;
+    if (!VrennIsLive(m)) continue;
+    const Point p = VrennCurrentLocation(m);
+    if (!OnTheMap(p.X, p.Y) || !reach.Within(p)) continue;
+    if (AreEnemies(GB, Mek, m) && VrennActive(m) && MekCanSeeTarget(GB, Mek, m)) return true;
   }
   return false;
 }

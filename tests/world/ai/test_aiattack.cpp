@@ -21,6 +21,16 @@ using attackkit::Ammo;
 using attackkit::Weapon;
 using boardkit::Part;
 
+// One model put on the shooter's row for the scans over the board: where
+// it stands, its side, whether it is hidden or wrecked, and what the scan
+// should make of it.
+struct ScanCase {
+  const char* what;
+  int x;
+  int32_t team;
+  bool hidden, wrecked, expected;
+};
+
 class AIAttackTest : public ai_test::AITest {
 protected:
   // A shooter of team 2 at 10,10 facing east with a beam gun of range 8.
@@ -30,6 +40,12 @@ protected:
     gun = Weapon(shooter.arm, GS_BEAMGUN, 5, 8, 2);
   }
   int32_t Recharge() const { return NAttValue(shooter.mek->NA, NAG_EPISODEDATA, NAS_INITRECHARGE); }
+  attackkit::ArmedMecha Place(const ScanCase& c) {
+    attackkit::ArmedMecha t = Mecha(c.team, c.x, 10);
+    if (c.hidden) Hide(t.mek);
+    if (c.wrecked) boardkit::Destroy(t.mek->SubCom);  // the body
+    return t;
+  }
   attackkit::ArmedMecha shooter;
   VrennPtr gun = nullptr;
 };
@@ -46,12 +62,7 @@ TEST_F(AIAttackTest, AnAttackSetsTheRechargeAndNoneStartsBeforeIt) {
 }
 
 TEST_F(AIAttackTest, OnlyASeenActiveEnemyInReachIsChosen) {
-  struct Case {
-    const char* what;
-    int x;
-    int32_t team;
-    bool hidden, wrecked, attacked;
-  } cases[] = {
+  const ScanCase cases[] = {
       {"seen enemy in reach", 14, NAV_DEFPLAYERTEAM, false, false, true},
       {"unseen enemy", 14, NAV_DEFPLAYERTEAM, true, false, false},
       {"wrecked enemy", 14, NAV_DEFPLAYERTEAM, false, true, false},
@@ -59,14 +70,12 @@ TEST_F(AIAttackTest, OnlyASeenActiveEnemyInReachIsChosen) {
       {"enemy behind", 6, NAV_DEFPLAYERTEAM, false, false, false},
       {"friend", 14, NAV_DEFENEMYTEAM, false, false, false},
   };
-  for (const Case& c : cases) {
-    attackkit::ArmedMecha t = Mecha(c.team, c.x, 10);
-    if (c.hidden) Hide(t.mek);
-    if (c.wrecked) boardkit::Destroy(t.mek->SubCom);  // the body
+  for (const ScanCase& c : cases) {
+    attackkit::ArmedMecha t = Place(c);
     SetNAtt(shooter.mek->NA, NAG_EPISODEDATA, NAS_INITRECHARGE, 0);
     gb->ComTime += 100;
     AttackTargetOfOppurtunity(gb, shooter.mek);
-    EXPECT_EQ(Recharge() != 0, c.attacked) << c.what;
+    EXPECT_EQ(Recharge() != 0, c.expected) << c.what;
     Mark_VG_DisposeVrenn(t.mek);
     Purge_VG_DisposeVrenn(gb->Meks);
   }
@@ -345,6 +354,40 @@ TEST_F(AIAttackTest, TheAttackIsTheOneAFreshChoiceAndAttackMake) {
       EXPECT_FALSE(made.dialog.empty());
       EXPECT_EQ(made.dialog, fresh.dialog);
     }
+  }
+}
+
+// Whether to take a fighting form asks what the walk over the board asks:
+// a live enemy on the map within the reach of the longest reaching weapon
+// (here the gun), active and seen. The arc does not matter here.
+TEST_F(AIAttackTest, CheckToFireAsksOfEveryModelWhatTheWalkAsks) {
+  auto walked = [&] {
+    for (VrennPtr m = gb->Meks; m != nullptr; m = m->Next) {
+      if (VrennIsLive(m) && AreEnemies(gb, shooter.mek, m) && OnTheMap(m) && RangeCheck(gb, shooter.mek, gun, m) &&
+          VrennActive(m) && MekCanSeeTarget(gb, shooter.mek, m))
+        return true;
+    }
+    return false;
+  };
+  const int reach = std::max(WeaponRange(gb, gun), ThrowingRange(gb, shooter.mek, gun));
+  ASSERT_GT(reach, 4);
+  ASSERT_LT(reach, 30);
+  const ScanCase cases[] = {
+      {"seen enemy in reach", 14, NAV_DEFPLAYERTEAM, false, false, true},
+      {"enemy at the end of the reach", 10 + reach, NAV_DEFPLAYERTEAM, false, false, true},
+      {"enemy one square beyond", 11 + reach, NAV_DEFPLAYERTEAM, false, false, false},
+      {"enemy behind, in reach", 6, NAV_DEFPLAYERTEAM, false, false, true},
+      {"unseen enemy", 14, NAV_DEFPLAYERTEAM, true, false, false},
+      {"wrecked enemy", 14, NAV_DEFPLAYERTEAM, false, true, false},
+      {"enemy off the map", 60, NAV_DEFPLAYERTEAM, false, false, false},
+      {"friend", 14, NAV_DEFENEMYTEAM, false, false, false},
+  };
+  for (const ScanCase& c : cases) {
+    attackkit::ArmedMecha t = Place(c);
+    EXPECT_EQ(CheckToFire(gb, shooter.mek), c.expected) << c.what;
+    EXPECT_EQ(CheckToFire(gb, shooter.mek), walked()) << c.what;
+    Mark_VG_DisposeVrenn(t.mek);
+    Purge_VG_DisposeVrenn(gb->Meks);
   }
 }
 
