@@ -189,12 +189,14 @@ void GameMsg(const std::string& msg, ZoneId zone, FrontColor color) {
   GameMsg(msg, r.x1, r.y1, r.x2, r.y2, PaletteIndex(color));
 }
 
-void RedrawConsole() {
+namespace {
+
+// RedrawConsole of a history of n live lines.
+void RedrawConsoleOf(int n) {
   ZoneRect r = ZoneOf(ZONE_DIALOG);
   const int w = r.x2 - r.x1;
   crt::GotoXY(r.x1, r.y1 - 1);
   crt::TextColor(2);
-  int n = NumSAtts(Console_History);
   int first = n - ScreenRows + r.y1;
   if (first < 1) first = 1;
   // The lines shown are the last ones kept: found once, then followed.
@@ -208,6 +210,10 @@ void RedrawConsole() {
     } while (line != nullptr && !SAttIsLive(line));
   }
 }
+
+}  // namespace
+
+void RedrawConsole() { RedrawConsoleOf(NumSAtts(Console_History)); }
 
 void DialogMsg(const std::string& message) {
   if (Build_Debug && Debug_TraceMacro) ErrorMessage_Fork("TRACE: DialogMSG() \"" + message + "\"");
@@ -235,7 +241,12 @@ void DialogMsg(const std::string& message) {
   MaxClipZone();
   crt::TextColor(PAL_InfoGreen);
   crt::TextBackground(PAL_StdBlack);
-  RedrawConsole();
+  // The history's live lines were counted as they came and went.
+  if (kept < INT16_MAX) {
+    RedrawConsoleOf(kept);
+  } else {
+    RedrawConsole();
+  }
 }
 
 void SetupHQDisplay() {

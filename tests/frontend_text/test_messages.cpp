@@ -104,6 +104,33 @@ TEST_F(Messages, HistoryCountsAndShowsOnlyLiveLines) {
   EXPECT_EQ(Row(25), "> n14");
 }
 
+// The console a message leaves is the console drawn afresh from the
+// history: with dead lines in it, and as the history fills and its oldest
+// lines go.
+TEST_F(Messages, AMessageLeavesTheConsoleARedrawShows) {
+  auto screen = [] {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) rows.push_back(Row(row));
+    rows.push_back(std::to_string(crt::CursorX()) + "," + std::to_string(crt::CursorY()));
+    return rows;
+  };
+  for (int i = 1; i <= 250; ++i) {
+    if (i == 100) RetrieveSAtt(Console_History, 97)->Info = "@";  // a line taken out
+    DialogMsg(i % 7 == 0 ? "a longer line that the console wraps onto two of its rows, it is " +
+                               std::string(static_cast<std::size_t>(i % 3 + 1) * 10, 'x') + " number " +
+                               std::to_string(i)
+                         : "m" + std::to_string(i));
+    if (i % 50 != 0 && i < 245) continue;
+    const std::vector<std::string> after = screen();
+    ClrZone(ZONE_DIALOG);
+    MaxClipZone();
+    crt::TextColor(PAL_InfoGreen);
+    crt::TextBackground(PAL_StdBlack);
+    RedrawConsole();
+    EXPECT_EQ(after, screen()) << i;
+  }
+}
+
 TEST_F(Messages, LongDialogMessageWraps) {
   std::string word(30, 'w');
   DialogMsg(word + " " + word + " " + word);
