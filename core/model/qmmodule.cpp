@@ -36,6 +36,18 @@ const std::uint8_t kBasePrice[5] = {10, 25, 45, 70, 100};
 
 bool LiveModule(const Vrenn* p) { return Live(p) && p->G == VG_MODULE && p->S >= 1 && p->S <= NUMMODULE; }
 
+// The hit-point rule of a live module's type (LiveModule has checked it).
+std::uint8_t HitPointRule(const Vrenn* p) { return kModules[p->S - 1].MHP; }
+
+// A module's adjustment in percent (a string attribute of its own), when
+// it has one. Most modules have no string attributes at all, and the
+// damage check asks this of every module of every tree it walks: an empty
+// list is not searched.
+bool Adjustment(const Vrenn* p, std::string_view label, std::int32_t& percent) {
+  percent = 0;
+  return p->SA != nullptr && SAttNumberIfSet(p, label, percent);
+}
+
 // The mecha a module is built into, when its parent is one.
 const Vrenn* MechaParent(const Vrenn* p) {
   const Vrenn* parent = p->Parent;
@@ -75,9 +87,9 @@ void InitModule(Vrenn* module) {
 std::int16_t ModuleBaseDamage(const Vrenn* part) {
   if (!LiveModule(part)) return 0;
   std::int32_t adjustment = 0;
-  if (SAttNumberIfSet(part, SATT_ADJUSTMENT_DP, adjustment)) return Sat16(static_cast<i64>(part->V) * adjustment / 100);
+  if (Adjustment(part, SATT_ADJUSTMENT_DP, adjustment)) return Sat16(static_cast<i64>(part->V) * adjustment / 100);
   i64 v = part->V;
-  switch (CMODULE(part->S).MHP) {
+  switch (HitPointRule(part)) {
     case MHP_NOHP: return -1;
     case MHP_EQUALSIZE: return Sat16(v);
     case MHP_SIZEPLUSONE: return Sat16(v + 1);
@@ -91,10 +103,10 @@ std::int16_t ModuleBaseMass(const Vrenn* part) {
   i64 v = part->V;
   i64 base;
   std::int32_t adjustment = 0;
-  if (SAttNumberIfSet(part, SATT_ADJUSTMENT_MASS, adjustment)) {
+  if (Adjustment(part, SATT_ADJUSTMENT_MASS, adjustment)) {
     base = v * adjustment / 100;
   } else {
-    switch (CMODULE(part->S).MHP) {
+    switch (HitPointRule(part)) {
       case MHP_NOHP: base = 0; break;
       case MHP_SIZEPLUSONE: base = v + 1; break;
       case MHP_SIZETIMESTWO: base = 2 * v; break;

@@ -135,6 +135,18 @@ TEST_F(KindFigures, WorkedExamplesAndRangeRepairs) {
         {"storage 5 dp", [](Pool& p) { return ModuleBaseDamage(p.Top(VG_MODULE, GS_STORAGE, 5)); }, -1},
         {"arm 5 with DP adjustment 150",
          [](Pool& p) { Vrenn* m = p.Top(VG_MODULE, GS_ARM, 5); Att(m, "ADJUSTMENT_DP <150>"); return ModuleBaseDamage(m); }, 7},
+        {"arm 5 with DP adjustment 150 behind a name",
+         [](Pool& p) {
+           Vrenn* m = p.Top(VG_MODULE, GS_ARM, 5);
+           Att(m, "ADJUSTMENT_DP <150>");
+           Att(m, "NAME <Left Arm>");
+           return ModuleBaseDamage(m);
+         },
+         7},
+        {"arm 5 with a name and no adjustment",
+         [](Pool& p) { Vrenn* m = p.Top(VG_MODULE, GS_ARM, 5); Att(m, "NAME <Left Arm>"); return ModuleBaseDamage(m); }, 5},
+        {"leg 4 mass with mass adjustment 50",
+         [](Pool& p) { Vrenn* m = p.Top(VG_MODULE, GS_LEG, 4); Att(m, "ADJUSTMENT_MASS <50>"); return ModuleBaseMass(m); }, 2},
         {"body 6 complexity", [](Pool& p) { return ModuleComplexity(p.Top(VG_MODULE, GS_BODY, 6)); }, 14},
         {"arm 6 complexity", [](Pool& p) { return ModuleComplexity(p.Top(VG_MODULE, GS_ARM, 6)); }, 7},
         {"leg 4 mass with armour 2",
