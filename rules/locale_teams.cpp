@@ -131,12 +131,26 @@ int16_t MekAltitude(GameBoardPtr GB, VrennPtr Mek) {
   return AltitudeOf(GB, r, StanceOf(r));
 }
 
+namespace {
+
+int32_t ValueOf(const NAtt* n) { return n != nullptr ? n->V : 0; }
+
+}  // namespace
+
+// Each of these tests the memo once for all its slots.
 void ActionTimesOf(const Vrenn* v, int32_t& MoveEta, int32_t& CallTime) {
   MoveEta = 0;
   CallTime = 0;
   if (v == nullptr) return;
-  MoveEta = Remembered(v, &PlaceMemo::moveEta, NAG_ACTION, NAS_MOVEETA);
-  CallTime = Remembered(v, &PlaceMemo::callTime, NAG_ACTION, NAS_CALLTIME);
+  if (!MemoCurrent(v) || !StillHolds(v->Place->moveEta, NAG_ACTION, NAS_MOVEETA) ||
+      !StillHolds(v->Place->callTime, NAG_ACTION, NAS_CALLTIME))
+    RememberPlace(v);
+  MoveEta = ValueOf(v->Place->moveEta);
+  CallTime = ValueOf(v->Place->callTime);
+#ifdef ZORVA_DEBUG
+  CheckPlace(v, NAG_ACTION, NAS_MOVEETA, MoveEta);
+  CheckPlace(v, NAG_ACTION, NAS_CALLTIME, CallTime);
+#endif
 }
 
 void DamageAttributesOf(const Vrenn* v, int32_t& Damage, int32_t& Material, int32_t& Vitality) {
@@ -144,9 +158,18 @@ void DamageAttributesOf(const Vrenn* v, int32_t& Damage, int32_t& Material, int3
   Material = 0;
   Vitality = 0;
   if (v == nullptr) return;
-  Damage = Remembered(v, &PlaceMemo::damage, NAG_DAMAGE, NAS_STRUCDAMAGE);
-  Material = Remembered(v, &PlaceMemo::material, NAG_VRENNOPS, NAS_MATERIAL);
-  Vitality = Remembered(v, &PlaceMemo::vitality, NAG_SKILL, NAS_VITALITYSKILL);
+  if (!MemoCurrent(v) || !StillHolds(v->Place->damage, NAG_DAMAGE, NAS_STRUCDAMAGE) ||
+      !StillHolds(v->Place->material, NAG_VRENNOPS, NAS_MATERIAL) ||
+      !StillHolds(v->Place->vitality, NAG_SKILL, NAS_VITALITYSKILL))
+    RememberPlace(v);
+  Damage = ValueOf(v->Place->damage);
+  Material = ValueOf(v->Place->material);
+  Vitality = ValueOf(v->Place->vitality);
+#ifdef ZORVA_DEBUG
+  CheckPlace(v, NAG_DAMAGE, NAS_STRUCDAMAGE, Damage);
+  CheckPlace(v, NAG_VRENNOPS, NAS_MATERIAL, Material);
+  CheckPlace(v, NAG_SKILL, NAS_VITALITYSKILL, Vitality);
+#endif
 }
 
 // ---------------------------------------------------------------------------
