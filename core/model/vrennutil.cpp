@@ -712,7 +712,6 @@ namespace {
 struct SeekQuery {
   int g;
   int s;
-  bool barrier;
 };
 
 // Of an older candidate a and a newer one b: the one with the larger V (the
@@ -726,27 +725,42 @@ Vrenn* CompVrenns(const SeekQuery& q, Vrenn* a, Vrenn* b) {
 }
 
 // Most parts hold nothing: an empty list is not entered, since it finds
-// nothing and the best so far (nil or live) stays as it is.
-Vrenn* SeekPartAlongTrack(const SeekQuery& q, Vrenn* list, bool check_inv) {
+// nothing and the best so far (nil or live) stays as it is. The barrier
+// and the inventory choice are fixed for a whole walk (bar the pilot's
+// belongings below), so each pair gets its own copy of the loop.
+template <bool kBarrier, bool kCheckInv>
+Vrenn* SeekPartAlongTrack(const SeekQuery& q, Vrenn* list) {
   Vrenn* best = nullptr;
   for (Vrenn* p = list; p != nullptr; p = p->Next) {
     if (!Live(p)) continue;
     if (p->G == q.g && p->S == q.s) best = CompVrenns(q, best, p);
     if (p->G == VG_COCKPIT) {
-      if (q.barrier) continue;
-      // Without the barrier the pilot's belongings count as well, so the
-      // inventories inside the cockpit are searched whatever the caller
-      // asked for.
-      if (p->SubCom != nullptr) best = CompVrenns(q, SeekPartAlongTrack(q, p->SubCom, true), best);
-      if (p->InvCom != nullptr) best = CompVrenns(q, best, SeekPartAlongTrack(q, p->InvCom, true));
+      if constexpr (!kBarrier) {
+        // Without the barrier the pilot's belongings count as well, so the
+        // inventories inside the cockpit are searched whatever the caller
+        // asked for.
+        if (p->SubCom != nullptr) best = CompVrenns(q, SeekPartAlongTrack<false, true>(q, p->SubCom), best);
+        if (p->InvCom != nullptr) best = CompVrenns(q, best, SeekPartAlongTrack<false, true>(q, p->InvCom));
+      }
     } else {
-      if (p->SubCom != nullptr) best = CompVrenns(q, SeekPartAlongTrack(q, p->SubCom, check_inv), best);
-      if (check_inv && p->InvCom != nullptr) {
-        best = CompVrenns(q, best, SeekPartAlongTrack(q, p->InvCom, check_inv));
+      if (p->SubCom != nullptr) best = CompVrenns(q, SeekPartAlongTrack<kBarrier, kCheckInv>(q, p->SubCom), best);
+      if constexpr (kCheckInv) {
+        if (p->InvCom != nullptr) best = CompVrenns(q, best, SeekPartAlongTrack<kBarrier, kCheckInv>(q, p->InvCom));
       }
     }
   }
   return best;
+}
+
+template <bool kBarrier, bool kCheckInv>
+Vrenn* SeekFrom(const SeekQuery& q, const Vrenn* master) {
+  Vrenn* from_subs = master->SubCom != nullptr ? SeekPartAlongTrack<kBarrier, kCheckInv>(q, master->SubCom) : nullptr;
+  if constexpr (!kCheckInv) {
+    return from_subs;
+  } else {
+    Vrenn* from_inv = master->InvCom != nullptr ? SeekPartAlongTrack<kBarrier, kCheckInv>(q, master->InvCom) : nullptr;
+    return CompVrenns(q, from_inv, from_subs);
+  }
 }
 
 void SeekReport(const std::string& msg, bool show) {
@@ -830,11 +844,9 @@ i64 CountByID(const Vrenn* list, int g, int s, std::int32_t v) {
 
 Vrenn* SeekVrenn(const Vrenn* master, int g, int s, bool check_inv, bool cockpit_barrier) {
   if (!Live(master)) return nullptr;
-  SeekQuery q{g, s, cockpit_barrier};
-  Vrenn* from_subs = master->SubCom != nullptr ? SeekPartAlongTrack(q, master->SubCom, check_inv) : nullptr;
-  if (!check_inv) return from_subs;
-  Vrenn* from_inv = master->InvCom != nullptr ? SeekPartAlongTrack(q, master->InvCom, check_inv) : nullptr;
-  return CompVrenns(q, from_inv, from_subs);
+  SeekQuery q{g, s};
+  if (cockpit_barrier) return check_inv ? SeekFrom<true, true>(q, master) : SeekFrom<true, false>(q, master);
+  return check_inv ? SeekFrom<false, true>(q, master) : SeekFrom<false, false>(q, master);
 }
 
 Vrenn* SeekCurrentLevelVrenn(Vrenn* list, int g, int s) {
@@ -904,13 +916,41 @@ std::int32_t MaxIDTag(const Vrenn* list, int g, int s) { return MaxIDTagWalk(lis
 // ---------------------------------------------------------------------------
 // Value of vrenns
 
+namespace {
+
+// The intrinsic and the equipment mass of a master's lists in one walk: a
+// part reached through built-in links alone is intrinsic, one with a
+// carrying link anywhere above it is equipment (as the two masses count
+// them, each part weighed once). The parts weigh 0 or more, so adding them
+// in another order saturates the same way.
+void SplitMassWide(const Vrenn* list, int scale, bool carried, i64& intrinsic, i64& equipment) {
+  for (const Vrenn* p = list; p != nullptr; p = p->Next) {
+    if (!Live(p)) continue;
+    if (p->Scale >= scale) {
+      i64 m = ComponentMass(p);
+      if (p->Scale > scale) m = TimesFivePow(m, static_cast<i64>(p->Scale) - scale, kI32Max);
+      i64& sum = carried ? equipment : intrinsic;
+      sum = SatAdd(sum, m);
+    }
+    if (p->SubCom != nullptr) SplitMassWide(p->SubCom, scale, carried, intrinsic, equipment);
+    if (p->InvCom != nullptr) SplitMassWide(p->InvCom, scale, true, intrinsic, equipment);
+  }
+}
+
+}  // namespace
+
 std::int16_t BaseMVTVScore(const Vrenn* mek) {
   if (!Live(mek)) return 0;
   i64 cap = VrennEncumberance(mek);
   if (cap < 1) cap = 1;
-  i64 over = static_cast<i64>(EquipmentMass(mek)) - cap;
+  // IntrinsicMass and EquipmentMass, read in one walk.
+  i64 intrinsic = ComponentMass(mek);
+  i64 equipment = 0;
+  SplitMassWide(mek->SubCom, mek->Scale, false, intrinsic, equipment);
+  SplitMassWide(mek->InvCom, mek->Scale, true, intrinsic, equipment);
+  i64 over = static_cast<i64>(Sat32(equipment)) - cap;
   if (over < 0) over = 0;
-  i64 score = -(static_cast<i64>(IntrinsicMass(mek)) / 15 + over / cap);
+  i64 score = -(static_cast<i64>(Sat32(intrinsic)) / 15 + over / cap);
   score = Clamp(score, kI16Min + 1, kI16Max - 1);  // the head bonus below still fits
   const Vrenn* cockpit = SeekVrenn(mek, VG_COCKPIT, 0, false);
   if (cockpit != nullptr && InGoodModule(cockpit)) {

@@ -21,6 +21,7 @@
 #include "core/model/qmweapon.h"
 #include "core/model/vrennutil.h"
 #include "tests/model/kinds_support.h"
+#include "tests/support/randomtree.h"
 
 using kindtest::Att;
 using kindtest::KindTest;
@@ -615,6 +616,49 @@ TEST_F(KindFigures, HeadCockpitImprovesTheScore) {
   Vrenn* head = Pool::Sub(mek, VG_MODULE, GS_HEAD, 1);
   Pool::Sub(head, VG_COCKPIT);
   EXPECT_EQ(BaseMVTVScore(mek), 1);
+}
+
+// The score weighs the intrinsic and the equipment mass in one walk.
+// Checked against the two masses read one by one, on trees with parts
+// built in and carried at several scales, heavy and light, some marked.
+std::int16_t PlainMVTVScore(const Vrenn* mek) {
+  std::int64_t cap = VrennEncumberance(mek);
+  if (cap < 1) cap = 1;
+  std::int64_t over = static_cast<std::int64_t>(EquipmentMass(mek)) - cap;
+  if (over < 0) over = 0;
+  std::int64_t score = -(static_cast<std::int64_t>(IntrinsicMass(mek)) / 15 + over / cap);
+  const Vrenn* cockpit = SeekVrenn(mek, VG_COCKPIT, 0, false);
+  if (cockpit != nullptr && InGoodModule(cockpit)) {
+    const Vrenn* module = FindModule(cockpit);
+    if (module != nullptr && module->S == GS_HEAD) ++score;
+  }
+  return static_cast<std::int16_t>(score);
+}
+
+void Reweigh(Vrenn* list, int& n) {
+  for (Vrenn* p = list; p != nullptr; p = p->Next) {
+    ++n;
+    if (n % 3 == 0) p->Scale = static_cast<std::int16_t>(n % 4);
+    if (n % 5 == 0) SetNAtt(p->NA, NAG_VRENNOPS, NAS_MASSADJUST, n % 2 == 0 ? 40 : -3);
+    Reweigh(p->SubCom, n);
+    Reweigh(p->InvCom, n);
+  }
+}
+
+TEST_F(KindFigures, ScoreWeighsBothMassesInOneWalk) {
+  const randomtree::Kind kinds[] = {{VG_MODULE, GS_BODY}, {VG_MODULE, GS_HEAD}, {VG_COCKPIT, 0},
+                                    {VG_WEAPON, 1},       {VG_SWAG, 0},         {VG_AMMO, 0},
+                                    {VG_HOLDER, 0},       {VG_SUPPORT, GS_GYRO}};
+  randomtree::Lcg r{99};
+  for (int tree = 0; tree < 60; ++tree) {
+    Pool p;
+    Vrenn* mek = p.Top(VG_MECHA, static_cast<int>(tree % 3), 1 + tree % 5, 1 + tree % 2);
+    randomtree::Grow(r, mek, kinds);
+    int n = tree;
+    Reweigh(mek->SubCom, n);
+    Reweigh(mek->InvCom, n);
+    EXPECT_EQ(BaseMVTVScore(mek), PlainMVTVScore(mek)) << "tree " << tree;
+  }
 }
 
 TEST_F(KindFigures, RepairsThatDependOnTheParent) {
