@@ -201,7 +201,12 @@ void BM_ReadFile(benchmark::State& state) {
     state.SetIterationTime(t);
   }
 }
-BENCHMARK(BM_ReadFile)->Args({kMecha, 5})->Args({kMecha, 50})->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ReadFile)
+    ->Args({kMecha, 5})
+    ->Args({kMecha, 50})
+    ->Args({kLongSub, 50})
+    ->Args({kLongInv, 50})
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
