@@ -58,20 +58,10 @@ void MaybeVrennUp(VrennPtr Mek) {
 // ties. -1 when none.
 template <typename Filter>
 int ScanNeighbours(int HM, VrennPtr Mek, int16_t V, bool Lowest, Filter&& ok) {
-  int best = -1;
-  int16_t bestV = V;
-  // The filters only look: the model stands where it stood for all eight.
   const Spot here = Here(Mek);
-  for (int t = 0; t < 8; ++t) {
-    const Spot n = Step(here, t);
-    if (!OnTheMap(n.X, n.Y)) continue;
-    const int16_t h = HotMap(HM, n.X, n.Y);
-    if (Lowest ? h >= bestV : h <= bestV) continue;
-    if (!ok(n)) continue;
-    best = t;
-    bestV = h;
-  }
-  return best;
+  return BestNeighbour(
+      here.X, here.Y, V, Lowest, [&](int x, int y) { return HotMap(HM, x, y); },
+      [&](int x, int y) { return ok(Spot{x, y}); });
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // Goal-directed movement of the computer players on fixture boards.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/rnd.h"
 #include "rules/ability.h"
 #include "tests/world/ai/ai_support.h"
+#include "world/ai/ai_internal.h"
 #include "world/ai/hotmaps.h"
 
 namespace {
@@ -192,6 +197,49 @@ TEST_F(AIMoveTest, FleeingGoesUphillAndMillingAroundStopsAtADoor) {
   ScriptedRandom draws({0, 1});
   MillAround(gb, m);
   EXPECT_EQ(Action(m), NAV_STOP);
+}
+
+// The neighbour scan tries the eight best first. It must answer as the walk
+// of the eight in direction order that keeps the best so far, and ask its
+// filter of no square that walk does not ask of: random fields full of
+// ties, random filters, both senses, in the open, on the edge and in the
+// corners of the map.
+TEST(BestNeighbour, AnswersAsTheWalkInDirectionOrderAndAsksNoMore) {
+  std::mt19937 rng(5);
+  auto roll = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const std::pair<int, int> centres[] = {{20, 20}, {1, 1}, {50, 50}, {1, 30}, {30, 50}};
+  std::array<std::array<int16_t, YMAX + 2>, XMAX + 2> field{};
+  std::array<std::array<bool, YMAX + 2>, XMAX + 2> passes{};
+  for (int round = 0; round < 4000; ++round) {
+    const auto [x0, y0] = centres[round % 5];
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        field[x0 + dx][y0 + dy] = static_cast<int16_t>(roll(5));
+        passes[x0 + dx][y0 + dy] = roll(3) != 0;
+      }
+    const int16_t v = static_cast<int16_t>(roll(6) - 1);
+    const bool lowest = roll(2) == 0;
+    auto value = [&](int x, int y) { return field[x][y]; };
+    std::set<std::pair<int, int>> walkAsked, scanAsked;
+    int walked = -1;
+    int16_t bestV = v;
+    for (int t = 0; t < 8; ++t) {
+      const int x = x0 + AngDir[t].dX, y = y0 + AngDir[t].dY;
+      if (!OnTheMap(x, y)) continue;
+      const int16_t h = field[x][y];
+      if (lowest ? h >= bestV : h <= bestV) continue;
+      walkAsked.insert({x, y});
+      if (!passes[x][y]) continue;
+      walked = t;
+      bestV = h;
+    }
+    const int scanned = ai_detail::BestNeighbour(x0, y0, v, lowest, value, [&](int x, int y) {
+      scanAsked.insert({x, y});
+      return passes[x][y];
+    });
+    ASSERT_EQ(scanned, walked) << "round " << round;
+    for (const auto& sq : scanAsked) ASSERT_TRUE(walkAsked.count(sq)) << "round " << round;
+  }
 }
 
 }  // namespace
