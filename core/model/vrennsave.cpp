@@ -817,7 +817,7 @@ private:
       n->V = static_cast<int32_t>(value);
       if (file_order_) link = &n->Next;
     }
-    if (plain && count > 1) plain = !HasDuplicateKey(v->NA);
+    if (plain && count > 1) plain = !HasDuplicateKey(v->NA, count);
     if (!plain) {
       // The lines in file order, and SetNAtt for each.
       nas_.clear();
@@ -830,17 +830,18 @@ private:
     return true;
   }
 
-  bool HasDuplicateKey(NAttPtr list) {
-    auto key = [](NAttPtr a) { return (static_cast<uint32_t>(static_cast<uint16_t>(a->G)) << 16) | static_cast<uint16_t>(a->S); };
-    keys_.clear();
-    for (NAttPtr n = list; n != nullptr; n = n->Next) keys_.push_back(key(n));
-    const std::size_t n = keys_.size();
-    if (n <= 16) {
-      for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j)
-          if (keys_[i] == keys_[j]) return true;
+  // Whether a group and slot come twice among the count nodes of list:
+  // pair by pair for a few (a vrenn has two or three), by sorting for many.
+  bool HasDuplicateKey(NAttPtr list, int count) {
+    if (count <= 16) {
+      for (NAttPtr a = list; a != nullptr; a = a->Next)
+        for (NAttPtr b = a->Next; b != nullptr; b = b->Next)
+          if (a->G == b->G && a->S == b->S) return true;
       return false;
     }
+    keys_.clear();
+    for (NAttPtr n = list; n != nullptr; n = n->Next)
+      keys_.push_back((static_cast<uint32_t>(static_cast<uint16_t>(n->G)) << 16) | static_cast<uint16_t>(n->S));
     std::sort(keys_.begin(), keys_.end());
     return std::adjacent_find(keys_.begin(), keys_.end()) != keys_.end();
   }
