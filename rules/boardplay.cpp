@@ -15,12 +15,15 @@
 #include "rules/movement.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
+#include "rules/locale_internal.h"
 
 namespace {
 
 bool Live(VrennPtr v) { return VrennIsLive(v); }
 
-int32_t TeamOf(VrennPtr v) { return NAttValue(v->NA, NAG_LOCATION, NAS_TEAM); }
+// Read from the memo beside the thing's list (the units a map draws are
+// asked for their team once a drawing).
+int32_t TeamOf(VrennPtr v) { return locale_detail::TeamOf(v); }
 
 // A board id stored in the 32-bit attribute; ids near the top stay there
 // rather than wrapping to negative ones.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boardkit.h"
+#include "rules/boardplay.h"
 
 using namespace boardkit;
 
@@ -258,6 +259,38 @@ TEST(Pilots, BoardExtractAndAssociate) {
   DisposeVrenn(m.mek);
   DisposeVrenn(extracted);
   DisposeVrenn(pc);
+}
+
+}  // namespace
+
+namespace {
+
+// A unit's relation and map glyph follow each change of its team, as a read
+// of its team attribute gives it: set, changed in place, taken away and set
+// again in a new node in front of the list.
+TEST_F(TeamBoard, RelationAndGlyphFollowTheTeam) {
+  Team(1);
+  VrennPtr u = Member(NAV_DEFPLAYERTEAM, 5, 5);
+  SetSAtt(u->SA, "NAME <Kite>");
+  u->Scale = b->Scale;  // drawn by its initial, not as a small thing
+  Member(2, 7, 7);
+  const int32_t teams[] = {2, NAV_DEFPLAYERTEAM, 3, 0, NAV_DEFPLAYERTEAM};
+  for (int32_t t : teams) {
+    if (t == 0) {
+      SetNAtt(u->NA, NAG_LOCATION, NAS_TEAM, 0);  // marked removed
+    } else {
+      SetNAtt(u->NA, NAG_LOCATION, NAS_TEAM, t);
+    }
+    const int32_t read = NAttValue(u->NA, NAG_LOCATION, NAS_TEAM);
+    ASSERT_EQ(read, t);
+    const TeamRelation want = read == NAV_DEFPLAYERTEAM   ? TeamRelation::Player
+                              : AreEnemies(b, NAV_DEFPLAYERTEAM, read) ? TeamRelation::Enemy
+                              : AreAllies(b, NAV_DEFPLAYERTEAM, read)  ? TeamRelation::Ally
+                                                                       : TeamRelation::Neutral;
+    EXPECT_EQ(TeamRelationOf(b, u), want) << t;
+    // The player's sole master shows as '@', any other unit by its initial.
+    EXPECT_EQ(MekMapGlyph(b, u), read == NAV_DEFPLAYERTEAM ? '@' : 'K') << t;
+  }
 }
 
 }  // namespace
