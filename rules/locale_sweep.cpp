@@ -72,6 +72,11 @@ struct SightSweep::State {
   // A sweep also keeps the board's squares in one array for its lines; a
   // single check walks too few lines to pay for it.
   State(GameBoardPtr GB, bool sweep) : gb(GB) {
+    // Every check after a move opens one: the list is counted first, so
+    // that the things are not copied again and again as the array grows.
+    size_t n = 0;
+    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) ++n;
+    things.reserve(n);
     for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) things.push_back(Make(m, sweep));
     if (sweep) {
       ShadowMapDue(GB);
