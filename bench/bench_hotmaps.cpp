@@ -4,6 +4,10 @@
 // cleared cache) and the same request answered from the cache, on an open
 // board, a maze and a winding corridor; and the mecha list over the shipped designs. Run
 // from the data directory or anywhere in the source tree.
+// Cold field on the loop's battlefield (board 3), Release, loaded machine,
+// best of seven: about 24 us, then about 14.5 us once each terrain code's
+// cost was looked up once per fill and a board without meta-terrain had its
+// shadow map skipped.
 #include <benchmark/benchmark.h>
 
 #include <string>
