@@ -57,9 +57,17 @@ inline int32_t Remembered(const Vrenn* v, const NAtt* PlaceMemo::*slot, int16_t 
   return value;
 }
 
+// Both slots under one test of the memo.
 inline void PlaceOf(const Vrenn* v, int32_t& x, int32_t& y) {
-  x = Remembered(v, &PlaceMemo::x, NAG_LOCATION, NAS_X);
-  y = Remembered(v, &PlaceMemo::y, NAG_LOCATION, NAS_Y);
+  if (!MemoCurrent(v) || !StillHolds(v->Place->x, NAG_LOCATION, NAS_X) || !StillHolds(v->Place->y, NAG_LOCATION, NAS_Y))
+    RememberPlace(v);
+  const PlaceMemo& m = *v->Place;
+  x = m.x != nullptr ? m.x->V : 0;
+  y = m.y != nullptr ? m.y->V : 0;
+#ifdef ZORVA_DEBUG
+  CheckPlace(v, NAG_LOCATION, NAS_X, x);
+  CheckPlace(v, NAG_LOCATION, NAS_Y, y);
+#endif
 }
 
 inline int16_t PosX(const Vrenn* v) {
