@@ -1,6 +1,10 @@
 #include "core/base/i18nmsg.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/base/errmsg.h"
 #include "core/base/startup.h"
@@ -16,11 +20,93 @@ namespace {
 
 constexpr std::size_t kMaxLabel = 255;
 
+// Every name on the map and every message looks up a list of hundreds of
+// entries, and most names are not in it at all, so each such lookup walked
+// the whole list. The lists as loaded are indexed once: an entry's key is
+// its label with the blanks taken out and the letters made capitals, which
+// is what LabelsMatch compares; the first entry of a key holds its value,
+// as the walk finds the first. The index is trusted only while its list's
+// variable holds the list it was made from and no change was made to that
+// list since (WatchSAttHead); otherwise the walk answers.
+struct ListIndex {
+  SAttPtr* head = nullptr;
+  SAttPtr list = nullptr;
+  uint64_t epoch = 0;
+  bool ready = false;
+  std::unordered_map<std::string, std::string> values;
+};
+
+ListIndex g_settings_index;
+ListIndex g_name_index;
+ListIndex g_messages_index;
+
+inline char UpAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// The label's key; false when the index cannot answer for it (an empty
+// label, or one holding a '<', which LabelsMatch may match across an
+// entry's own '<').
+bool KeyOf(std::string_view label, std::string& key) {
+  key.clear();
+  if (label.empty()) return false;
+  for (char c : label) {
+    if (c == '<') return false;
+    if (!Blank(c)) key.push_back(UpAscii(c));
+  }
+  return true;
+}
+
+void BuildIndex(ListIndex& ix, SAttPtr* head) {
+  ix.values.clear();
+  ix.head = head;
+  ix.list = *head;
+  WatchSAttHead(head);
+  for (SAttPtr n = *head; n != nullptr; n = n->Next) {
+    const std::string& info = n->Info;
+    const std::size_t lt = info.find('<');
+    if (lt == std::string::npos) continue;
+    std::string key;
+    for (std::size_t i = 0; i < lt; ++i)
+      if (!Blank(info[i])) key.push_back(UpAscii(info[i]));
+    ix.values.emplace(std::move(key), RetrieveAString(info));
+  }
+  ix.epoch = WatchedSAttEpoch();
+  ix.ready = true;
+}
+
+void DropIndex(ListIndex& ix) {
+  if (ix.head != nullptr) UnwatchSAttHead(ix.head);
+  ix = ListIndex();
+}
+
+const ListIndex* IndexFor(SAttPtr list) {
+  for (const ListIndex* ix : {&g_name_index, &g_messages_index, &g_settings_index}) {
+    if (ix->ready && ix->list == list && *ix->head == list && ix->epoch == WatchedSAttEpoch()) return ix;
+  }
+  return nullptr;
+}
+
 // Labels are short strings: a longer one is cut before the lookup. Labels
 // are formed from keys the code and the data spell in ASCII, so a plain
 // byte cut is enough here.
-std::string Lookup(SAttPtr list, const std::string& label) {
-  if (label.size() > kMaxLabel) return SAttValueInLongList(list, std::string_view(label).substr(0, kMaxLabel));
+std::string Lookup(SAttPtr list, const std::string& whole) {
+  std::string_view label = whole;
+  if (label.size() > kMaxLabel) label = label.substr(0, kMaxLabel);
+  if (const ListIndex* ix = list != nullptr ? IndexFor(list) : nullptr) {
+    thread_local std::string key;
+    if (KeyOf(label, key)) {
+      auto it = ix->values.find(key);
+      std::string value = it != ix->values.end() ? it->second : std::string();
+#ifdef ZORVA_DEBUG
+      if (value != SAttValueInLongList(list, label)) {
+        ErrorMessage_Fork("FATAL: the index of a message list answers \"" + value + "\" for \"" + std::string(label) +
+                          "\", the list itself \"" + SAttValueInLongList(list, label) + "\".");
+        std::abort();
+      }
+#endif
+      return value;
+    }
+  }
   return SAttValueInLongList(list, label);
 }
 
@@ -111,10 +197,16 @@ void InitI18nMsg() {
   I18N_Settings_SAtt = LoadList(I18N_SETTINGS_FILE);
   I18N_Name_SAtt = LoadList(I18N_NAME_FILE);
   I18N_Messages_SAtt = LoadList(I18N_MESSAGES_FILE);
+  BuildIndex(g_settings_index, &I18N_Settings_SAtt);
+  BuildIndex(g_name_index, &I18N_Name_SAtt);
+  BuildIndex(g_messages_index, &I18N_Messages_SAtt);
 }
 
 void DoneI18nMsg() {
   UnitDoneLine("i18nmsg.pp");
+  DropIndex(g_messages_index);
+  DropIndex(g_name_index);
+  DropIndex(g_settings_index);
   DisposeSAtt(I18N_Messages_SAtt);
   DisposeSAtt(I18N_Name_SAtt);
   DisposeSAtt(I18N_Settings_SAtt);

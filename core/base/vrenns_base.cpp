@@ -87,7 +87,49 @@ SAttPtr LastSAtt(SAttPtr list) {
   return list;
 }
 
+namespace {
+
+// At most a few lists are indexed; a change to any other list costs a
+// compare per watched head.
+constexpr int kMaxWatched = 8;
+SAttPtr* g_watched[kMaxWatched] = {};
+int g_num_watched = 0;
+uint64_t g_watched_epoch = 0;
+
+// Through the watched variable, or through a copy of the head it holds.
+inline void Touch(const SAttPtr& list) {
+  for (int i = 0; i < g_num_watched; ++i) {
+    if (g_watched[i] == &list || (list != nullptr && *g_watched[i] == list)) {
+      ++g_watched_epoch;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void WatchSAttHead(SAttPtr* head) {
+  for (int i = 0; i < g_num_watched; ++i)
+    if (g_watched[i] == head) return;
+  if (g_num_watched < kMaxWatched) g_watched[g_num_watched++] = head;
+}
+
+void UnwatchSAttHead(SAttPtr* head) {
+  for (int i = 0; i < g_num_watched; ++i) {
+    if (g_watched[i] == head) {
+      g_watched[i] = g_watched[--g_num_watched];
+      g_watched[g_num_watched] = nullptr;
+      break;
+    }
+  }
+}
+
+uint64_t WatchedSAttEpoch() { return g_watched_epoch; }
+
+void NoteSAttChange(const SAttPtr& list) { Touch(list); }
+
 SAttPtr CreateSAtt(SAttPtr& list) {
+  Touch(list);
   SAttPtr n = NewSAttNode();
   SAttPtr last = LastSAtt(list);
   if (last)
@@ -98,6 +140,7 @@ SAttPtr CreateSAtt(SAttPtr& list) {
 }
 
 SAttPtr AppendSAttAfter(SAttPtr& list, SAttPtr last) {
+  Touch(list);
   SAttPtr n = NewSAttNode();
   if (last)
     last->Next = n;
@@ -189,6 +232,7 @@ int16_t SAttValueToInt(SAttPtr list, std::string_view label) {
 }
 
 SAttPtr SetSAtt(SAttPtr& list, std::string_view line) {
+  Touch(list);
   std::string rest(line);
   std::string label = ExtractWord(rest);
   SAttPtr found = FindSAtt(list, label);
@@ -263,11 +307,13 @@ SAttPtr AddSAtt(SAttPtr& list, std::string_view label, std::string_view value) {
   return SetSAtt(list, line);
 }
 
-void RemoveSAtt(SAttPtr& /*list*/, SAttPtr node) {
+void RemoveSAtt(SAttPtr& list, SAttPtr node) {
+  Touch(list);
   if (node) node->Info = "@";
 }
 
 void PurgeSAtt(SAttPtr& list) {
+  Touch(list);
   SAttPtr* link = &list;
   while (*link) {
     SAttPtr n = *link;
@@ -281,6 +327,7 @@ void PurgeSAtt(SAttPtr& list) {
 }
 
 void DisposeSAtt(SAttPtr& list) {
+  Touch(list);
   SAttPtr n = list;
   list = nullptr;
   while (n) {

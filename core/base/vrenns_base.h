@@ -134,6 +134,17 @@ SAttPtr StoreSAtt(SAttPtr& list, std::string_view line);
 // N A M E <x> all carry the label NAME; NAMES <x> does not.
 bool LabelsMatch(std::string_view info, std::string_view label);
 
+// A list may keep an index beside it (the message and name lists do). It
+// names the variable that holds its head, and every change made through the
+// routines here (adding, setting, removing, purging, disposing) to the list
+// held there (or made through a copy of its head) moves WatchedSAttEpoch(),
+// so the index knows it is stale.
+void WatchSAttHead(SAttPtr* head);
+void UnwatchSAttHead(SAttPtr* head);
+uint64_t WatchedSAttEpoch();
+// For routines outside this unit that change a list's entries in place.
+void NoteSAttChange(const SAttPtr& list);
+
 // The first node, in list order, that carries the label; nil when none.
 SAttPtr FindSAtt(SAttPtr list, std::string_view label);
 

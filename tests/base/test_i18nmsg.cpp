@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/base/i18nmsg.h"
+#include "core/base/vrenns_base.h"
 #include "tests/base/log_capture.h"
 #include "tests/support/testsupport.h"
 
@@ -152,4 +153,79 @@ TEST(I18nMsg, OverlongLabelIsCutBeforeTheLookup) {
   LogCapture log;
   EXPECT_EQ(I18N_MsgString(letters + std::string(15, ' ') + std::string(45, 'X')), "found");
   EXPECT_EQ(I18N_MsgString(letters + "X"), letters + "X");
+}
+
+// The lists as loaded answer from an index; every answer must be the walk's,
+// for labels in any case and spacing, entries that repeat a label, an empty
+// text, a label with '<', and after each kind of change to a list (each
+// change made to a freshly loaded list, whose index is still trusted).
+TEST(I18nMsg, IndexedListsAnswerAsTheirWalkThroughEveryChange) {
+  const std::string names =
+      "names\n"
+      "_Pilot <Pilot (local)>\n"
+      "  _Two  Words <spaced>\n"
+      "_two_words <later, loses>\n"
+      "_Blank <>\n"
+      "_Blank <later, loses too>\n"
+      "_no bracket\n"
+      "@\n"
+      "_a<b <odd>\n"
+      "_Last <last>\n";
+  auto walk = [](const std::string& label) {
+    std::string v = SAttValueInLongList(I18N_Name_SAtt, ConcatenateLabel("", label));
+    return v.empty() ? std::string("-") : v;
+  };
+  auto check = [&](const std::string& when) {
+    for (const char* label : {"Pilot", "PILOT", "pilot ", "Two Words", "TWO\tWORDS", "TwoWords", "Blank",
+                              "no bracket", "a<b", "a", "Last", "Missing", "Newcomer", "Late"})
+      EXPECT_EQ(I18N_Name_WithDefault(label, "-"), walk(label)) << when << ": " << label;
+  };
+  {
+    I18nFiles files("", names, "");
+    check("as loaded");
+    // Blanks inside a label do not count; the '_' a blank becomes does.
+    EXPECT_EQ(I18N_Name_WithDefault("TwoWords", "-"), "spaced");
+    EXPECT_EQ(I18N_Name_WithDefault("two words", "-"), "later, loses");
+    EXPECT_EQ(I18N_Name_WithDefault("Blank", "-"), "-");
+  }
+  struct Change {
+    const char* what;
+    void (*make)();
+    const char* label;
+    const char* want;
+  };
+  const Change changes[] = {
+      {"a value set in place", [] { SetSAtt(I18N_Name_SAtt, "_Pilot <changed>"); }, "Pilot", "changed"},
+      {"an entry removed", [] { RemoveSAtt(I18N_Name_SAtt, FindSAtt(I18N_Name_SAtt, "_Pilot")); }, "Pilot", "-"},
+      {"an entry added through a copy of the head",
+       [] {
+         SAttPtr copy = I18N_Name_SAtt;
+         StoreSAtt(copy, "_Newcomer <new>");
+       },
+       "Newcomer", "new"},
+      {"another list put in the variable",
+       [] {
+         SAttPtr other = nullptr;
+         StoreSAtt(other, "_Pilot <other list>");
+         std::swap(other, I18N_Name_SAtt);
+         DisposeSAtt(other);
+       },
+       "Pilot", "other list"},
+      {"the list freed through a copy and made again",
+       [] {
+         SAttPtr copy = I18N_Name_SAtt;
+         DisposeSAtt(copy);
+         I18N_Name_SAtt = nullptr;
+         SAttPtr fresh = nullptr;
+         StoreSAtt(fresh, "_Late <late>");
+         I18N_Name_SAtt = fresh;
+       },
+       "Late", "late"},
+  };
+  for (const Change& c : changes) {
+    I18nFiles files("", names, "");
+    c.make();
+    EXPECT_EQ(I18N_Name_WithDefault(c.label, "-"), c.want) << c.what;
+    check(c.what);
+  }
 }
