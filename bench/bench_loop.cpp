@@ -30,10 +30,22 @@
 // and the name lookups passing over entries on their first byte: about
 // 8,900 on a quiet machine (median of three, beside 4,000 for the build
 // before all of these in the same run).
-// Most of the rest is still the walk of numeric-attribute lists (NAttValue):
-// a list is walked to its end for every read (the last of duplicates wins)
-// at some 5 cycles a node; then the computer players' hot maps, the sight
-// sweep and the display's redraws during attacks.
+// Until here every iteration after the first fought another battle: the
+// spot the player's side deployed around was left over from the first
+// iteration (a scene's start clears it, this benchmark did not), so the
+// figures above are mostly of that second battle, which lasts 2,331 game
+// seconds. Each iteration now fights the first one, which ends after 597
+// game seconds and is denser: on a quiet machine about 8,700-9,200 (beside
+// 6,300-6,500 for the build at the start of this round and 11,000-12,500
+// for the same build measured the old way), once the pilots' times and
+// damage were remembered beside their lists, the hot-map fill read each
+// terrain once, the weapon choice read skills and defences once, movement
+// weighed a master once, the text map wrote its cells directly and the
+// name and message lists were indexed.
+// Most of the rest: the hot-map fill (about a tenth), the search of every
+// thing on the board for each square a move or redraw tests (FindBestMatch,
+// MatchesPattern), the fly rate worked out again for a flyer's height, and
+// mass and pilot searches that walk a mecha's whole tree.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -45,6 +57,7 @@
 #include "core/base/vrenns_base.h"
 #include "game/campaign/arenaplay.h"
 #include "rules/boardplay.h"
+#include "rules/locale.h"
 #include "rules/qmchars.h"
 #include "world/ai/aiplayer.h"
 #include "world/clock/clock.h"
@@ -80,6 +93,11 @@ VrennPtr Scene() {
 
 CampaignPtr FiftyMecha() {
   SeedRandomGenerator(7);
+  // Where the player's side deployed last is kept for the scene, and a
+  // scene's start clears it; without this every iteration after the first
+  // would deploy around the first one's spot and fight another battle.
+  PC_Team_X = 0;
+  PC_Team_Y = 0;
   CampaignPtr camp = NewCampaign();
   VrennPtr s = Scene();
   GameBoardPtr gb = RandomMap(s);
