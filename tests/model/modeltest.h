@@ -12,9 +12,19 @@
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
 #include "core/base/pseudosmartpointer.h"
+#include "core/base/textlines.h"
+#include "core/model/vrennsave.h"
 #include "core/model/vrenns.h"
 
 namespace modeltest {
+
+// The save text of a forest, written in memory.
+inline std::string Write(VrennPtr forest) {
+  std::string out;
+  StringTextOut o(out);
+  EXPECT_TRUE(WriteCVrenns(o, forest));
+  return out;
+}
 
 inline std::vector<std::string>* g_lines = nullptr;
 inline void Capture(const std::string& line) {

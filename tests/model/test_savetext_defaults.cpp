@@ -19,15 +19,9 @@
 #include "tests/model/modeltest.h"
 
 using modeltest::VrennTest;
+using modeltest::Write;
 
 namespace {
-
-std::string Write(VrennPtr forest) {
-  std::string out;
-  StringTextOut o(out);
-  EXPECT_TRUE(WriteCVrenns(o, forest));
-  return out;
-}
 
 // The stats of a fresh vrenn of v's kind made under v's parent itself (in
 // none of its lists), worked out anew every time.
@@ -116,6 +110,17 @@ VrennPtr ManyGroups() {
   return forest;
 }
 
+// A gun of one kind whose magazine stat alone tells it apart.
+VrennPtr Gun(int16_t magazine) {
+  VrennPtr gun = NewVrenn(nullptr);
+  gun->G = VG_WEAPON;
+  gun->S = 2;
+  gun->V = 9;
+  InitVrenn(gun);
+  gun->Stat[8] = magazine;
+  return gun;
+}
+
 }  // namespace
 
 TEST_F(VrennTest, DefaultStatsLeftOutAsAFreshVrennPerVrennWouldHaveThem) {
@@ -130,12 +135,7 @@ TEST_F(VrennTest, DefaultStatsTellParentsApartByEveryStat) {
   VrennPtr forest = nullptr;
   for (int round = 0; round < 2; ++round) {
     for (int16_t mag = 0; mag < 6; ++mag) {
-      VrennPtr gun = NewVrenn(nullptr);
-      gun->G = VG_WEAPON;
-      gun->S = 2;
-      gun->V = 9;
-      InitVrenn(gun);
-      gun->Stat[8] = mag;
+      VrennPtr gun = Gun(mag);
       AppendVrenn(forest, gun);
       for (int16_t s = 1; s <= 3; ++s) {
         VrennPtr clip = Child(gun, VG_AMMO, s, 9, true);
@@ -151,17 +151,8 @@ TEST_F(VrennTest, DefaultStatsTellParentsApartByEveryStat) {
 // that names another parent, or none, still gets its own defaults. A list
 // written on its own (from below the top) starts with its holder's group.
 TEST_F(VrennTest, DefaultStatsFollowEachVrennsOwnParent) {
-  const auto weapon = [](int16_t magazine) {
-    VrennPtr gun = NewVrenn(nullptr);
-    gun->G = VG_WEAPON;
-    gun->S = 2;
-    gun->V = 9;
-    InitVrenn(gun);
-    gun->Stat[8] = magazine;
-    return gun;
-  };
-  VrennPtr gun_a = weapon(3);
-  VrennPtr gun_b = weapon(40);
+  VrennPtr gun_a = Gun(3);
+  VrennPtr gun_b = Gun(40);
   AppendVrenn(gun_a->Next, gun_b);
   std::vector<VrennPtr> clips;
   for (int i = 0; i < 6; ++i) clips.push_back(Child(gun_a, VG_AMMO, 2, 9, true));

@@ -30,6 +30,7 @@
 #include "tests/support/testsupport.h"
 
 using modeltest::VrennTest;
+using modeltest::Write;
 
 namespace {
 
@@ -277,13 +278,6 @@ std::string OddText(uint64_t seed) {
   };
   forest(forest, 1);
   return t;
-}
-
-std::string Write(VrennPtr forest) {
-  std::string out;
-  StringTextOut o(out);
-  EXPECT_TRUE(WriteCVrenns(o, forest));
-  return out;
 }
 
 // Everything a tree holds, in memory order, with a check of every Parent

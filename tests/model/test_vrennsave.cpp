@@ -16,17 +16,11 @@ using modeltest::AddInv;
 using modeltest::AddSub;
 using modeltest::Forest;
 using modeltest::VrennTest;
+using modeltest::Write;
 using testsupport::FixturePath;
 using testsupport::ReadFile;
 
 namespace {
-
-std::string Write(VrennPtr forest) {
-  std::string out;
-  StringTextOut o(out);
-  EXPECT_TRUE(WriteCVrenns(o, forest));
-  return out;
-}
 
 VrennPtr Read(const std::string& text, bool* ok = nullptr) {
   StringTextIn in(text);
