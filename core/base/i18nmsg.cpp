@@ -23,8 +23,7 @@ constexpr std::size_t kMaxLabel = 255;
 // Every name on the map and every message looks up a list of hundreds of
 // entries, and most names are not in it at all, so each such lookup walked
 // the whole list. The lists as loaded are indexed once: an entry's key is
-// its label with the blanks taken out and the letters made capitals, which
-// is what LabelsMatch compares; the first entry of a key holds its value,
+// what LabelsMatch compares (EntryLabelKey); the first entry of a key holds its value,
 // as the walk finds the first. The index is trusted only while its list's
 // variable holds the list it was made from and no change was made to that
 // list since (WatchSAttHead); otherwise the walk answers.
@@ -40,35 +39,14 @@ ListIndex g_settings_index;
 ListIndex g_name_index;
 ListIndex g_messages_index;
 
-inline char UpAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-inline bool Blank(char c) { return c == ' ' || c == '\t'; }
-
-// The label's key; false when the index cannot answer for it (an empty
-// label, or one holding a '<', which LabelsMatch may match across an
-// entry's own '<').
-bool KeyOf(std::string_view label, std::string& key) {
-  key.clear();
-  if (label.empty()) return false;
-  for (char c : label) {
-    if (c == '<') return false;
-    if (!Blank(c)) key.push_back(UpAscii(c));
-  }
-  return true;
-}
-
 void BuildIndex(ListIndex& ix, SAttPtr* head) {
   ix.values.clear();
   ix.head = head;
   ix.list = *head;
   WatchSAttHead(head);
   for (SAttPtr n = *head; n != nullptr; n = n->Next) {
-    const std::string& info = n->Info;
-    const std::size_t lt = info.find('<');
-    if (lt == std::string::npos) continue;
     std::string key;
-    for (std::size_t i = 0; i < lt; ++i)
-      if (!Blank(info[i])) key.push_back(UpAscii(info[i]));
-    ix.values.emplace(std::move(key), RetrieveAString(info));
+    if (EntryLabelKey(n->Info, key)) ix.values.emplace(std::move(key), RetrieveAString(n->Info));
   }
   ix.epoch = WatchedSAttEpoch();
   ix.ready = true;
@@ -94,7 +72,7 @@ std::string Lookup(SAttPtr list, const std::string& whole) {
   if (label.size() > kMaxLabel) label = label.substr(0, kMaxLabel);
   if (const ListIndex* ix = list != nullptr ? IndexFor(list) : nullptr) {
     thread_local std::string key;
-    if (KeyOf(label, key)) {
+    if (LabelKey(label, key)) {
       auto it = ix->values.find(key);
       std::string value = it != ix->values.end() ? it->second : std::string();
 #ifdef ZORVA_DEBUG

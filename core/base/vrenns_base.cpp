@@ -171,6 +171,25 @@ bool LabelsMatch(std::string_view info, std::string_view label) {
   return j >= label.size() && i < info.size() && info[i] == '<';
 }
 
+bool EntryLabelKey(std::string_view info, std::string& key) {
+  key.clear();
+  const std::size_t lt = info.find('<');
+  if (lt == std::string_view::npos) return false;
+  for (std::size_t i = 0; i < lt; ++i)
+    if (!IsBlank(info[i])) key.push_back(Up(info[i]));
+  return true;
+}
+
+bool LabelKey(std::string_view label, std::string& key) {
+  key.clear();
+  if (label.empty()) return false;
+  for (char c : label) {
+    if (c == '<') return false;
+    if (!IsBlank(c)) key.push_back(Up(c));
+  }
+  return true;
+}
+
 SAttPtr FindSAtt(SAttPtr list, std::string_view label) {
   // LabelsMatch folds the case of both sides itself, so the label is used
   // as given: no upper-cased copy on every lookup.

@@ -134,6 +134,15 @@ SAttPtr StoreSAtt(SAttPtr& list, std::string_view line);
 // N A M E <x> all carry the label NAME; NAMES <x> does not.
 bool LabelsMatch(std::string_view info, std::string_view label);
 
+// What LabelsMatch compares, as a key for an index: the text of an entry
+// before its first '<', or a label, with the blanks left out and the
+// letters made capitals. A label matches an entry exactly when their keys
+// are equal, so neither gives a key when that would not hold: an entry
+// without '<' (no label finds it), an empty label, a label holding a '<'
+// (it may match across the entry's own '<').
+bool EntryLabelKey(std::string_view info, std::string& key);
+bool LabelKey(std::string_view label, std::string& key);
+
 // A list may keep an index beside it (the message and name lists do). It
 // names the variable that holds its head, and every change made through the
 // routines here (adding, setting, removing, purging, disposing) to the list

@@ -106,7 +106,18 @@ TEST_F(SAttTest, FindSAttInLongListFindsWhatFindSAttFinds) {
     EXPECT_EQ(FindSAtt(l.head, label), want) << "label \"" << label << "\"";
     EXPECT_EQ(FindSAttInLongList(l.head, label), want) << "label \"" << label << "\"";
     EXPECT_EQ(SAttValueInLongList(l.head, label), SAttValue(l.head, label)) << "label \"" << label << "\"";
+    // Where a label gives a key, equal keys are exactly a match.
+    std::string lk, ek;
+    if (!LabelKey(label, lk)) continue;
+    for (SAttPtr n = l.head; n != nullptr; n = n->Next) {
+      const bool keyed = EntryLabelKey(n->Info, ek) && ek == lk;
+      EXPECT_EQ(keyed, LabelsMatch(n->Info, label)) << "entry \"" << n->Info << "\", label \"" << label << "\"";
+    }
   }
+  std::string key;
+  EXPECT_FALSE(LabelKey("", key));
+  EXPECT_FALSE(LabelKey("N<", key));
+  EXPECT_FALSE(EntryLabelKey("NAME", key));
   EXPECT_EQ(SAttValueInLongList(l.head, "mecha_gunnery"), "");
   EXPECT_EQ(SAttValueInLongList(l.head, "_Mecha_Gunnery"), "skill");
   EXPECT_EQ(SAttValueInLongList(l.head, "job"), "tab");
