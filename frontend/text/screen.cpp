@@ -149,6 +149,11 @@ int CellSpan(const Cell& c) {
 }
 int ByteClass(unsigned char b) { return g_byte_class ? g_byte_class(b) : 0; }
 
+namespace {
+// The class the writer goes by: ByteClass, but a plain byte taken as it is.
+int WriterClass(unsigned char b) { return b < 0x80 && g_ascii_plain ? 0 : ByteClass(b); }
+}  // namespace
+
 int MaxCol() { return S.max_col; }
 int MaxRow() { return S.max_row; }
 
@@ -242,7 +247,7 @@ void W32Write(const std::string& s) {
     // One pass along the row from the cursor to the clip window's edge.
     while (i < n && S.cx <= S.x2) {
       auto b = static_cast<unsigned char>(s[i]);
-      int k = b < 0x80 && g_ascii_plain ? 0 : ByteClass(b);
+      int k = WriterClass(b);
       if (k >= 2) {
         if (i + static_cast<std::size_t>(k) > n) {  // incomplete at the end: dropped
           stop = true;
@@ -290,7 +295,7 @@ void W32WriteByte(unsigned char b) {
   if (S.closing) return;
   // A lead byte alone is an incomplete character, and a cursor past the
   // window's edge wraps first: both as the whole writer has it.
-  if ((!(b < 0x80 && g_ascii_plain) && ByteClass(b) >= 2) || S.cx > S.x2) {
+  if (WriterClass(b) >= 2 || S.cx > S.x2) {
     W32Write(std::string(1, static_cast<char>(b)));
     return;
   }
