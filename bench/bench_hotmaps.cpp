@@ -7,7 +7,9 @@
 // Cold field on the loop's battlefield (board 3), Release, loaded machine,
 // best of seven: about 24 us, then about 14.5 us once each terrain code's
 // cost was looked up once per fill and a board without meta-terrain had its
-// shadow map skipped.
+// shadow map skipped. Once fills were remembered by their costs and starts,
+// that repeated request is handed back in about 2 us; the fill itself is
+// measured by the new-spot benchmark (about 16-20 us on boards 0 and 1).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -90,6 +92,26 @@ void BM_CalculateHotMapCold(benchmark::State& state) {
   DisposeMap(GB);
 }
 BENCHMARK(BM_CalculateHotMapCold)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("board")->Unit(benchmark::kMicrosecond);
+
+// A field for a spot no recent fill started from: the spot moves along a
+// row of floor each time, over more spots than fills are remembered, so
+// that each request is filled again.
+void BM_CalculateHotMapNewSpot(benchmark::State& state) {
+  if (!EnterDataDirectory()) {
+    state.SkipWithError("data directory not found");
+    return;
+  }
+  GameBoardPtr GB = MakeBoard(state.range(0));
+  const int y = state.range(0) == 2 ? 2 : 3;  // a row of floor
+  int x = 2;
+  for (auto _ : state) {
+    ClearHotMaps();
+    benchmark::DoNotOptimize(GetHotMap(GB, x + 51 * y, 1, ORD_SEEKSPOT));
+    x = x == 40 ? 2 : x + 1;
+  }
+  DisposeMap(GB);
+}
+BENCHMARK(BM_CalculateHotMapNewSpot)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("board")->Unit(benchmark::kMicrosecond);
 
 void BM_GetHotMapCached(benchmark::State& state) {
   if (!EnterDataDirectory()) {

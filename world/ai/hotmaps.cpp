@@ -1,6 +1,7 @@
 #include "world/ai/hotmaps.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <cstdint>
 #include <utility>
@@ -63,42 +64,13 @@ constexpr int PAD_X = XMAX + 2;
 constexpr int PAD_Y = YMAX + 2;
 constexpr int PadIndex(int X, int Y) { return X * PAD_Y + Y; }
 
-// A square of the fill: its value so far (the frame reads "no path") and
-// the cost of leaving it in the row being filled. A square that keeps the
-// value it has (it blocks, it is on the outermost ring, or it is the
-// frame) costs KEEP, more than any value a square can hold, so no step
-// ever lowers it and the steps need no test of their own. Side by side,
-// since a step reads both.
-struct FillSquare {
-  int16_t Dist;
-  int16_t Cost;
-};
+// The values of the fill so far; the frame reads "no path".
+int16_t g_dist[PAD_X * PAD_Y];
+// A square that keeps the value it has (it blocks, it is on the outermost
+// ring, or it is the frame) costs KEEP to leave, more than any value a
+// square can hold, so no step ever lowers it and the steps need no test of
+// their own.
 constexpr int16_t KEEP = 2 * HOTMAP_NOPATH;
-FillSquare g_fill[PAD_X * PAD_Y];
-
-// A step's cost is the cost of the square left, one more on a diagonal: at
-// least 1 and at most this.
-constexpr int MAX_STEP = 6;
-// Squares waiting to be settled, by distance modulo BUCKETS: while the
-// nearest waits at distance d, every other waits at most MAX_STEP beyond
-// it, so a ring of buckets longer than that never mixes two distances.
-constexpr int BUCKETS = 8;
-static_assert(BUCKETS > MAX_STEP);
-// A square is queued at a distance only when that distance lowers its
-// value, so it waits at most once in a bucket: each holds up to one entry
-// per square. The counts are the fill's own (locals of another type than
-// the entries), so that writing an entry is not taken to change one.
-static_assert(PAD_X * PAD_Y <= INT16_MAX);
-int16_t g_bucket[BUCKETS][PAD_X * PAD_Y];
-constexpr uint32_t BucketOf(int32_t D) { return static_cast<uint32_t>(D) % BUCKETS; }
-
-struct Neighbour {
-  int32_t offset;
-  int16_t extra;  // the diagonal's extra cost
-};
-constexpr Neighbour kNeighbours[8] = {
-    {-PAD_Y, 0}, {PAD_Y, 0}, {-1, 0}, {1, 0}, {-PAD_Y - 1, 1}, {-PAD_Y + 1, 1}, {PAD_Y - 1, 1}, {PAD_Y + 1, 1},
-};
 
 int32_t ValidUntil(int32_t clock, int32_t secs) {
   return sat::Sat32(static_cast<int64_t>(clock) + secs);
@@ -229,9 +201,6 @@ int16_t FillCost(GameBoardPtr GB, int X, int Y, int MM) {
 class FillCosts {
 public:
   FillCosts(GameBoardPtr GB, int MM, bool Walls) : gb_(GB), mm_(MM), walls_(Walls) {
-    // The sight test brings the shadow map up to date first: asked once
-    // here, it is current for every square read below.
-    (void)TileBlocksLOS(GB, 1, 1, HISHADOW);
     for (int t = 1; t <= NUMTERR; ++t) {
       const int16_t c = HotTerrCost(MM, t);
       by_terrain_[t - 1] = (c < 0 || HISHADOW < TerrMan(t).Altitude) ? int16_t{-1} : c;
@@ -251,6 +220,184 @@ private:
   bool walls_;
   int16_t by_terrain_[NUMTERR];
 };
+
+// The cost of leaving each square of the framed board in one row: KEEP for
+// the frame, the outermost ring and the squares that block. A battle fills
+// hundreds of fields over a board whose terrain hardly ever changes, so
+// each row's costs are kept and made again only when what they are made
+// of may differ. Without walls that is the terrain alone, and it is
+// compared code by code with the codes the costs were made from, which is
+// much cheaper than working the costs out. With walls the costs are worked
+// out for every fill. A board holding a stray terrain code has its costs
+// worked out every time as well, so that every fill reports the code as
+// it always did.
+struct CostLayer {
+  int16_t cost[PAD_X * PAD_Y];
+  int16_t terr[XMAX][YMAX];  // the codes of the interior the costs were made from
+  bool made = false;
+  bool walls = false;  // made reading the shadow map
+  bool stray = false;  // a code outside the terrain table was met
+  // Changes whenever the costs do (and only then): what a field was
+  // filled with is known by it. Unique across the rows.
+  uint64_t id = 0;
+};
+CostLayer g_layers[NUMHOTROWS];
+uint64_t g_last_layer_id = 0;
+
+bool SameInterior(const CostLayer& L, GameBoardPtr GB) {
+  int diff = 0;
+  for (int x = INNER_LO; x <= INNER_HI_X; ++x) {
+    const Tile* col = GB->Map.Cells[x - 1];
+    const int16_t* was = L.terr[x - 1];
+    for (int y = INNER_LO; y <= INNER_HI_Y; ++y) diff |= col[y - 1].Terr ^ was[y - 1];
+  }
+  return diff == 0;
+}
+
+void MakeCosts(GameBoardPtr GB, int MM, bool Walls, int16_t (&out)[PAD_X * PAD_Y], CostLayer& L) {
+  std::fill(std::begin(out), std::end(out), KEEP);
+  const FillCosts costs(GB, MM, Walls);
+  L.stray = false;
+  for (int x = INNER_LO; x <= INNER_HI_X; ++x) {
+    for (int y = INNER_LO; y <= INNER_HI_Y; ++y) {
+      const int16_t t = GB->Map.Cells[x - 1][y - 1].Terr;
+      L.terr[x - 1][y - 1] = t;
+      if (!ValidTerrain(t)) L.stray = true;
+      const int16_t c = costs.At(x, y);
+      out[PadIndex(x, y)] = c < 0 ? KEEP : c;
+    }
+  }
+}
+
+// The row's costs for a fill now.
+const CostLayer& CostsFor(GameBoardPtr GB, int MM, bool Walls) {
+  // The sight test brings the shadow map up to date first: asked once
+  // here, it is current for every square read below, and it is brought up
+  // to date as a fill always did, whether or not it is read.
+  (void)TileBlocksLOS(GB, 1, 1, HISHADOW);
+  CostLayer& L = g_layers[MM];
+  const bool kept = L.made && !L.walls && !Walls && !L.stray && SameInterior(L, GB);
+#ifdef ZORVA_DEBUG
+  constexpr bool kCheck = true;
+#else
+  constexpr bool kCheck = false;
+#endif
+  if (kept && !kCheck) return L;
+  static int16_t fresh[PAD_X * PAD_Y];
+  MakeCosts(GB, MM, Walls, fresh, L);
+  const bool same = L.made && std::equal(std::begin(fresh), std::end(fresh), std::begin(L.cost));
+  if (kept && !same) {
+    // The terrain the costs were made from is the board's, yet they differ.
+    ErrorMessage_Fork("FATAL: the kept costs of a hot-map row are not the board's.");
+    std::abort();
+  }
+  if (!same) {
+    std::copy(std::begin(fresh), std::end(fresh), std::begin(L.cost));
+    L.id = ++g_last_layer_id;
+  }
+  L.made = true;
+  L.walls = Walls;
+  return L;
+}
+
+// A step's cost is the cost of the square left, one more on a diagonal: at
+// least 1 and at most this.
+constexpr int MAX_STEP = 6;
+// Squares waiting to be settled, by distance modulo BUCKETS: while the
+// nearest waits at distance d, every other waits at most MAX_STEP beyond
+// it, so a ring of buckets longer than that never mixes two distances.
+constexpr int BUCKETS = 8;
+static_assert(BUCKETS > MAX_STEP);
+// A square is queued at a distance only when that distance lowers its
+// value, so it waits at most once in a bucket: each holds up to one entry
+// per square. The counts are the fill's own (locals of another type than
+// the entries), so that writing an entry is not taken to change one.
+static_assert(PAD_X * PAD_Y <= INT16_MAX);
+int16_t g_bucket[BUCKETS][PAD_X * PAD_Y];
+constexpr uint32_t BucketOf(int32_t D) { return static_cast<uint32_t>(D) % BUCKETS; }
+
+struct Neighbour {
+  int32_t offset;
+  int16_t extra;  // the diagonal's extra cost
+};
+constexpr Neighbour kNeighbours[8] = {
+    {-PAD_Y, 0}, {PAD_Y, 0}, {-1, 0}, {1, 0}, {-PAD_Y - 1, 1}, {-PAD_Y + 1, 1}, {PAD_Y - 1, 1}, {PAD_Y + 1, 1},
+};
+
+// A square holding a value when the fill starts: its value and where.
+struct Start {
+  int16_t value;
+  int16_t at;  // padded index
+  bool operator==(const Start&) const = default;
+};
+
+// The fill itself, over g_dist, from the starts in the order of their
+// values.
+void Relax(const int16_t* cost, const std::vector<Start>& starts) {
+  int32_t count[BUCKETS] = {};
+  size_t next_start = 0;
+  int64_t waiting = 0;
+  for (int32_t d = starts.empty() ? 0 : starts.front().value; next_start < starts.size() || waiting > 0; ++d) {
+    const uint32_t h = BucketOf(d);
+    int16_t* here = g_bucket[h];
+    while (next_start < starts.size() && starts[next_start].value == d) {
+      here[count[h]++] = starts[next_start].at;
+      ++waiting;
+      ++next_start;
+    }
+    // A square settled here queues its neighbours at least one further on,
+    // in other buckets: this one does not grow while it is walked.
+    const int32_t settling = count[h];
+    for (int32_t k = 0; k < settling; ++k) {
+      const int32_t i = here[k];
+      if (g_dist[i] != d) continue;  // lowered since it was queued
+      for (const Neighbour& nb : kNeighbours) {
+        const int32_t j = i + nb.offset;
+        const int32_t v = d + cost[j] + nb.extra;
+        if (v < g_dist[j]) {
+          g_dist[j] = static_cast<int16_t>(v);
+          const uint32_t b = BucketOf(v);
+          g_bucket[b][count[b]++] = static_cast<int16_t>(j);
+          ++waiting;
+        }
+      }
+    }
+    waiting -= settling;
+    count[h] = 0;
+  }
+}
+
+// Fields filled lately, by what they were filled from: the costs (by their
+// id) and the starts, when every other square held "no path". The same
+// request comes again and again in a battle while nothing moved (a field
+// runs out, or is pushed out of the cache, and is asked for anew), and a
+// field depends on nothing else, so it is handed back as it was filled.
+constexpr size_t kMemoStarts = 128;
+constexpr int kMemos = 8;
+struct FillMemo {
+  uint64_t layer = 0;  // 0: empty
+  size_t count = 0;
+  Start starts[kMemoStarts];
+  int16_t field[XMAX][YMAX];
+};
+FillMemo g_memos[kMemos];
+int g_next_memo = 0;
+
+const FillMemo* FindMemo(uint64_t layer, const std::vector<Start>& starts) {
+  for (const FillMemo& m : g_memos) {
+    if (m.layer == layer && m.count == starts.size() && std::equal(starts.begin(), starts.end(), m.starts)) return &m;
+  }
+  return nullptr;
+}
+
+void Remember(uint64_t layer, const std::vector<Start>& starts, const int16_t (&field)[XMAX][YMAX]) {
+  FillMemo& m = g_memos[g_next_memo];
+  g_next_memo = (g_next_memo + 1) % kMemos;
+  m.layer = layer;
+  m.count = starts.size();
+  std::copy(starts.begin(), starts.end(), m.starts);
+  std::copy(&field[0][0], &field[0][0] + XMAX * YMAX, &m.field[0][0]);
+}
 }  // namespace
 
 // The field is the one repeated sweeps would settle on: each square of the
@@ -267,62 +414,44 @@ namespace {
 void Fill(GameBoardPtr GB, int N, int MM, bool Walls) {
   if (GB == nullptr || !ValidSlot(N) || !ValidRow(MM)) return;
   int16_t (&H)[XMAX][YMAX] = SlotRef(N).Hot;
-  std::fill(std::begin(g_fill), std::end(g_fill), FillSquare{HOTMAP_NOPATH, KEEP});
-  const FillCosts costs(GB, MM, Walls);
-  for (int x = INNER_LO; x <= INNER_HI_X; ++x) {
-    for (int y = INNER_LO; y <= INNER_HI_Y; ++y) {
-      const int16_t c = costs.At(x, y);
-      g_fill[PadIndex(x, y)].Cost = c < 0 ? KEEP : c;
-    }
-  }
-  // The squares already holding a value start the fill, in the order of
-  // their values; nearly always they are goals, all at 0.
-  static std::vector<std::pair<int16_t, int32_t>> starts;
+  const CostLayer& layer = CostsFor(GB, MM, Walls);
+  // The squares already holding a value start the fill; nearly always
+  // they are goals, all at 0.
+  static std::vector<Start> starts;
   starts.clear();
+  bool plain = true;  // every other square holds "no path"
+  std::fill(std::begin(g_dist), std::end(g_dist), HOTMAP_NOPATH);
   for (int x = 1; x <= XMAX; ++x) {
     for (int y = 1; y <= YMAX; ++y) {
       const int16_t v = H[x - 1][y - 1];
-      g_fill[PadIndex(x, y)].Dist = v;
-      if (v < HOTMAP_NOPATH) starts.emplace_back(v, PadIndex(x, y));
+      g_dist[PadIndex(x, y)] = v;
+      if (v < HOTMAP_NOPATH) starts.push_back(Start{v, static_cast<int16_t>(PadIndex(x, y))});
+      else if (v != HOTMAP_NOPATH) plain = false;
     }
   }
-  std::stable_sort(starts.begin(), starts.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  int32_t count[BUCKETS] = {};
-  size_t next_start = 0;
-  int64_t waiting = 0;
-  for (int32_t d = starts.empty() ? 0 : starts.front().first; next_start < starts.size() || waiting > 0; ++d) {
-    const uint32_t h = BucketOf(d);
-    int16_t* here = g_bucket[h];
-    while (next_start < starts.size() && starts[next_start].first == d) {
-      here[count[h]++] = static_cast<int16_t>(starts[next_start].second);
-      ++waiting;
-      ++next_start;
-    }
-    // A square settled here queues its neighbours at least one further on,
-    // in other buckets: this one does not grow while it is walked.
-    const int32_t settling = count[h];
-    for (int32_t k = 0; k < settling; ++k) {
-      const int32_t i = here[k];
-      if (g_fill[i].Dist != d) continue;  // lowered since it was queued
-      for (const Neighbour& nb : kNeighbours) {
-        const int32_t j = i + nb.offset;
-        FillSquare& n = g_fill[j];
-        const int32_t v = d + n.Cost + nb.extra;
-        if (v < n.Dist) {
-          n.Dist = static_cast<int16_t>(v);
-          const uint32_t b = BucketOf(v);
-          g_bucket[b][count[b]++] = static_cast<int16_t>(j);
-          ++waiting;
-        }
-      }
-    }
-    waiting -= settling;
-    count[h] = 0;
+  // Sorted, the starts still tell the squares and values they were read
+  // from: they are the key of a remembered field as well.
+  std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.value < b.value; });
+  const bool memoised = plain && starts.size() <= kMemoStarts;
+  const FillMemo* memo = memoised ? FindMemo(layer.id, starts) : nullptr;
+#ifdef ZORVA_DEBUG
+  constexpr bool kCheck = true;
+#else
+  constexpr bool kCheck = false;
+#endif
+  if (memo != nullptr && !kCheck) {
+    std::copy(&memo->field[0][0], &memo->field[0][0] + XMAX * YMAX, &H[0][0]);
+    return;
   }
+  Relax(layer.cost, starts);
   for (int x = 1; x <= XMAX; ++x) {
-    for (int y = 1; y <= YMAX; ++y) H[x - 1][y - 1] = g_fill[PadIndex(x, y)].Dist;
+    for (int y = 1; y <= YMAX; ++y) H[x - 1][y - 1] = g_dist[PadIndex(x, y)];
   }
+  if (memo != nullptr && !std::equal(&H[0][0], &H[0][0] + XMAX * YMAX, &memo->field[0][0])) {
+    ErrorMessage_Fork("FATAL: a remembered hot map is not the field its fill gives.");
+    std::abort();
+  }
+  if (memoised && memo == nullptr) Remember(layer.id, starts, H);
 }
 }  // namespace
 

@@ -15,6 +15,7 @@
 
 #include "core/model/vrenns.h"
 #include "rules/locale.h"
+#include "tests/rules/boardkit.h"
 #include "tests/world/mapgen/mapgen_support.h"
 #include "world/ai/hotmaps.h"
 
@@ -156,6 +157,24 @@ inline std::vector<Goal> OpenSquares(GameBoardPtr GB, int row) {
     for (int y = 2; y < YMAX; ++y)
       if (!HotTileBlocksLOS(GB, x, y, row)) out.push_back({x, y});
   return out;
+}
+
+// Meta-terrain on the board: a wall when Pass is -100 or less.
+inline VrennPtr Meta(GameBoardPtr GB, int x, int y, int pass, int altitude) {
+  VrennPtr m = boardkit::OnBoard(GB, vrennkit::Part(nullptr, VG_METATERRAIN, 0, 5, 0));
+  m->Stat[STAT_PASS] = static_cast<int16_t>(pass);
+  m->Stat[STAT_ALTITUDE] = static_cast<int16_t>(altitude);
+  m->Stat[STAT_OBSCUREMENT] = 2;
+  boardkit::Place(m, x, y);
+  return m;
+}
+
+// A slot's field as it stands.
+inline Field Snapshot(int slot) {
+  Field f{};
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y) f[x][y] = HotMap(slot, x, y);
+  return f;
 }
 
 }  // namespace hotmap_test

@@ -39,23 +39,6 @@ std::vector<Goal> EdgeGoals(int facing) {
 
 int SpotKey(const Goal& g) { return g.X + 51 * g.Y; }
 
-// Meta-terrain on the board: a wall when Pass is -100 or less.
-VrennPtr Meta(GameBoardPtr GB, int x, int y, int pass, int altitude) {
-  VrennPtr m = boardkit::OnBoard(GB, vrennkit::Part(nullptr, VG_METATERRAIN, 0, 5, 0));
-  m->Stat[STAT_PASS] = static_cast<int16_t>(pass);
-  m->Stat[STAT_ALTITUDE] = static_cast<int16_t>(altitude);
-  m->Stat[STAT_OBSCUREMENT] = 2;
-  boardkit::Place(m, x, y);
-  return m;
-}
-
-Field Snapshot(int slot) {
-  Field f{};
-  for (int x = 1; x <= XMAX; ++x)
-    for (int y = 1; y <= YMAX; ++y) f[x][y] = HotMap(slot, x, y);
-  return f;
-}
-
 // Checks the spot, edge and team fields of one board in every row. Team
 // goals are three characters of team 7 put on open squares; they are taken
 // off again afterwards.
