@@ -31,24 +31,16 @@ bool Turning(int32_t a) { return a == NAV_TURNLEFT || a == NAV_TURNRIGHT; }
 
 }  // namespace
 
-void PrepAction(GameBoardPtr GB, VrennPtr Mek, int Action) {
-  if (GB == nullptr || !Live(Mek)) return;
-  if (!MoveLegal(Mek, Action, GB->ComTime) && BaseMoveRate(Mek) != 0) {
-    int fallback = Action == NAV_STOP ? NAV_NORMSPEED : NAV_STOP;
-    if (MoveLegal(Mek, fallback, GB->ComTime)) {
-      DoActionSetup(GB, Mek, fallback);
-    } else {
-      Crash(GB, Mek);
-    }
-    return;
-  }
-  DoActionSetup(GB, Mek, Action);
-}
+namespace {
 
-void DoActionSetup(GameBoardPtr GB, VrennPtr Mek, int Action) {
-  if (GB == nullptr || !Live(Mek)) return;
+// The steps below read the master's speeds through one MoveRates: a step
+// or an action's set-up asks for them many times over, and nothing in it
+// changes the master but a crash or a running character's strain, after
+// which they are read afresh.
+
+void Setup(GameBoardPtr GB, VrennPtr Mek, int Action, MoveRates& Rates) {
   const int64_t T = GB->ComTime;
-  if (Action == NAV_STOP || Action == NAV_HOVER || CPHMoveRate(Mek, GB->Scale) == 0) {
+  if (Action == NAV_STOP || Action == NAV_HOVER || Rates.CPH(GB->Scale) == 0) {
     if (Act(Mek, NAS_MOVEACTION) == NAV_STOP) {
       SetAct(Mek, NAS_CALLTIME, T + 12);
     } else {
@@ -64,11 +56,11 @@ void DoActionSetup(GameBoardPtr GB, VrennPtr Mek, int Action) {
     } else {
       SetAct(Mek, NAS_MOVEACTION, Action);
       SetAct(Mek, NAS_MOVESTART, T);
-      int64_t mt = CalcMoveTime(Mek, GB);
+      int64_t mt = CalcMoveTime(Mek, GB, Rates);
       SetAct(Mek, NAS_MOVEETA, T + mt);
       SetAct(Mek, NAS_CALLTIME, T + mt + 1);
     }
-    int16_t jt = Action == NAV_FULLSPEED ? 0 : (Act(Mek, NAS_MOVEMODE) == MM_FLY ? JumpTime(Mek) : 0);
+    int16_t jt = Action == NAV_FULLSPEED ? 0 : (Act(Mek, NAS_MOVEMODE) == MM_FLY ? Rates.Jump() : 0);
     if (jt > 0) {
       if (Act(Mek, NAS_TIMELIMIT) == 0) {
         SetAct(Mek, NAS_TIMELIMIT, T + jt);
@@ -78,7 +70,7 @@ void DoActionSetup(GameBoardPtr GB, VrennPtr Mek, int Action) {
       SetAct(Mek, NAS_TIMELIMIT, 0);
     }
   } else if (Turning(Action)) {
-    int64_t mt = CalcMoveTime(Mek, GB);
+    int64_t mt = CalcMoveTime(Mek, GB, Rates);
     SetAct(Mek, NAS_MOVEACTION, Action);
     SetAct(Mek, NAS_MOVESTART, T);
     SetAct(Mek, NAS_MOVEETA, T + mt);
@@ -86,6 +78,61 @@ void DoActionSetup(GameBoardPtr GB, VrennPtr Mek, int Action) {
     SetAct(Mek, NAS_TIMELIMIT, 0);
   }
   if (Cheat_Display_Speedometer) SetAct(Mek, NAS_SPEEDOMETER, CalcRelativeSpeed(Mek, GB));
+}
+
+void Prep(GameBoardPtr GB, VrennPtr Mek, int Action, MoveRates& Rates) {
+  if (!MoveLegal(Mek, Action, GB->ComTime, Rates) && Rates.Base(Act(Mek, NAS_MOVEMODE)) != 0) {
+    int fallback = Action == NAV_STOP ? NAV_NORMSPEED : NAV_STOP;
+    if (MoveLegal(Mek, fallback, GB->ComTime, Rates)) {
+      Setup(GB, Mek, fallback, Rates);
+    } else {
+      Crash(GB, Mek);
+      Rates.Forget();
+    }
+    return;
+  }
+  Setup(GB, Mek, Action, Rates);
+}
+
+void MoveTile(VrennPtr Mek, GameBoardPtr GB, MoveRates& Rates) {
+  Point p = VrennDestination(Mek);
+  SetNAtt(Mek->NA, NAG_LOCATION, NAS_X, p.X);
+  SetNAtt(Mek->NA, NAG_LOCATION, NAS_Y, p.Y);
+  if (Mek->G == VG_CHARACTER && Act(Mek, NAS_MOVEACTION) == NAV_FULLSPEED) {
+    // Strain lowers the runner's speed stat.
+    AddStaminaDown(Mek, 1);
+    Rates.Forget();
+  }
+  const int64_t T = GB->ComTime;
+  SetAct(Mek, NAS_MOVEETA, T + CalcMoveTime(Mek, GB, Rates));
+  SetAct(Mek, NAS_CALLTIME, T + 1);
+  SetAct(Mek, NAS_MOVESTART, T);
+}
+
+void Turn(VrennPtr Mek, GameBoardPtr GB, MoveRates& Rates) {
+  int32_t d = NAttValue(Mek->NA, NAG_LOCATION, NAS_D);
+  d = ((d % 8) + 8) % 8;
+  if (Act(Mek, NAS_MOVEACTION) == NAV_TURNLEFT) {
+    d = d == 0 ? 7 : d - 1;
+  } else {
+    d = d == 7 ? 0 : d + 1;
+  }
+  SetNAtt(Mek->NA, NAG_LOCATION, NAS_D, d);
+  Prep(GB, Mek, MoveLegal(Mek, NAV_HOVER, GB->ComTime, Rates) ? NAV_HOVER : NAV_STOP, Rates);
+}
+
+}  // namespace
+
+void PrepAction(GameBoardPtr GB, VrennPtr Mek, int Action) {
+  if (GB == nullptr || !Live(Mek)) return;
+  MoveRates rates(Mek);
+  Prep(GB, Mek, Action, rates);
+}
+
+void DoActionSetup(GameBoardPtr GB, VrennPtr Mek, int Action) {
+  if (GB == nullptr || !Live(Mek)) return;
+  MoveRates rates(Mek);
+  Setup(GB, Mek, Action, rates);
 }
 
 int16_t EnactMovement(GameBoardPtr GB, VrennPtr Mek) {
@@ -107,33 +154,34 @@ int16_t EnactMovement(GameBoardPtr GB, VrennPtr Mek) {
     SetAct(Mek, NAS_TIMELIMIT, 0);
     return 0;
   }
-  if (MoveBlocked(Mek, GB)) {
-    if (MoveLegal(Mek, NAV_STOP, GB->ComTime)) {
-      PrepAction(GB, Mek, NAV_STOP);
+  MoveRates rates(Mek);
+  if (MoveBlocked(Mek, GB, rates)) {
+    if (MoveLegal(Mek, NAV_STOP, GB->ComTime, rates)) {
+      Prep(GB, Mek, NAV_STOP, rates);
       return EMR_BLOCKED;
     }
     Crash(GB, Mek);
     return EMR_CRASH;
   }
   if (Mek->G == VG_CHARACTER && Action == NAV_FULLSPEED && CharCurrentStamina(Mek) <= 0) {
-    PrepAction(GB, Mek, NAV_NORMSPEED);
+    Prep(GB, Mek, NAV_NORMSPEED, rates);
     return 0;
   }
   // The move's time is worked out only here, where it is used: a stopped,
   // blocked or tired master never needs it, and nothing above changes it.
-  const int64_t T = CalcMoveTime(Mek, GB);
+  const int64_t T = CalcMoveTime(Mek, GB, rates);
   if (Start + T > ETA) {
     SetAct(Mek, NAS_MOVEETA, Start + T);
     return 0;
   }
-  const int16_t Old = MekAltitude(GB, Mek);
+  const int16_t Old = MekAltitude(GB, Mek, rates);
   if (Action == NAV_NORMSPEED || Action == NAV_FULLSPEED || Action == NAV_REVERSE) {
-    DoMoveTile(Mek, GB);
+    MoveTile(Mek, GB, rates);
     SetTrigger(GB, std::string(TRIGGER_TEAMMOVEMENT) + BStr(NAttValue(Mek->NA, NAG_LOCATION, NAS_TEAM)));
   } else if (Turning(Action)) {
-    DoTurn(Mek, GB);
+    Turn(Mek, GB, rates);
   }
-  const int16_t New = MekAltitude(GB, Mek);
+  const int16_t New = MekAltitude(GB, Mek, rates);
   if (New < Old - 1 && Act(Mek, NAS_MOVEMODE) != MM_FLY) {
     int skill = Mek->G == VG_MECHA ? 5 : 10;
     int16_t roll = RollStep(SkillValue(Mek, skill));
@@ -147,27 +195,14 @@ int16_t EnactMovement(GameBoardPtr GB, VrennPtr Mek) {
 
 void DoMoveTile(VrennPtr Mek, GameBoardPtr GB) {
   if (GB == nullptr || !Live(Mek)) return;
-  Point p = VrennDestination(Mek);
-  SetNAtt(Mek->NA, NAG_LOCATION, NAS_X, p.X);
-  SetNAtt(Mek->NA, NAG_LOCATION, NAS_Y, p.Y);
-  if (Mek->G == VG_CHARACTER && Act(Mek, NAS_MOVEACTION) == NAV_FULLSPEED) AddStaminaDown(Mek, 1);
-  const int64_t T = GB->ComTime;
-  SetAct(Mek, NAS_MOVEETA, T + CalcMoveTime(Mek, GB));
-  SetAct(Mek, NAS_CALLTIME, T + 1);
-  SetAct(Mek, NAS_MOVESTART, T);
+  MoveRates rates(Mek);
+  MoveTile(Mek, GB, rates);
 }
 
 void DoTurn(VrennPtr Mek, GameBoardPtr GB) {
   if (GB == nullptr || !Live(Mek)) return;
-  int32_t d = NAttValue(Mek->NA, NAG_LOCATION, NAS_D);
-  d = ((d % 8) + 8) % 8;
-  if (Act(Mek, NAS_MOVEACTION) == NAV_TURNLEFT) {
-    d = d == 0 ? 7 : d - 1;
-  } else {
-    d = d == 7 ? 0 : d + 1;
-  }
-  SetNAtt(Mek->NA, NAG_LOCATION, NAS_D, d);
-  PrepAction(GB, Mek, MoveLegal(Mek, NAV_HOVER, GB->ComTime) ? NAV_HOVER : NAV_STOP);
+  MoveRates rates(Mek);
+  Turn(Mek, GB, rates);
 }
 
 int16_t CrashTarget(int Alt0, int Alt1, int Order) {

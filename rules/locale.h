@@ -307,6 +307,9 @@ Point VrennCurrentLocation(VrennPtr Mek);
 inline bool OnTheMap(int32_t X, int32_t Y) { return X >= 1 && X <= XMAX && Y >= 1 && Y <= YMAX; }
 bool OnTheMap(VrennPtr Mek);
 int16_t MekAltitude(GameBoardPtr GB, VrennPtr Mek);
+// The same, reading the speeds from Rates when they are of Mek's root.
+class MoveRates;
+int16_t MekAltitude(GameBoardPtr GB, VrennPtr Mek, MoveRates& Rates);
 
 // A master's move and call times (NAG_ACTION's NAS_MOVEETA and
 // NAS_CALLTIME) and a character's damage taken (NAG_DAMAGE,
@@ -418,6 +421,13 @@ bool IsBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y);
 bool MoveBlocked(VrennPtr Mek, GameBoardPtr GB);
 int16_t CalcTerrainMod(VrennPtr Mek, GameBoardPtr GB);
 int16_t CalcMoveTime(VrennPtr Mek, GameBoardPtr GB);
+// The same, for a master whose speeds are read through Rates (of Mek): a
+// movement step asks these one after another of one master, and a speed,
+// a flyer's height with it, is a walk of its whole tree.
+bool IsBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y, MoveRates& Rates);
+bool MoveBlocked(VrennPtr Mek, GameBoardPtr GB, MoveRates& Rates);
+int16_t CalcTerrainMod(VrennPtr Mek, GameBoardPtr GB, MoveRates& Rates);
+int16_t CalcMoveTime(VrennPtr Mek, GameBoardPtr GB, MoveRates& Rates);
 int16_t CalcRelativeSpeed(VrennPtr Mek, GameBoardPtr GB);
 bool IsInCover(GameBoardPtr GB, VrennPtr Master);
 bool CheckLOS(GameBoardPtr GB, VrennPtr Observer, VrennPtr Target);

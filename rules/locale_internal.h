@@ -127,6 +127,8 @@ struct Stance {
 
 Stance StanceOf(const Vrenn* r);
 int16_t AltitudeOf(GameBoardPtr GB, VrennPtr r, const Stance& st);
+// The same with the speeds read through Rates (which must be of r).
+int16_t AltitudeOf(GameBoardPtr GB, const Stance& st, MoveRates& Rates);
 
 // Rebuilds the shadow map when it does not describe this board at this
 // second.

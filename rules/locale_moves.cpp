@@ -65,6 +65,12 @@ bool IsObstacle(GameBoardPtr GB, VrennPtr Mek, int Terrain) {
 
 bool IsBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y) {
   if (Marked(Mek) || GB == nullptr) return true;
+  MoveRates rates(RootOf(Mek));
+  return IsBlocked(Mek, GB, X, Y, rates);
+}
+
+bool IsBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y, MoveRates& Rates) {
+  if (Marked(Mek) || GB == nullptr) return true;
   Point P = VrennCurrentLocation(Mek);
   if (!OnTheMap(X, Y)) {
     std::string special = GB->Scene ? UpCase(SAttValue(GB->Scene->SA, "SPECIAL")) : std::string();
@@ -73,7 +79,7 @@ bool IsBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y) {
   if (X == P.X && Y == P.Y) return false;
   // The terrain test and the blocker search both ask for the mover's
   // altitude, which reads its speed in the air: it is read once.
-  const int16_t A = MekAltitude(GB, Mek);
+  const int16_t A = MekAltitude(GB, Mek, Rates);
   if (ObstacleAt(GB, Mek, GB->Map(X, Y).Terr, A)) return true;
   if (IsMasterVrenn(Mek) && Mek->Scale >= GB->Scale) {
     VrennPtr B = FindBlockerXYZ(GB, X, Y, A);
@@ -88,7 +94,18 @@ bool MoveBlocked(VrennPtr Mek, GameBoardPtr GB) {
   return IsBlocked(Mek, GB, d.X, d.Y);
 }
 
+bool MoveBlocked(VrennPtr Mek, GameBoardPtr GB, MoveRates& Rates) {
+  if (Marked(Mek)) return true;
+  Point d = VrennDestination(Mek);
+  return IsBlocked(Mek, GB, d.X, d.Y, Rates);
+}
+
 int16_t CalcTerrainMod(VrennPtr Mek, GameBoardPtr GB) {
+  MoveRates rates(RootOf(Mek));
+  return CalcTerrainMod(Mek, GB, rates);
+}
+
+int16_t CalcTerrainMod(VrennPtr Mek, GameBoardPtr GB, MoveRates& Rates) {
   if (Marked(Mek) || GB == nullptr) return 200;
   Point P = VrennCurrentLocation(Mek);
   Point D = VrennDestination(Mek);
@@ -99,7 +116,7 @@ int16_t CalcTerrainMod(VrennPtr Mek, GameBoardPtr GB) {
     if (Marked(m) || m->G != VG_METATERRAIN) continue;
     if (PosX(m) == D.X && PosY(m) == D.Y) M += m->Stat[STAT_PASS];
   }
-  if (IsObstacle(GB, Mek, T)) {
+  if (ObstacleAt(GB, Mek, T, MekAltitude(GB, Mek, Rates))) {
     M = -50;
   } else {
     int16_t from = TerrainAt(GB, P.X, P.Y).Altitude;
@@ -121,11 +138,17 @@ int16_t CalcTerrainMod(VrennPtr Mek, GameBoardPtr GB) {
 
 int16_t CalcMoveTime(VrennPtr Mek, GameBoardPtr GB) {
   if (Marked(Mek) || GB == nullptr) return 0;
-  int64_t T = CPHMoveRate(Mek, GB->Scale);
+  MoveRates rates(Mek);
+  return CalcMoveTime(Mek, GB, rates);
+}
+
+int16_t CalcMoveTime(VrennPtr Mek, GameBoardPtr GB, MoveRates& Rates) {
+  if (Marked(Mek) || GB == nullptr) return 0;
+  int64_t T = Rates.Master() == Mek ? Rates.CPH(GB->Scale) : CPHMoveRate(Mek, GB->Scale);
   VrennPtr r = RootOf(Mek);
   int32_t act = MoveActionOf(r);
   if (act == NAV_NORMSPEED || act == NAV_FULLSPEED || act == NAV_REVERSE) {
-    T = T * (100 + CalcTerrainMod(Mek, GB)) / 100;
+    T = T * (100 + CalcTerrainMod(Mek, GB, Rates)) / 100;
     if (NAttOf(r, NAG_LOCATION, NAS_D) % 2 != 0) T = T * 141 / 100;
   }
   if (T < MINMOVETIME) T = MINMOVETIME;
@@ -137,10 +160,12 @@ int16_t CalcRelativeSpeed(VrennPtr Mek, GameBoardPtr GB) {
   VrennPtr r = RootOf(Mek);
   int32_t act = MoveActionOf(r);
   if (act == NAV_STOP || act == NAV_HOVER) return 0;
-  int32_t S = AdjustedMoveRate(Mek, MoveModeOf(r), act);
+  // The speed and the terrain's height test read one set of speeds.
+  MoveRates rates(Mek);
+  int32_t S = rates.Adjusted(MoveModeOf(r), act);
   if (S <= 0) return Sat16(S);
   if (act == NAV_NORMSPEED || act == NAV_FULLSPEED || act == NAV_REVERSE) {
-    S = S * 100 / (100 + CalcTerrainMod(Mek, GB));
+    S = S * 100 / (100 + CalcTerrainMod(Mek, GB, rates));
   }
   return Sat16(S);
 }

@@ -115,12 +115,17 @@ Stance StanceOf(const Vrenn* r) {
   return st;
 }
 
-int16_t AltitudeOf(GameBoardPtr GB, VrennPtr r, const Stance& st) {
+int16_t AltitudeOf(GameBoardPtr GB, const Stance& st, MoveRates& Rates) {
   if (!OnTheMap(st.x, st.y)) return 0;
   int16_t a = TerrainAt(GB, st.x, st.y).Altitude;
-  if (st.mm == MM_SKIM && BaseMoveRate(r, MM_SKIM) > 0) return a > 0 ? a : 0;
-  if (st.mm == MM_FLY && st.act != NAV_STOP && BaseMoveRate(r, MM_FLY) > 0 && VrennOperational(r)) return 5;
+  if (st.mm == MM_SKIM && Rates.Base(MM_SKIM) > 0) return a > 0 ? a : 0;
+  if (st.mm == MM_FLY && st.act != NAV_STOP && Rates.Base(MM_FLY) > 0 && Rates.Operational()) return 5;
   return a;
+}
+
+int16_t AltitudeOf(GameBoardPtr GB, VrennPtr r, const Stance& st) {
+  MoveRates rates(r);
+  return AltitudeOf(GB, st, rates);
 }
 
 }  // namespace locale_detail
@@ -129,6 +134,13 @@ int16_t MekAltitude(GameBoardPtr GB, VrennPtr Mek) {
   VrennPtr r = RootOf(Mek);
   if (r == nullptr || GB == nullptr) return 0;
   return AltitudeOf(GB, r, StanceOf(r));
+}
+
+int16_t MekAltitude(GameBoardPtr GB, VrennPtr Mek, MoveRates& Rates) {
+  VrennPtr r = RootOf(Mek);
+  if (r == nullptr || GB == nullptr) return 0;
+  if (Rates.Master() != r) return AltitudeOf(GB, r, StanceOf(r));
+  return AltitudeOf(GB, StanceOf(r), Rates);
 }
 
 namespace {

@@ -3,7 +3,10 @@
 #include "rules/movement.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
+#include "core/base/errmsg.h"
 #include "core/base/program.h"
 #include "core/base/startup.h"
 #include "core/base/ui4qm.h"
@@ -68,29 +71,8 @@ bool AnyWorkingAlong(VrennPtr list, int G, int S, bool barrier) {
   return false;
 }
 
-// The mass of the master a speed is worked out for, weighed on the first
-// formula that asks and then remembered for the rest of that one
-// calculation: weighing walks the whole tree, and a turn at full speed
-// asks for it three times. Nothing in a calculation changes the tree.
-class Weight {
-public:
-  explicit Weight(VrennPtr master) : master_(master) {}
-  int64_t Mass() {
-    if (!known_) {
-      mass_ = VrennMass(master_);
-      known_ = true;
-    }
-    return mass_;
-  }
-
-private:
-  VrennPtr master_;
-  int64_t mass_ = 0;
-  bool known_ = false;
-};
-
 // Mass in the speed formulas; non-mecha count 25 more in the thrust ones.
-int64_t ThrustMass(VrennPtr m, Weight& w) {
+int64_t ThrustMass(VrennPtr m, MoveRates& w) {
   int64_t mass = w.Mass();
   return IsMecha(m) ? mass : mass + 25;
 }
@@ -104,7 +86,7 @@ int64_t SoftCap(int64_t spd, int step) {
   return spd;
 }
 
-int64_t MechaBase(int64_t base, Weight& w) {
+int64_t MechaBase(int64_t base, MoveRates& w) {
   int64_t mass = std::max<int64_t>(w.Mass(), 20);
   return std::max<int64_t>(0, (base - mass) / 3);
 }
@@ -161,7 +143,7 @@ namespace {
 // The rates below, each weighing the master through w: the public routines
 // make one Weight per calculation and pass it down.
 
-int16_t WalkRate(VrennPtr Mek, Weight& w) {
+int16_t WalkRate(VrennPtr Mek, MoveRates& w) {
   if (!Live(Mek)) return 0;
   if (IsMecha(Mek)) {
     const bool zoa = Mek->S == GS_ZOANOID;
@@ -199,7 +181,7 @@ int16_t WalkRate(VrennPtr Mek, Weight& w) {
   return 0;
 }
 
-int16_t RollRate(VrennPtr Mek, Weight& w) {
+int16_t RollRate(VrennPtr Mek, MoveRates& w) {
   if (!Live(Mek)) return 0;
   int64_t spd;
   int64_t needed;
@@ -222,7 +204,7 @@ int16_t RollRate(VrennPtr Mek, Weight& w) {
 
 // Without thrust there is no speed whatever the mass (ThrustSpeed gives 0),
 // so a master with nothing that skims or flies is not weighed at all.
-int16_t SkimRate(VrennPtr Mek, Weight& w) {
+int16_t SkimRate(VrennPtr Mek, MoveRates& w) {
   if (!Live(Mek)) return 0;
   int64_t thrust = CountThrustPoints(Mek, MM_SKIM, Mek->Scale);
   if (Mek->G == VG_CHARACTER) {
@@ -234,7 +216,9 @@ int16_t SkimRate(VrennPtr Mek, Weight& w) {
   return Sat16(spd);
 }
 
-int16_t FlyRate(VrennPtr Mek, bool TrueSpeed, Weight& w) {
+// The speed in the air without the least flight speed a true flyer keeps
+// (CalcFly(Mek, false)); MoveRates::Fly raises it for the true speed.
+int16_t FlyRate(VrennPtr Mek, MoveRates& w) {
   if (!Live(Mek)) return 0;
   int64_t thrust = CountThrustPoints(Mek, MM_FLY, Mek->Scale);
   int64_t wings = CountActivePoints(Mek, VG_MODULE, GS_WING);
@@ -262,16 +246,12 @@ int16_t FlyRate(VrennPtr Mek, bool TrueSpeed, Weight& w) {
   // No thrust, no speed: below the least jump speed, whatever the mass.
   if (thrust <= 0) return 0;
   int64_t spd = ThrustSpeed(thrust, ThrustMass(Mek, w));
-  if (spd < MINJUMPSPEED) {
-    spd = 0;
-  } else if (spd < MINFLIGHTSPEED && TrueSpeed) {
-    spd = MINFLIGHTSPEED;
-  }
+  if (spd < MINJUMPSPEED) spd = 0;
   if (IsMecha(Mek) && !HasGyro(Mek)) spd = 0;
   return Sat16(spd);
 }
 
-int16_t OverchargeRate(VrennPtr Master, Weight& w) {
+int16_t OverchargeRate(VrennPtr Master, MoveRates& w) {
   if (!Live(Master)) return 0;
   int64_t mass = w.Mass();
   if (mass <= 0) return 0;
@@ -279,7 +259,7 @@ int16_t OverchargeRate(VrennPtr Master, Weight& w) {
   return Sat16(SoftCap(b, OCSPEEDLIMIT));
 }
 
-int16_t BaseRate(VrennPtr Master, int MoveMode, Weight& w) {
+int16_t BaseRate(VrennPtr Master, int MoveMode, MoveRates& w) {
   if (!Live(Master) || !IsMasterVrenn(Master) || MoveMode == 0) return 0;
   if (IsMecha(Master) && !FormXMode(Master->S, MoveMode)) return 0;
   int64_t spd;
@@ -287,7 +267,7 @@ int16_t BaseRate(VrennPtr Master, int MoveMode, Weight& w) {
     case MM_WALK: spd = WalkRate(Master, w); break;
     case MM_ROLL: spd = RollRate(Master, w); break;
     case MM_SKIM: spd = SkimRate(Master, w); break;
-    case MM_FLY: spd = FlyRate(Master, true, w); break;
+    case MM_FLY: spd = w.Fly(true); break;
     default: return 0;
   }
   spd = SoftCap(spd, SPEEDLIMIT);
@@ -298,7 +278,7 @@ int16_t BaseRate(VrennPtr Master, int MoveMode, Weight& w) {
   return Sat16(spd);
 }
 
-int16_t TurnRate(VrennPtr Mek, Weight& w) {
+int16_t TurnRate(VrennPtr Mek, MoveRates& w) {
   if (!Live(Mek)) return 0;
   if (Mek->G == VG_CHARACTER) return Sat16(static_cast<int64_t>(CStat(Mek, STAT_SPEED)) * CHARWALKMULTIPLIER);
   if (IsMecha(Mek)) {
@@ -309,61 +289,132 @@ int16_t TurnRate(VrennPtr Mek, Weight& w) {
   return 0;
 }
 
-int16_t AdjustedRate(VrennPtr Master, int MoveMode, int MoveOrder, Weight& w) {
+int16_t AdjustedRate(VrennPtr Master, int MoveMode, int MoveOrder, MoveRates& w) {
   if (!Live(Master)) return 0;
-  int64_t r = BaseRate(Master, MoveMode, w);
+  int64_t r = w.Base(MoveMode);
   const bool turning = MoveOrder == NAV_TURNLEFT || MoveOrder == NAV_TURNRIGHT;
-  if (turning) r = std::min<int64_t>(r, TurnRate(Master, w));
-  if (MoveOrder == NAV_FULLSPEED) r = (r + OverchargeRate(Master, w)) * 3 / 2;
+  if (turning) r = std::min<int64_t>(r, w.Turn());
+  if (MoveOrder == NAV_FULLSPEED) r = (r + w.Overcharge()) * 3 / 2;
   if (turning) r *= MoveMode == MM_WALK ? 8 : 2;
   return Sat16(r);
 }
 
+int16_t CPHRate(VrennPtr Master, int MapScale, MoveRates& w) {
+  if (!Live(Master)) return 0;
+  int32_t act = NAttOf(Master, NAG_ACTION, NAS_MOVEACTION);
+  int64_t r = w.Adjusted(NAttOf(Master, NAG_ACTION, NAS_MOVEMODE), act);
+  if (r <= 0) return 0;
+  int64_t c = 600 / r;
+  if (act != NAV_TURNLEFT && act != NAV_TURNRIGHT) {
+    c = sat::TimesPow(c, 2, int64_t{MapScale} - Master->Scale, sat::kI16Min, sat::kI16Max);
+    for (int s = Master->Scale; s > MapScale && c > 0; --s) c /= 2;
+  }
+  if (c < MINCPH) c = MINCPH;
+  return Sat16(c);
+}
+
+int16_t JumpRate(VrennPtr Master, MoveRates& w) {
+  if (!Live(Master)) return 0;
+  int64_t a = w.Fly(false);
+  if (IsMecha(Master) && (Master->S == GS_ZOANOID || Master->S == GS_ARACHNOID)) {
+    a = a * 3 / 2;
+  } else if (a >= MINFLIGHTSPEED) {
+    return 0;
+  }
+  return Sat16((a + 1) / 2);
+}
+
+#ifdef ZORVA_DEBUG
+// A kept reading that a fresh one contradicts: something changed the
+// master during the calls that share the reading without forgetting it.
+void CheckKept(bool same, const char* what) {
+  if (same) return;
+  ErrorMessage_Fork(std::string("FATAL: the kept ") + what + " of a master is not what it now reads.");
+  std::abort();
+}
+#endif
+
 }  // namespace
 
+template <class T, class Work>
+T MoveRates::Keep(uint16_t Bit, T& Slot, const char* What, Work WorkOut) {
+  if (!Known(Bit)) {
+    Slot = WorkOut(*this);
+    known_ |= Bit;
+  }
+#ifdef ZORVA_DEBUG
+  else {
+    MoveRates fresh(master_);
+    CheckKept(Slot == WorkOut(fresh), What);
+  }
+#else
+  (void)What;
+#endif
+  return Slot;
+}
+
+int64_t MoveRates::Mass() {
+  return Keep(kMass, mass_, "mass", [](MoveRates& r) { return static_cast<int64_t>(VrennMass(r.Master())); });
+}
+
+int16_t MoveRates::Fly(bool TrueSpeed) {
+  const int16_t fly = Keep(kFly, fly_, "speed in the air", [](MoveRates& r) { return FlyRate(r.Master(), r); });
+  // A true flyer that gets off the ground at all keeps the least flight
+  // speed.
+  if (TrueSpeed && fly > 0 && fly < MINFLIGHTSPEED) return MINFLIGHTSPEED;
+  return fly;
+}
+
+int16_t MoveRates::Base(int MoveMode) {
+  if (MoveMode < 1 || MoveMode > NUMMOVEMODE) return BaseRate(master_, MoveMode, *this);
+  return Keep(static_cast<uint16_t>(kBase << (MoveMode - 1)), base_[MoveMode], "speed",
+              [MoveMode](MoveRates& r) { return BaseRate(r.Master(), MoveMode, r); });
+}
+
+int16_t MoveRates::Turn() {
+  return Keep(kTurn, turn_, "turning speed", [](MoveRates& r) { return TurnRate(r.Master(), r); });
+}
+
+int16_t MoveRates::Overcharge() {
+  return Keep(kOvercharge, overcharge_, "overcharge bonus", [](MoveRates& r) { return OverchargeRate(r.Master(), r); });
+}
+
+bool MoveRates::Operational() {
+  return Keep(kOperational, operational_, "working state", [](MoveRates& r) { return VrennOperational(r.Master()); });
+}
+
+int16_t MoveRates::Adjusted(int MoveMode, int MoveOrder) { return AdjustedRate(master_, MoveMode, MoveOrder, *this); }
+int16_t MoveRates::Jump() { return JumpRate(master_, *this); }
+int16_t MoveRates::CPH(int MapScale) { return CPHRate(master_, MapScale, *this); }
+
 int16_t CalcWalk(VrennPtr Mek) {
-  Weight w(Mek);
+  MoveRates w(Mek);
   return WalkRate(Mek, w);
 }
 
 int16_t CalcRoll(VrennPtr Mek) {
-  Weight w(Mek);
+  MoveRates w(Mek);
   return RollRate(Mek, w);
 }
 
 int16_t CalcSkim(VrennPtr Mek) {
-  Weight w(Mek);
+  MoveRates w(Mek);
   return SkimRate(Mek, w);
 }
 
-int16_t CalcFly(VrennPtr Mek, bool TrueSpeed) {
-  Weight w(Mek);
-  return FlyRate(Mek, TrueSpeed, w);
-}
-
-int16_t OverchargeBonus(VrennPtr Master) {
-  Weight w(Master);
-  return OverchargeRate(Master, w);
-}
-
-int16_t BaseMoveRate(VrennPtr Master, int MoveMode) {
-  Weight w(Master);
-  return BaseRate(Master, MoveMode, w);
-}
+int16_t CalcFly(VrennPtr Mek, bool TrueSpeed) { return MoveRates(Mek).Fly(TrueSpeed); }
+int16_t OverchargeBonus(VrennPtr Master) { return MoveRates(Master).Overcharge(); }
+int16_t BaseMoveRate(VrennPtr Master, int MoveMode) { return MoveRates(Master).Base(MoveMode); }
 
 int16_t BaseMoveRate(VrennPtr Master) {
   if (!Live(Master)) return 0;
   return BaseMoveRate(Master, NAttOf(Master, NAG_ACTION, NAS_MOVEMODE));
 }
 
-int16_t CalcMaxTurnRate(VrennPtr Mek) {
-  Weight w(Mek);
-  return TurnRate(Mek, w);
-}
+int16_t CalcMaxTurnRate(VrennPtr Mek) { return MoveRates(Mek).Turn(); }
 
 int16_t AdjustedMoveRate(VrennPtr Master, int MoveMode, int MoveOrder) {
-  Weight w(Master);
-  return AdjustedRate(Master, MoveMode, MoveOrder, w);
+  return MoveRates(Master).Adjusted(MoveMode, MoveOrder);
 }
 
 int16_t Speedometer(VrennPtr Master) {
@@ -375,45 +426,23 @@ int16_t Speedometer(VrennPtr Master) {
 
 void VrennUp(VrennPtr Mek) {
   if (!Live(Mek)) return;
-  Weight w(Mek);
+  MoveRates w(Mek);
   int m = 0;
   for (int t = NUMMOVEMODE; t >= 1; --t) {
-    if (BaseRate(Mek, t, w) > 0) m = t;
+    if (w.Base(t) > 0) m = t;
   }
   SetNAtt(Mek->NA, NAG_ACTION, NAS_MOVEMODE, m);
 }
 
-int16_t CPHMoveRate(VrennPtr Master, int MapScale) {
-  if (!Live(Master)) return 0;
-  int32_t act = NAttOf(Master, NAG_ACTION, NAS_MOVEACTION);
-  int64_t r = AdjustedMoveRate(Master, NAttOf(Master, NAG_ACTION, NAS_MOVEMODE), act);
-  if (r <= 0) return 0;
-  int64_t c = 600 / r;
-  if (act != NAV_TURNLEFT && act != NAV_TURNRIGHT) {
-    c = sat::TimesPow(c, 2, int64_t{MapScale} - Master->Scale, sat::kI16Min, sat::kI16Max);
-    for (int s = Master->Scale; s > MapScale && c > 0; --s) c /= 2;
-  }
-  if (c < MINCPH) c = MINCPH;
-  return Sat16(c);
-}
+int16_t CPHMoveRate(VrennPtr Master, int MapScale) { return MoveRates(Master).CPH(MapScale); }
+int16_t JumpTime(VrennPtr Master) { return MoveRates(Master).Jump(); }
 
-int16_t JumpTime(VrennPtr Master) {
-  if (!Live(Master)) return 0;
-  int64_t a = CalcFly(Master, false);
-  if (IsMecha(Master) && (Master->S == GS_ZOANOID || Master->S == GS_ARACHNOID)) {
-    a = a * 3 / 2;
-  } else if (a >= MINFLIGHTSPEED) {
-    return 0;
-  }
-  return Sat16((a + 1) / 2);
-}
-
-bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime) {
+bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime, MoveRates& Rates) {
   if (!Live(Mek)) return false;
   if (MoveAction == NAV_REVERSE) return MoveMode == MM_WALK || MoveMode == MM_ROLL;
   if (MoveMode != MM_FLY) return MoveAction != NAV_HOVER;
-  if (JumpTime(Mek) <= 0) {
-    if (MoveAction == NAV_STOP || MoveAction == NAV_HOVER) return BaseMoveRate(Mek, MM_SKIM) > 0;
+  if (Rates.Jump() <= 0) {
+    if (MoveAction == NAV_STOP || MoveAction == NAV_HOVER) return Rates.Base(MM_SKIM) > 0;
     return true;
   }
   int32_t cur = NAttOf(Mek, NAG_ACTION, NAS_MOVEACTION);
@@ -430,16 +459,26 @@ bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime) {
   }
 }
 
-bool MoveLegal(VrennPtr Mek, int MoveAction, int32_t ComTime) {
+bool MoveLegal(VrennPtr Mek, int MoveAction, int32_t ComTime, MoveRates& Rates) {
   if (!Live(Mek)) return false;
-  return MoveLegal(Mek, NAttOf(Mek, NAG_ACTION, NAS_MOVEMODE), MoveAction, ComTime);
+  return MoveLegal(Mek, NAttOf(Mek, NAG_ACTION, NAS_MOVEMODE), MoveAction, ComTime, Rates);
+}
+
+bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime) {
+  MoveRates w(Mek);
+  return MoveLegal(Mek, MoveMode, MoveAction, ComTime, w);
+}
+
+bool MoveLegal(VrennPtr Mek, int MoveAction, int32_t ComTime) {
+  MoveRates w(Mek);
+  return MoveLegal(Mek, MoveAction, ComTime, w);
 }
 
 bool HasAtLeastOneValidMoveMode(VrennPtr Mek) {
   if (!Live(Mek)) return false;
-  Weight w(Mek);
+  MoveRates w(Mek);
   for (int m = 1; m <= NUMMOVEMODE; ++m) {
-    if (BaseRate(Mek, m, w) > 0) return true;
+    if (w.Base(m) > 0) return true;
   }
   return false;
 }

@@ -57,6 +57,48 @@ int16_t FormSpeedLimit(int Form, int MoveMode);
 // 0 for anything else.
 int16_t MSysXMode(int Kind, int MoveMode);
 
+// A master's speeds as read for one chain of calls during which nothing
+// changes its tree, stats or condition (one movement step, one action's
+// set-up): each is worked out when first asked and then kept, and the
+// master is weighed once for all of them. A step asks a flyer's speed in
+// the air for its height, its blocking test, its move time before and
+// after the move and its crash test, each a walk of its whole tree.
+// Whoever changes the master meanwhile calls Forget(). The debug build
+// works out every kept answer again when it is read and aborts on a
+// difference.
+class MoveRates {
+public:
+  explicit MoveRates(VrennPtr Master) : master_(Master) {}
+  VrennPtr Master() const { return master_; }
+  int64_t Mass();                             // VrennMass
+  int16_t Base(int MoveMode);                 // BaseMoveRate
+  int16_t Adjusted(int MoveMode, int MoveOrder);  // AdjustedMoveRate
+  int16_t Fly(bool TrueSpeed);                // CalcFly
+  int16_t Jump();                             // JumpTime
+  int16_t Turn();                             // CalcMaxTurnRate
+  int16_t Overcharge();                       // OverchargeBonus
+  // CPHMoveRate, for the mode and action the master has when asked.
+  int16_t CPH(int MapScale);
+  // VrennOperational: a flyer's height asks it with the speed.
+  bool Operational();
+  void Forget() { known_ = 0; }
+
+private:
+  enum : uint16_t { kMass = 1, kFly = 2, kTurn = 4, kOvercharge = 8, kOperational = 16, kBase = 32 };
+  bool Known(uint16_t bit) const { return (known_ & bit) != 0; }
+  // The answer kept in Slot, worked out by WorkOut(rates) when first asked.
+  template <class T, class Work>
+  T Keep(uint16_t Bit, T& Slot, const char* What, Work WorkOut);
+  VrennPtr master_;
+  uint16_t known_ = 0;
+  int64_t mass_ = 0;
+  int16_t fly_ = 0;  // CalcFly(false): the true speed follows from it
+  int16_t turn_ = 0;
+  int16_t overcharge_ = 0;
+  bool operational_ = false;
+  int16_t base_[5] = {};  // by move mode 1..4
+};
+
 int32_t CountThrustPoints(VrennPtr Master, int MM, int Scale);
 // Whether SeekActiveIntrinsic(Master, G, S) would find a part; cheaper, as
 // the first working part of the kind answers (the speeds ask for a gyro).
@@ -76,6 +118,9 @@ int16_t CPHMoveRate(VrennPtr Master, int MapScale);
 int16_t JumpTime(VrennPtr Master);
 bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime);
 bool MoveLegal(VrennPtr Mek, int MoveAction, int32_t ComTime);
+// The same, reading the speeds from Rates (which must be of Mek).
+bool MoveLegal(VrennPtr Mek, int MoveMode, int MoveAction, int32_t ComTime, MoveRates& Rates);
+bool MoveLegal(VrennPtr Mek, int MoveAction, int32_t ComTime, MoveRates& Rates);
 bool HasAtLeastOneValidMoveMode(VrennPtr Mek);
 
 void InitMovement();

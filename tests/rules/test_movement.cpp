@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "boardkit.h"
@@ -11,6 +14,7 @@
 #include "rules/action.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
+#include "rules/movement.h"
 #include "tests/support/randomtree.h"
 
 using namespace boardkit;
@@ -577,15 +581,21 @@ int16_t AdjustedOneByOne(VrennPtr m, int mode, int order) {
   return sat::Sat16(r);
 }
 
+// A mecha of the form with jets for the air and for skimming, wheels and
+// overchargers.
+VrennPtr EveryMover(int16_t form) {
+  Mecha m = MakeMecha(form);
+  Part(m.body, VG_MOVESYS, GS_FLIGHTJETS, 6, 2);
+  Part(m.body, VG_MOVESYS, GS_HOVERJETS, 4, 2);
+  Part(m.legs[0], VG_MOVESYS, GS_WHEELS, 2, 2);
+  Part(m.legs[1], VG_MOVESYS, GS_OVERCHARGERS, 3, 2);
+  return m.mek;
+}
+
 TEST(SpeedReads, OneWeighingServesTheWholeCalculation) {
   std::vector<VrennPtr> masters;
   for (int16_t form : {GS_BATTROID, GS_ZOANOID, GS_GERWALK, GS_GROUNDCAR, GS_AEROFIGHTER}) {
-    Mecha m = MakeMecha(form);
-    Part(m.body, VG_MOVESYS, GS_FLIGHTJETS, 6, 2);
-    Part(m.body, VG_MOVESYS, GS_HOVERJETS, 4, 2);
-    Part(m.legs[0], VG_MOVESYS, GS_WHEELS, 2, 2);
-    Part(m.legs[1], VG_MOVESYS, GS_OVERCHARGERS, 3, 2);
-    masters.push_back(m.mek);
+    masters.push_back(EveryMover(form));
   }
   masters.push_back(Character(12));
   masters.push_back(Character(45));
@@ -733,6 +743,155 @@ TEST(SpeedReads, AWorkingPartIsFoundWhereTheBestOneIs) {
   EXPECT_GT(found, 0);
   EXPECT_GT(missing, 0);
   EXPECT_FALSE(HasActiveIntrinsic(nullptr, VG_SUPPORT, GS_GYRO));
+}
+
+}  // namespace
+
+// One reading of a master's speeds serves a whole step or set-up: every
+// answer, asked again and in any order, is the one a fresh calculation
+// gives; after a change, Forget() brings the new ones.
+namespace {
+
+struct Reading {
+  int64_t mass;
+  int16_t base[NUMMOVEMODE + 1];
+  int16_t adjusted[NUMMOVEMODE + 1][NAV_HOVER + 1];
+  int16_t fly[2];
+  int16_t jump, turn, overcharge;
+  int16_t cph[3];
+  bool operational;
+};
+
+Reading Fresh(VrennPtr m) {
+  Reading r{};
+  r.mass = VrennMass(m);
+  for (int mode = 0; mode <= NUMMOVEMODE; ++mode) {
+    r.base[mode] = BaseMoveRate(m, mode);
+    for (int order = NAV_STOP; order <= NAV_HOVER; ++order) r.adjusted[mode][order] = AdjustedMoveRate(m, mode, order);
+  }
+  r.fly[0] = CalcFly(m, false);
+  r.fly[1] = CalcFly(m, true);
+  r.jump = JumpTime(m);
+  r.turn = CalcMaxTurnRate(m);
+  r.overcharge = OverchargeBonus(m);
+  for (int scale = 1; scale <= 3; ++scale) r.cph[scale - 1] = CPHMoveRate(m, scale);
+  r.operational = VrennOperational(m);
+  return r;
+}
+
+// Reads everything through one MoveRates, forwards or backwards.
+void ExpectKept(VrennPtr m, MoveRates& rates, const Reading& want, bool backwards, const std::string& what) {
+  std::vector<std::function<void()>> asks;
+  asks.push_back([&] { EXPECT_EQ(rates.Mass(), want.mass) << what; });
+  for (int mode = 0; mode <= NUMMOVEMODE; ++mode) {
+    asks.push_back([&, mode] { EXPECT_EQ(rates.Base(mode), want.base[mode]) << what << ", mode " << mode; });
+    for (int order = NAV_STOP; order <= NAV_HOVER; ++order) {
+      asks.push_back([&, mode, order] {
+        EXPECT_EQ(rates.Adjusted(mode, order), want.adjusted[mode][order]) << what << ", mode " << mode << ", order " << order;
+      });
+    }
+  }
+  asks.push_back([&] { EXPECT_EQ(rates.Fly(false), want.fly[0]) << what; });
+  asks.push_back([&] { EXPECT_EQ(rates.Fly(true), want.fly[1]) << what; });
+  asks.push_back([&] { EXPECT_EQ(rates.Jump(), want.jump) << what; });
+  asks.push_back([&] { EXPECT_EQ(rates.Turn(), want.turn) << what; });
+  asks.push_back([&] { EXPECT_EQ(rates.Overcharge(), want.overcharge) << what; });
+  for (int scale = 1; scale <= 3; ++scale) {
+    asks.push_back([&, scale] { EXPECT_EQ(rates.CPH(scale), want.cph[scale - 1]) << what << ", scale " << scale; });
+  }
+  asks.push_back([&] { EXPECT_EQ(rates.Operational(), want.operational) << what; });
+  if (backwards) std::reverse(asks.begin(), asks.end());
+  for (auto& ask : asks) ask();
+  EXPECT_EQ(rates.Master(), m);
+}
+
+TEST(KeptSpeeds, EveryAnswerIsTheFreshOne) {
+  std::vector<VrennPtr> masters;
+  for (int16_t form : {GS_BATTROID, GS_ZOANOID, GS_ARACHNOID, GS_GERWALK, GS_GROUNDCAR, GS_AEROFIGHTER, GS_ORNITHOID}) {
+    masters.push_back(EveryMover(form));
+  }
+  // Jumpers below, at and above the least flight speed, and one too heavy
+  // to leave the ground.
+  for (int speed : {25, 30, 108, 135, 150, 180}) masters.push_back(Jumper(speed));
+  Mecha gyroless = MakeMecha(GS_BATTROID);
+  Part(gyroless.body, VG_MOVESYS, GS_FLIGHTJETS, 6, 2);
+  for (VrennPtr p = gyroless.body->SubCom; p != nullptr; p = p->Next)
+    if (p->G == VG_SUPPORT && p->S == GS_GYRO) Destroy(p);
+  masters.push_back(gyroless.mek);
+  masters.push_back(Character(12));
+  masters.push_back(Part(nullptr, VG_SWAG, 0, 1, 0));
+  const std::pair<int32_t, int32_t> stances[] = {
+      {MM_WALK, NAV_NORMSPEED}, {MM_ROLL, NAV_FULLSPEED}, {MM_SKIM, NAV_TURNLEFT}, {MM_FLY, NAV_NORMSPEED},
+      {MM_FLY, NAV_STOP},       {0, NAV_REVERSE}};
+  for (VrennPtr m : masters) {
+    for (const auto& [mode, action] : stances) {
+      SetMode(m, mode);
+      SetAction(m, action);
+      const Reading want = Fresh(m);
+      for (bool backwards : {false, true}) {
+        MoveRates rates(m);
+        const std::string what = VrennName(m) + " form " + std::to_string(m->S) + " in mode " +
+                                 std::to_string(mode) + (backwards ? ", backwards" : "");
+        ExpectKept(m, rates, want, backwards, what);
+        ExpectKept(m, rates, want, !backwards, what + ", asked again");
+      }
+    }
+  }
+  EXPECT_EQ(CalcFly(masters[7], true), 0);  // below the least jump speed
+  EXPECT_EQ(CalcFly(masters[8], false), 30);
+  EXPECT_EQ(CalcFly(masters[8], true), 150);
+  EXPECT_EQ(CalcFly(masters[12], true), 180);
+  for (VrennPtr m : masters) DisposeVrenn(m);
+}
+
+TEST(KeptSpeeds, AfterAChangeForgetReadsAfresh) {
+  Mecha f = Flier();
+  Owned own(f.mek);
+  MoveRates rates(f.mek);
+  ASSERT_GT(rates.Base(MM_FLY), 0);
+  ASSERT_TRUE(rates.Operational());
+  for (VrennPtr p = f.mek->SubCom; p != nullptr; p = p->Next)
+    if (p->G == VG_MOVESYS) Destroy(p);
+  ASSERT_EQ(BaseMoveRate(f.mek, MM_FLY), 0);
+  rates.Forget();
+  EXPECT_EQ(rates.Base(MM_FLY), 0);
+  EXPECT_EQ(rates.Fly(true), 0);
+  EXPECT_EQ(rates.Mass(), VrennMass(f.mek));
+  ExpectKept(f.mek, rates, Fresh(f.mek), false, "without jets");
+}
+
+#ifdef ZORVA_DEBUG
+// The debug build works each kept answer out again and stops the program
+// when the master was changed without Forget().
+TEST(KeptSpeedsDeathTest, AStaleAnswerStopsTheDebugBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Mecha f = Flier();
+  Owned own(f.mek);
+  MoveRates rates(f.mek);
+  ASSERT_GT(rates.Base(MM_FLY), 0);
+  for (VrennPtr p = f.mek->SubCom; p != nullptr; p = p->Next)
+    if (p->G == VG_MOVESYS) Destroy(p);
+  EXPECT_DEATH(rates.Base(MM_FLY), "");
+}
+#endif
+
+// A running character's strain in a step lowers its speed: the next step's
+// time is the strained one.
+TEST_F(MoveBoard, StrainInAStepCountsInTheNextStepsTime) {
+  VrennPtr pc = OnBoard(b, Character(10));
+  SetMode(pc, MM_WALK);
+  Place(pc, 10, 10, 2);
+  b->ComTime = 100;
+  PrepAction(b, pc, NAV_FULLSPEED);
+  // One point of stamina left: the step spends it.
+  AddNAtt(pc->NA, NAG_CONDITION, NAS_STAMINADOWN, CharCurrentStamina(pc) - 1);
+  ASSERT_EQ(CharCurrentStamina(pc), 1);
+  const int16_t rested = CalcMoveTime(pc, b);
+  ASSERT_EQ(StepAtEta(pc), 1);
+  ASSERT_EQ(CharCurrentStamina(pc), 0);
+  const int16_t tired = CalcMoveTime(pc, b);
+  EXPECT_GT(tired, rested);
+  EXPECT_EQ(Act(pc, NAS_MOVEETA), b->ComTime + tired);
 }
 
 }  // namespace
