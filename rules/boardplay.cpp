@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/base/errmsg.h"
 #include "core/base/i18nmsg.h"
 #include "core/base/rnd.h"
 #include "core/base/texutil.h"
@@ -147,9 +148,10 @@ char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek, int& PlayerMasters) {
   return '&';
 }
 
-TeamRelation TeamRelationOf(GameBoardPtr GB, VrennPtr Mek) {
-  if (GB == nullptr || !Live(Mek)) return TeamRelation::None;
-  if (!VrennOperational(Mek)) return TeamRelation::Inactive;
+namespace {
+// TeamRelationOf of a live vrenn on a board, told whether it works.
+TeamRelation RelationOfWorking(GameBoardPtr GB, VrennPtr Mek, bool Working) {
+  if (!Working) return TeamRelation::Inactive;
   int32_t t = TeamOf(Mek);
   if (t == NAV_DEFPLAYERTEAM) return TeamRelation::Player;
   // One look at the scene's teams answers both questions.
@@ -157,6 +159,31 @@ TeamRelation TeamRelationOf(GameBoardPtr GB, VrennPtr Mek) {
   if (r < 0) return TeamRelation::Enemy;
   if (r > 0) return TeamRelation::Ally;
   return TeamRelation::Neutral;
+}
+}  // namespace
+
+TeamRelation TeamRelationOf(GameBoardPtr GB, VrennPtr Mek) {
+  if (GB == nullptr || !Live(Mek)) return TeamRelation::None;
+  return RelationOfWorking(GB, Mek, VrennOperational(Mek));
+}
+
+TeamRelation TeamRelationOfStanding(GameBoardPtr GB, VrennPtr Mek) {
+  if (GB == nullptr || !Live(Mek)) return TeamRelation::None;
+  // What VrennOperational finds of a vrenn that is not destroyed: a mecha
+  // works while it has a pilot who is not destroyed either.
+  bool working = true;
+  if (Mek->G == VG_MECHA) {
+    VrennPtr pilot = LocatePilot(Mek);
+    working = pilot != nullptr && NotDestroyed(pilot);
+  }
+#ifdef ZORVA_DEBUG
+  if (working != VrennOperational(Mek)) {
+    ErrorMessage_Fork("FATAL: TeamRelationOfStanding asked of a vrenn that is destroyed, or it reads its pilot "
+                      "otherwise than VrennOperational.");
+    std::abort();
+  }
+#endif
+  return RelationOfWorking(GB, Mek, working);
 }
 
 bool ReadEffectAnimations(SAttPtr History, int Round, VrennPtr& List, bool MarkPlayed) {

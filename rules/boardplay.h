@@ -93,6 +93,10 @@ char MekMapGlyph(GameBoardPtr GB, VrennPtr Mek, int& PlayerMasters);
 // How a vrenn relates to the player's side, for its colour on any screen.
 enum class TeamRelation { None, Inactive, Player, Enemy, Ally, Neutral };
 TeamRelation TeamRelationOf(GameBoardPtr GB, VrennPtr Mek);
+// The same of a vrenn known not to be destroyed (NotDestroyed holds, as
+// the map has just found before it colours a unit): the test is not made
+// again.
+TeamRelation TeamRelationOfStanding(GameBoardPtr GB, VrennPtr Mek);
 
 // Animation kinds of the attack report's "ANIM_" lines (GS_SHOT ..
 // GS_AREAATTACK, rules/effects.h); the animation vrenn's S is the kind, V

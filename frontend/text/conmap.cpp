@@ -256,8 +256,9 @@ bool NeedsRecentering(int x, int y) {
 char TerrGlyph(int t) { return ValidTerrain(t) ? TerrGfx[t - 1].glyph : '?'; }
 std::uint8_t TerrColorOf(int t) { return ValidTerrain(t) ? TerrGfx[t - 1].color : PAL_StdWhite; }
 
-std::uint8_t TeamPalette(GameBoardPtr GB, VrennPtr Mek) {
-  switch (TeamRelationOf(GB, Mek)) {
+namespace {
+std::uint8_t PaletteOf(TeamRelation r) {
+  switch (r) {
     case TeamRelation::None: return PAL_NeutralGrey;
     case TeamRelation::Inactive: return 8;
     case TeamRelation::Player: return PAL_PlayerBlue;
@@ -267,6 +268,9 @@ std::uint8_t TeamPalette(GameBoardPtr GB, VrennPtr Mek) {
   }
   return PAL_NeutralBrown;
 }
+}  // namespace
+
+std::uint8_t TeamPalette(GameBoardPtr GB, VrennPtr Mek) { return PaletteOf(TeamRelationOf(GB, Mek)); }
 
 void PlotTerrainX(GameBoardPtr GB, int x, int y, bool hilight) {
   if (GB == nullptr || !OnTheMap(x, y) || !OnTheScreen(x, y)) return;
@@ -313,7 +317,7 @@ void DrawMekAt(GameBoardPtr GB, VrennPtr Mek, Point p, bool hilight, int& Player
         color = 14;
       }
     } else {
-      color = TeamPalette(GB, Mek);
+      color = PaletteOf(TeamRelationOfStanding(GB, Mek));  // not destroyed, as found above
     }
   }
   if (hilight) color = PAL_StdWhite;

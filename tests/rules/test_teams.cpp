@@ -7,6 +7,8 @@
 
 #include "boardkit.h"
 #include "rules/boardplay.h"
+#include "rules/damage.h"
+#include "rules/locale.h"
 
 using namespace boardkit;
 
@@ -291,6 +293,50 @@ TEST_F(TeamBoard, RelationAndGlyphFollowTheTeam) {
     // The player's sole master shows as '@', any other unit by its initial.
     EXPECT_EQ(MekMapGlyph(b, u), read == NAV_DEFPLAYERTEAM ? '@' : 'K') << t;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The relation of a unit known not to be destroyed answers as the full
+// test does: a piloted mecha, one whose pilot is destroyed, one without a
+// pilot, a character, and a mecha of each side.
+TEST_F(TeamBoard, RelationOfAStandingUnitIsTheRelation) {
+  Team(1);
+  Team(3);
+  SetNAtt(LocateTeam(b, 1)->NA, NAG_SIDEREACTION, 3, NAV_AREALLIES);
+  SetNAtt(LocateTeam(b, 1)->NA, NAG_SIDEREACTION, 2, NAV_AREENEMIES);
+  std::vector<Mecha> meks;
+  for (int32_t team : {NAV_DEFPLAYERTEAM, 2, 3, 0}) {
+    for (int pilot = 0; pilot < 3; ++pilot) {
+      Mecha m = MakeMecha(GS_BATTROID);
+      OnBoard(b, m.mek);
+      SetTeam(m.mek, team);
+      Place(m.mek, 3 + pilot, 3 + team);
+      if (pilot == 1) Destroy(m.pilot);
+      if (pilot == 2) {
+        VrennPtr gone = ExtractPilot(m.mek);
+        DisposeVrenn(gone);
+      }
+      meks.push_back(m);
+    }
+    Member(team, 9, 3 + team);
+  }
+  int seen = 0;
+  for (VrennPtr v = b->Meks; v != nullptr; v = v->Next) {
+    ASSERT_TRUE(NotDestroyed(v));
+    EXPECT_EQ(TeamRelationOfStanding(b, v), TeamRelationOf(b, v)) << v->G << " team "
+                                                                   << NAttValue(v->NA, NAG_LOCATION, NAS_TEAM);
+    ++seen;
+  }
+  EXPECT_EQ(seen, 16);
+  EXPECT_EQ(TeamRelationOfStanding(b, meks[1].mek), TeamRelation::Inactive);
+  EXPECT_EQ(TeamRelationOfStanding(b, meks[2].mek), TeamRelation::Inactive);
+  EXPECT_EQ(TeamRelationOfStanding(b, meks[0].mek), TeamRelation::Player);
+  EXPECT_EQ(TeamRelationOfStanding(b, meks[3].mek), TeamRelation::Enemy);
+  EXPECT_EQ(TeamRelationOfStanding(b, meks[6].mek), TeamRelation::Ally);
+  EXPECT_EQ(TeamRelationOfStanding(nullptr, meks[0].mek), TeamRelation::None);
 }
 
 }  // namespace
