@@ -131,6 +131,46 @@ TEST_F(Messages, AMessageLeavesTheConsoleARedrawShows) {
   }
 }
 
+// A message's lines follow the history's last node, live or taken out,
+// and a wrapped line that reads as taken out ("@" first) neither counts
+// nor shows; the console is what a redraw of the history shows.
+TEST_F(Messages, AMessageFollowsTheLastNodeOfTheHistory) {
+  auto lines = [] {
+    std::vector<std::string> out;
+    for (SAttPtr a = Console_History; a != nullptr; a = a->Next) out.push_back(a->Info);
+    return out;
+  };
+  auto redrawn = [] {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) rows.push_back(Row(row));
+    ClrZone(ZONE_DIALOG);
+    MaxClipZone();
+    crt::TextColor(PAL_InfoGreen);
+    crt::TextBackground(PAL_StdBlack);
+    RedrawConsole();
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(rows[static_cast<std::size_t>(row - 1)], Row(row)) << row;
+  };
+  DialogMsg("a");
+  RetrieveSAtt(Console_History, 1)->Info = "@";
+  DialogMsg("b");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"@", "> b"}));
+  redrawn();
+  const std::string wide(76, 'w');  // the console's whole width with "> "
+  DialogMsg(wide + " @tail");
+  ASSERT_EQ(lines().size(), 4u);
+  EXPECT_EQ(lines().back(), "@tail");
+  EXPECT_EQ(NumSAtts(Console_History), 2);
+  redrawn();
+  for (int i = 1; i <= 260; ++i) {
+    DialogMsg(i % 5 == 0 ? wide + " @gone" + std::to_string(i) : "m" + std::to_string(i));
+    if (i % 40 == 0) RetrieveSAtt(Console_History, NumSAtts(Console_History))->Info = "@";
+  }
+  // The last line, taken out, still made room for itself in a full history.
+  EXPECT_EQ(NumSAtts(Console_History), 239);
+  EXPECT_EQ(lines().back(), "@gone260");
+  redrawn();
+}
+
 TEST_F(Messages, LongDialogMessageWraps) {
   std::string word(30, 'w');
   DialogMsg(word + " " + word + " " + word);
