@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
+#include "core/base/errmsg.h"
 #include "core/base/texutil.h"
 #include "core/base/ui4qm.h"
 #include "core/base/vrenns_base.h"
@@ -45,6 +47,13 @@ bool SquareInArc(VrennPtr origin, VrennPtr Weapon, int X, int Y) {
   return ArcCheck(NA(origin, NAG_LOCATION, NAS_X), NA(origin, NAG_LOCATION, NAS_Y), Facing(origin), X, Y,
                   WeaponArc(Weapon));
 }
+
+#ifdef ZORVA_DEBUG
+[[noreturn]] void StaleChecker() {
+  ErrorMessage_Fork("FATAL: a range and arc check kept an answer that no longer holds: something changed during its scan.");
+  std::abort();
+}
+#endif
 
 }  // namespace
 
@@ -151,24 +160,100 @@ bool RangeCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Targ
 }
 
 bool RangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, int X, int Y, int Z) {
-  if (!Live(Master) || !Live(Weapon)) return false;
-  const int16_t R = WeaponRange(GB, Weapon);
-  bool ok = SquareInArc(Master, Weapon, X, Y);
-  const int16_t D = Range(Master, X, Y);
-  if (ok && R < D) ok = ThrowingRange(GB, Master, Weapon) >= D;
-  if (ok && GB != nullptr) {
-    const int16_t O = CalcObscurement(NA(Master, NAG_LOCATION, NAS_X), NA(Master, NAG_LOCATION, NAS_Y),
-                                      MekAltitude(GB, Master), X, Y, Z, GB);
-    if (O == -1) ok = false;
-  }
-  return ok;
+  return RangeArcChecker(GB, Master).Check(Weapon, X, Y, Z);
 }
 
 bool RangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target) {
+  return RangeArcChecker(GB, Master).Check(Weapon, Target);
+}
+
+RangeArcChecker::RangeArcChecker(GameBoardPtr GB, VrennPtr Master) : gb_(GB), master_(Master), live_(Live(Master)) {
+  if (!live_) return;
+  x_ = NA(Master, NAG_LOCATION, NAS_X);
+  y_ = NA(Master, NAG_LOCATION, NAS_Y);
+  facing_ = Facing(Master);
+}
+
+void RangeArcChecker::Forget() { *this = RangeArcChecker(gb_, master_); }
+
+int16_t RangeArcChecker::MasterAltitude() {
+  if (!altRead_) {
+    alt_ = MekAltitude(gb_, master_);
+    altRead_ = true;
+  }
+  return alt_;
+}
+
+// The arc and the reach (the weapon's own or the throw's) from where the
+// master stands; the weapon is live and so is the master.
+bool RangeArcChecker::InArcAndReach(VrennPtr Weapon, int X, int Y) {
+  if (Weapon != weapon_) {
+    weapon_ = Weapon;
+    reach_ = WeaponRange(gb_, Weapon);
+    arc_ = WeaponArc(Weapon);
+    thrownRead_ = false;
+  }
+  if (!ArcCheck(x_, y_, facing_, X, Y, arc_)) return false;
+  // The distance as Range(Master, X, Y) measures it, from the place read
+  // as a 16-bit square.
+  const int16_t D = Range(Sat16(x_), Sat16(y_), X, Y);
+  if (reach_ >= D) return true;
+  if (!thrownRead_) {
+    thrown_ = ThrowingRange(gb_, master_, Weapon);
+    thrownRead_ = true;
+  }
+  return thrown_ >= D;
+}
+
+bool RangeArcChecker::SquareAnswer(VrennPtr Weapon, int X, int Y, int Z) {
+  if (!live_ || !Live(Weapon) || !InArcAndReach(Weapon, X, Y)) return false;
+  return gb_ == nullptr || CalcObscurement(x_, y_, MasterAltitude(), X, Y, Z, gb_) != -1;
+}
+
+bool RangeArcChecker::TargetAnswer(VrennPtr Weapon, VrennPtr Target) {
   VrennPtr t = TargetRoot(Target);
-  if (t == nullptr) return false;
-  return RangeArcCheck(GB, Master, Weapon, NA(t, NAG_LOCATION, NAS_X), NA(t, NAG_LOCATION, NAS_Y),
-                       MekAltitude(GB, t));
+  if (t == nullptr || !live_ || !Live(Weapon)) return false;
+  if (t != target_) {
+    target_ = t;
+    // Where the target stands, through the memo of its place when that is
+    // on the map (a square of the map reads the same in 16 bits), by its
+    // list otherwise.
+    const Point p = VrennCurrentLocation(t);
+    if (OnTheMap(p.X, p.Y)) {
+      tx_ = p.X;
+      ty_ = p.Y;
+    } else {
+      tx_ = NA(t, NAG_LOCATION, NAS_X);
+      ty_ = NA(t, NAG_LOCATION, NAS_Y);
+    }
+    coverRead_ = false;
+  }
+  if (!InArcAndReach(Weapon, tx_, ty_)) return false;
+  if (gb_ == nullptr) return true;
+  // The cover between the two depends on neither weapon: read once.
+  if (!coverRead_) {
+    cover_ = CalcObscurement(x_, y_, MasterAltitude(), tx_, ty_, MekAltitude(gb_, t), gb_);
+    coverRead_ = true;
+  }
+  return cover_ != -1;
+}
+
+// The debug build asks a checker that remembers nothing as well: a caller
+// that let something change during its scan is caught here.
+bool RangeArcChecker::Check(VrennPtr Weapon, VrennPtr Target) {
+  const bool ok = TargetAnswer(Weapon, Target);
+#ifdef ZORVA_DEBUG
+  if (RangeArcChecker(gb_, master_).TargetAnswer(Weapon, Target) != ok) StaleChecker();
+#endif
+  return ok;
+}
+
+bool RangeArcChecker::Check(VrennPtr Weapon, int X, int Y, int Z) {
+  const bool ok = SquareAnswer(Weapon, X, Y, Z);
+#ifdef ZORVA_DEBUG
+  if (RangeArcChecker(gb_, master_).SquareAnswer(Weapon, X, Y, Z) != ok) StaleChecker();
+#endif
+  return ok;
 }
 
 int16_t RechargeTime(VrennPtr Attacker, int AtOp) {

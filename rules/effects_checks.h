@@ -62,6 +62,48 @@ bool RangeCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Targ
 bool RangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, int X, int Y, int Z);
 bool RangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target);
 
+// RangeArcCheck of one master asked again and again while nothing it reads
+// changes: over the models of the board for one weapon, over the weapons
+// for one target. The master's place and facing are read once, its height
+// when a shot first needs it; the reach and arc of the last weapon asked
+// about are kept, and the place, height and cover of the last target. The
+// answers are RangeArcCheck's. Forget() when something they depend on may
+// have changed (a reload changes what a mecha carries, and so how it
+// moves and how high it stands).
+class RangeArcChecker {
+public:
+  RangeArcChecker(GameBoardPtr GB, VrennPtr Master);
+  // RangeArcCheck(GB, Master, Weapon, Target).
+  bool Check(VrennPtr Weapon, VrennPtr Target);
+  // RangeArcCheck(GB, Master, Weapon, X, Y, Z).
+  bool Check(VrennPtr Weapon, int X, int Y, int Z);
+  void Forget();
+
+private:
+  bool TargetAnswer(VrennPtr Weapon, VrennPtr Target);
+  bool SquareAnswer(VrennPtr Weapon, int X, int Y, int Z);
+  bool InArcAndReach(VrennPtr Weapon, int X, int Y);
+  int16_t MasterAltitude();
+
+  GameBoardPtr gb_;
+  VrennPtr master_;
+  bool live_;  // a master that is not live fails every check
+  int32_t x_ = 0, y_ = 0;
+  int16_t facing_ = 0;
+  bool altRead_ = false;
+  int16_t alt_ = 0;
+  // The last weapon asked about.
+  VrennPtr weapon_ = nullptr;
+  int16_t reach_ = 0, arc_ = 0;
+  bool thrownRead_ = false;
+  int16_t thrown_ = 0;
+  // The root of the last target asked about.
+  VrennPtr target_ = nullptr;
+  int32_t tx_ = 0, ty_ = 0;
+  bool coverRead_ = false;
+  int16_t cover_ = 0;
+};
+
 // Seconds before the part can be used again after a use with AtOp extra
 // shots. A recharge rating that adds up to less than 1 counts as 1.
 int16_t RechargeTime(VrennPtr Attacker, int AtOp);

@@ -70,6 +70,17 @@ inline ArmedMecha MakeArmedMecha(GameBoardPtr gb, int x, int y, int d = 0) {
   return a;
 }
 
+// A terrain no line of fire passes: impassable and at least as high as a
+// flyer. The last of the terrain table's such codes.
+inline int16_t WallTerrain() {
+  int16_t wall = 0;
+  for (int i = 1; i <= NUMTERR; ++i) {
+    if (TerrMan(i).Pass <= -100 && TerrMan(i).Altitude >= 5) wall = static_cast<int16_t>(i);
+  }
+  EXPECT_NE(wall, 0) << "the terrain table has no wall";
+  return wall;
+}
+
 inline void Skill(VrennPtr pc, int skill, int rank) { SetNAtt(pc->NA, NAG_SKILL, skill, rank); }
 
 // A character with the standard body, standing on the board; returns its

@@ -109,15 +109,131 @@ TEST_F(AttackChecks, NoShotThroughAWall) {
   VrennPtr gun = Weapon(a.arm, GS_BEAMGUN, 5, 3);
   ArmedMecha t = MakeArmedMecha(b_, 16, 10);
   EXPECT_TRUE(RangeArcCheck(b_, a.mek, gun, t.mek));
-  int wall = 0;
-  for (int i = 1; i <= NUMTERR; ++i) {
-    if (TerrMan(i).Pass <= -100 && TerrMan(i).Altitude >= 5) wall = i;
-  }
+  const int16_t wall = WallTerrain();
   ASSERT_NE(wall, 0);
-  b_->Map(13, 10).Terr = static_cast<int16_t>(wall);
+  b_->Map(13, 10).Terr = wall;
   InvalidateShadowMap();
   EXPECT_FALSE(RangeArcCheck(b_, a.mek, gun, t.mek));
   EXPECT_TRUE(RangeCheck(b_, a.mek, gun, t.mek));  // reach alone ignores sight
+}
+
+// The range, arc and sight check as a walk of the trees reads it, each
+// value read afresh for every question.
+bool WalkedRangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, int X, int Y, int Z) {
+  if (!VrennIsLive(Master) || !VrennIsLive(Weapon)) return false;
+  const int32_t mx = NAttValue(Master->NA, NAG_LOCATION, NAS_X);
+  const int32_t my = NAttValue(Master->NA, NAG_LOCATION, NAS_Y);
+  const int32_t md = NAttValue(Master->NA, NAG_LOCATION, NAS_D);
+  const int16_t R = WeaponRange(GB, Weapon);
+  bool ok = ArcCheck(mx, my, md, X, Y, WeaponArc(Weapon));
+  const int16_t D = Range(Master, X, Y);
+  if (ok && R < D) ok = ThrowingRange(GB, Master, Weapon) >= D;
+  if (ok && GB != nullptr) ok = CalcObscurement(mx, my, MekAltitude(GB, Master), X, Y, Z, GB) != -1;
+  return ok;
+}
+
+bool WalkedRangeArcCheck(GameBoardPtr GB, VrennPtr Master, VrennPtr Weapon, VrennPtr Target) {
+  if (!VrennIsLive(Target)) return false;
+  VrennPtr t = FindRoot(Target);
+  return WalkedRangeArcCheck(GB, Master, Weapon, NAttValue(t->NA, NAG_LOCATION, NAS_X),
+                             NAttValue(t->NA, NAG_LOCATION, NAS_Y), MekAltitude(GB, t));
+}
+
+TEST_F(AttackChecks, OneCheckerAnswersEveryWeaponAndTargetAsTheWalk) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10, 1);
+  VrennPtr bodyGun = Weapon(a.mek->SubCom, GS_BEAMGUN, 5, 2);  // forward quarter, reach 6
+  VrennPtr armGun = Weapon(a.arm, GS_BEAMGUN, 5, 1);          // half circle, reach 3
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  SetSAtt(sword->SA, "TYPE <THROWN>");                         // reach 1, thrown further
+  VrennPtr tail = Part(a.mek, VG_MODULE, GS_TAIL, 1, 2);        // the whole circle
+  VrennPtr broken = Weapon(a.arm, GS_BEAMGUN, 5, 2);
+  boardkit::Destroy(broken);
+  VrennPtr dead = Weapon(a.arm, GS_BEAMGUN, 5, 2);
+  dead->G = VG_DISPOSEVRENN;  // marked for disposal: every check fails
+  ASSERT_FALSE(VrennIsLive(dead));
+  const std::vector<VrennPtr> weapons = {bodyGun, armGun, sword, tail, broken, dead, nullptr};
+
+  // A wall in the way of some squares, and models around: one beside the
+  // wall, a wreck, a pilot inside a mecha (its root is asked), one off the
+  // map and one with no place at all.
+  const int16_t wall = WallTerrain();
+  ASSERT_NE(wall, 0);
+  b_->Map(12, 13).Terr = wall;
+  InvalidateShadowMap();
+  std::vector<VrennPtr> targets;
+  const int places[][2] = {{13, 15}, {13, 11}, {11, 14}, {10, 17}, {16, 16}, {9, 9}};
+  for (const auto& p : places) targets.push_back(MakeArmedMecha(b_, p[0], p[1]).mek);
+  boardkit::Destroy(targets[3]);
+  ArmedMecha rider = MakeArmedMecha(b_, 12, 12);
+  targets.push_back(rider.pilot);
+  targets.push_back(rider.arm);
+  ArmedMecha off = MakeArmedMecha(b_, -5, 12);
+  targets.push_back(off.mek);
+  VrennPtr nowhere = boardkit::MakeMecha(GS_BATTROID).mek;
+  targets.push_back(nowhere);
+  targets.push_back(nullptr);
+
+  for (GameBoardPtr gb : {static_cast<GameBoardPtr>(b_), static_cast<GameBoardPtr>(nullptr)}) {
+    for (VrennPtr master : {a.mek, a.pilot, static_cast<VrennPtr>(nullptr)}) {
+      // One checker for everything, its questions interleaved so that the
+      // weapon and the target it remembers change often.
+      RangeArcChecker shot(gb, master);
+      for (VrennPtr t : targets) {
+        for (VrennPtr w : weapons) {
+          EXPECT_EQ(shot.Check(w, t), WalkedRangeArcCheck(gb, master, w, t));
+        }
+      }
+      for (VrennPtr w : weapons) {
+        for (VrennPtr t : targets) {
+          EXPECT_EQ(shot.Check(w, t), WalkedRangeArcCheck(gb, master, w, t));
+        }
+      }
+      for (int x = -1; x <= 21; ++x) {
+        for (int y = -1; y <= 21; ++y) {
+          for (VrennPtr w : weapons) {
+            for (int z : {0, 5}) {
+              EXPECT_EQ(shot.Check(w, x, y, z), WalkedRangeArcCheck(gb, master, w, x, y, z))
+                  << x << "," << y << "," << z;
+            }
+          }
+        }
+      }
+    }
+  }
+  // The cases that matter were among them: a line the wall blocks, a throw
+  // beyond the sword's reach, the tail's whole circle.
+  RangeArcChecker shot(b_, a.mek);
+  EXPECT_TRUE(RangeCheck(b_, a.mek, bodyGun, targets[0]) && ArcCheck(b_, a.mek, bodyGun, targets[0]));
+  EXPECT_FALSE(shot.Check(bodyGun, targets[0]));
+  EXPECT_GT(Range(a.mek, 13, 11), WeaponRange(b_, sword));
+  EXPECT_TRUE(shot.Check(sword, targets[1]));
+  EXPECT_TRUE(shot.Check(tail, targets[5]));
+  EXPECT_FALSE(shot.Check(bodyGun, targets[5]));
+}
+
+TEST_F(AttackChecks, AForgottenCheckerReadsTheMasterAndTheTargetAgain) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10, 0);
+  VrennPtr gun = Weapon(a.arm, GS_BEAMGUN, 5, 1);
+  ArmedMecha t = MakeArmedMecha(b_, 13, 10);
+  RangeArcChecker shot(b_, a.mek);
+  EXPECT_TRUE(shot.Check(gun, t.mek));
+  // Turned away, the master is asked afresh once the checker forgets.
+  boardkit::Place(a.mek, 10, 10, 4);
+  shot.Forget();
+  EXPECT_FALSE(shot.Check(gun, t.mek));
+  EXPECT_EQ(shot.Check(gun, t.mek), WalkedRangeArcCheck(b_, a.mek, gun, t.mek));
+  // A target that moved into the arc and out of reach.
+  boardkit::Place(t.mek, 5, 10);
+  shot.Forget();
+  EXPECT_FALSE(shot.Check(gun, t.mek));
+  boardkit::Place(t.mek, 8, 10);
+  shot.Forget();
+  EXPECT_TRUE(shot.Check(gun, t.mek));
+#ifdef ZORVA_DEBUG
+  // One that is not told is caught by the debug build's second opinion.
+  boardkit::Place(t.mek, 13, 10);
+  EXPECT_DEATH(shot.Check(gun, t.mek), "");
+#endif
 }
 
 TEST_F(AttackChecks, ThrownThings) {

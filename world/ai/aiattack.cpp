@@ -297,8 +297,12 @@ void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
   // A model beyond both the weapon's range and its throwing range fails
   // the range and arc check whatever its arc and cover, so that check is
   // not made for it; and as every test of the scan only reads, the cheap
-  // ones come first: where a model stands before which side it is on.
+  // ones come first: where a model stands before which side it is on, and
+  // whether it works and is seen (many on the board are wrecks) before the
+  // line of fire. The attacker and its weapon are the same for every model:
+  // one checker reads their place, arc and reach once.
   const WeaponReach reach(GB, Mek, longest);
+  RangeArcChecker shot(GB, Mek);
   VrennPtr target = nullptr;
   int16_t nearest = 0;
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
@@ -306,7 +310,7 @@ void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
     const Point p = VrennCurrentLocation(m);
     if (!OnTheMap(p.X, p.Y) || !reach.Within(p)) continue;
     if (!AreEnemies(GB, Mek, m)) continue;
-    if (!RangeArcCheck(GB, Mek, longest, m) || !VrennActive(m) || !MekCanSeeTarget(GB, Mek, m)) continue;
+    if (!VrennActive(m) || !MekCanSeeTarget(GB, Mek, m) || !shot.Check(longest, m)) continue;
     const int16_t r = Range(GB, m, Mek);
     if (target == nullptr || r < nearest) {
       target = m;

@@ -81,6 +81,56 @@ TEST_F(AIAttackTest, OnlyASeenActiveEnemyInReachIsChosen) {
   }
 }
 
+// The target scan asks the cheap questions first and reads the shooter's
+// place, arc and reach once; it must attack the model the walk over the
+// board chooses: the nearest live enemy on the map in range, arc and line
+// of fire, active and seen, the first of equals. The models that fail one
+// test each stand nearer than those that pass.
+TEST_F(AIAttackTest, TheScanAttacksTheModelTheWalkChooses) {
+  auto walked = [&]() -> VrennPtr {
+    VrennPtr best = nullptr;
+    int16_t nearest = 0;
+    for (VrennPtr m = gb->Meks; m != nullptr; m = m->Next) {
+      if (!VrennIsLive(m) || !OnTheMap(m) || !AreEnemies(gb, shooter.mek, m)) continue;
+      if (!RangeArcCheck(gb, shooter.mek, gun, m) || !VrennActive(m) || !MekCanSeeTarget(gb, shooter.mek, m)) continue;
+      const int16_t r = Range(gb, m, shooter.mek);
+      if (best == nullptr || r < nearest) {
+        best = m;
+        nearest = r;
+      }
+    }
+    return best;
+  };
+  const int16_t wall = attackkit::WallTerrain();
+  ASSERT_NE(wall, 0);
+  gb->Map(12, 12).Terr = wall;
+  InvalidateShadowMap();
+  Place({"wrecked enemy", 11, NAV_DEFPLAYERTEAM, false, true, false});
+  Hide(Mecha(NAV_DEFPLAYERTEAM, 11, 11).mek);
+  Mecha(NAV_DEFPLAYERTEAM, 8, 10);   // behind
+  Mecha(NAV_DEFENEMYTEAM, 12, 9);    // a friend
+  VrennPtr walled = Mecha(NAV_DEFPLAYERTEAM, 13, 13).mek;
+  ASSERT_FALSE(RangeArcCheck(gb, shooter.mek, gun, walled));
+  ASSERT_TRUE(RangeCheck(gb, shooter.mek, gun, walled) && ArcCheck(gb, shooter.mek, gun, walled));
+  VrennPtr far = Mecha(NAV_DEFPLAYERTEAM, 16, 10).mek;
+  VrennPtr first = Mecha(NAV_DEFPLAYERTEAM, 10, 15).mek;   // 5 squares off
+  VrennPtr second = Mecha(NAV_DEFPLAYERTEAM, 15, 10).mek; // 5 squares off too
+  const VrennPtr expected[] = {first, second, far, nullptr};
+  for (VrennPtr want : expected) {
+    ASSERT_EQ(walked(), want);
+    ATTACK_TMaster = nullptr;
+    SetNAtt(shooter.mek->NA, NAG_EPISODEDATA, NAS_INITRECHARGE, 0);
+    gb->ComTime += 100;
+    AttackTargetOfOppurtunity(gb, shooter.mek);
+    EXPECT_EQ(static_cast<VrennPtr>(ATTACK_TMaster), want);
+    // The one attacked leaves the board for the next round.
+    if (want != nullptr) {
+      Mark_VG_DisposeVrenn(want);
+      Purge_VG_DisposeVrenn(gb->Meks);
+    }
+  }
+}
+
 // A weapon reaches to the end of its range, or as far as it can be thrown
 // when it is thrown and that is further, and not a square beyond.
 TEST_F(AIAttackTest, AWeaponReachesToTheEndOfItsRangeOrItsThrow) {
