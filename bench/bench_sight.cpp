@@ -21,6 +21,9 @@
 // player's side it looks from lay off the view; 1.44 ms (x0.68, beside
 // 6.8 ms for the build before, medians of three alternating runs) once the
 // sweep held the map and drew it whole once, where the view ended up.
+// Every master checked alone, each check meeting the others one at a time
+// down the list rather than listing the whole board first: 3.46 ms (beside
+// 4.40 ms, medians of three alternating runs).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -69,21 +69,23 @@ struct SightSweep::State {
     std::vector<int> spotters;  // the teams of its spotted marks, once read
   };
 
-  // A sweep also keeps the board's squares in one array for its lines; a
-  // single check walks too few lines to pay for it.
-  State(GameBoardPtr GB, bool sweep) : gb(GB) {
-    // Every check after a move opens one: the list is counted first, so
-    // that the things are not copied again and again as the array grows.
+  // A sweep lists the whole board at once and keeps the board's squares
+  // in one array for its lines. A check outside a sweep lists nothing: it
+  // meets the others one at a time down the board's list (see CheckAlone),
+  // as it walks too few lines to pay for the array.
+  State() = default;
+  explicit State(GameBoardPtr GB) : gb(GB) {
+    // The list is counted first, so that the things are not moved again
+    // and again as the array grows.
     size_t n = 0;
     for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) ++n;
-    things.reserve(n);
-    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) things.push_back(Make(m, sweep));
-    if (sweep) {
-      ShadowMapDue(GB);
-      cells = std::make_unique<SightCells>();
-      cells->Build(GB);
-      IndexSquares();
-    }
+    things.resize(n);
+    size_t i = 0;
+    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) Fill(things[i++], m, true);
+    ShadowMapDue(GB);
+    cells = std::make_unique<SightCells>();
+    cells->Build(GB);
+    IndexSquares();
   }
 
   // The things on each square, in list order: a sweep's redraws ask what
@@ -107,7 +109,7 @@ struct SightSweep::State {
   std::vector<int> squareStart;   // XMAX * YMAX + 1 offsets into bySquare
   std::vector<VrennPtr> bySquare;
 
-  GameBoardPtr gb;
+  GameBoardPtr gb = nullptr;
   std::unique_ptr<SightCells> cells;
   std::vector<Thing> things;  // the board's list, in order
   std::vector<int32_t> teams;
@@ -142,17 +144,23 @@ struct SightSweep::State {
   // stand on the marks as they were when it opened, and on its own. A
   // single check reads them when first needed (a master of its own side
   // needs none), and nothing but the check itself writes them meanwhile.
-  Thing Make(VrennPtr v, bool allMarks) {
-    Thing t;
+  // Fills t afresh (keeping what its list of spotters holds in store).
+  void Fill(Thing& t, VrennPtr v, bool allMarks) {
     t.v = v;
-    if (!VrennIsLive(v) || !OnTheMap(v)) return t;
+    t.listed = false;
+    t.master = false;
+    t.works = -1;
+    t.eyeRead = false;
+    t.team = t.mark = 0;
+    t.marksRead = false;
+    t.spotters.clear();
+    if (!VrennIsLive(v) || !OnTheMap(v)) return;
     const int32_t team = TeamOf(v);
     t.listed = true;
     t.master = IsMasterVrenn(v);
     t.team = TeamIndex(team);
     t.mark = TeamIndex(Sat16(team));
     if (t.master && allMarks) ReadSpotters(t);
-    return t;
   }
   void ReadSpotters(Thing& t) {
     t.marksRead = true;
@@ -189,7 +197,8 @@ struct SightSweep::State {
     return false;
   }
 
-  // CheckVision: nothing when Mek does not work or is off the map.
+  // CheckVision within a sweep: nothing when Mek does not work or is off
+  // the map.
   void Check(VrennPtr Mek, SightChanges& Changes) {
     Thing* me = nullptr;
     for (Thing& t : things)
@@ -198,30 +207,69 @@ struct SightSweep::State {
     if (me == nullptr) {
       // Not on the board's list (a pilot aboard, say): read afresh.
       if (!VrennOperational(Mek) || !OnTheMap(Mek)) return;
-      loose = Make(Mek, true);
+      Fill(loose, Mek, true);
       me = &loose;
     } else if (!me->listed || !Operational(*me)) {
       return;
     }
-    StripNAtt(Mek, NAG_VISIBILITY);
-    me->spotters.clear();
-    me->marksRead = true;
-    for (Thing& p : things) {
-      if (p.v == Mek || !p.listed || !p.master) continue;
-      if (!CanSee(me->team, p) && SpottingRoll(gb, Eye(*me), Eye(p), cells.get())) {
-        // CanSee read p's marks before it said no.
-        MarkMekSpotted(p.v, Mek);
-        p.spotters.push_back(me->mark);
-        Changes.Revealed.push_back(p.v);
-      }
-      const bool seen = me->master ? CanSee(p.team, *me) : MekCanSeeTarget(gb, p.v, Mek);
-      if (!seen && Operational(p) && SpottingRoll(gb, Eye(p), Eye(*me), cells.get())) {
-        MarkMekSpotted(Mek, p.v);
-        me->spotters.push_back(p.mark);
-        Changes.Revealed.push_back(Mek);
-      }
+    Begin(*me);
+    for (Thing& p : things)
+      if (p.v != Mek && p.listed && p.master) Look(*me, p, Changes);
+    End(*me, Changes);
+  }
+
+  // CheckVision outside a sweep, for a Mek that works and stands on the
+  // map. What a check learns of another master serves only the look
+  // between the two, so the others are read one at a time into the same
+  // Thing, in list order; a thing that is no master is passed over on its
+  // kind alone.
+  void CheckAlone(VrennPtr Mek, SightChanges& Changes) {
+    Fill(me_, Mek, false);
+    me_.works = 1;
+    Begin(me_);
+    for (VrennPtr m = gb->Meks; m != nullptr; m = m->Next) {
+      if (m == Mek || !IsMasterVrenn(m)) continue;
+      Fill(other_, m, false);
+      if (other_.listed) Look(me_, other_, Changes);
     }
-    if (TeamOf(Mek) == NAV_DEFPLAYERTEAM) MapTiles(gb, Mek, Changes.Mapped, cells.get());
+    End(me_, Changes);
+  }
+
+  // Ready for another check alone, on GB.
+  void Reset(GameBoardPtr GB) {
+    gb = GB;
+    teams.clear();
+    std::fill(allies.begin(), allies.end(), int8_t{-1});
+  }
+
+  Thing me_, other_;  // a check alone's
+
+  // The looker's marks go: the check finds afresh who sees it.
+  void Begin(Thing& me) {
+    StripNAtt(me.v, NAG_VISIBILITY);
+    me.spotters.clear();
+    me.marksRead = true;
+  }
+
+  // One look each way between the looker me and the master p: me's roll
+  // to spot p, then p's to spot me.
+  void Look(Thing& me, Thing& p, SightChanges& Changes) {
+    if (!CanSee(me.team, p) && SpottingRoll(gb, Eye(me), Eye(p), cells.get())) {
+      // CanSee read p's marks before it said no.
+      MarkMekSpotted(p.v, me.v);
+      p.spotters.push_back(me.mark);
+      Changes.Revealed.push_back(p.v);
+    }
+    const bool seen = me.master ? CanSee(p.team, me) : MekCanSeeTarget(gb, p.v, me.v);
+    if (!seen && Operational(p) && SpottingRoll(gb, Eye(p), Eye(me), cells.get())) {
+      MarkMekSpotted(me.v, p.v);
+      me.spotters.push_back(p.mark);
+      Changes.Revealed.push_back(me.v);
+    }
+  }
+
+  void End(Thing& me, SightChanges& Changes) {
+    if (TeamOf(me.v) == NAV_DEFPLAYERTEAM) MapTiles(gb, me.v, Changes.Mapped, cells.get());
   }
 };
 
@@ -233,7 +281,7 @@ SightSweep::State* g_open = nullptr;  // the innermost open sweep
 
 SightSweep::SightSweep(GameBoardPtr GB) : state_(nullptr) {
   if (GB == nullptr) return;
-  state_ = new State(GB, true);
+  state_ = new State(GB);
   state_->outer = g_open;
   g_open = state_;
 }
@@ -267,6 +315,19 @@ void CheckVision(GameBoardPtr GB, VrennPtr Mek, SightChanges& Changes) {
     }
   }
   if (!VrennOperational(Mek) || !OnTheMap(Mek)) return;
-  SightSweep::State once(GB, false);
-  once.Check(Mek, Changes);
+  // Every move is followed by one: its buffers are kept from one to the
+  // next. Nothing a check calls comes back here, but should it ever, the
+  // inner check gets buffers of its own.
+  static SightSweep::State alone;
+  static bool busy = false;
+  if (busy) {
+    SightSweep::State once;
+    once.Reset(GB);
+    once.CheckAlone(Mek, Changes);
+    return;
+  }
+  busy = true;
+  alone.Reset(GB);
+  alone.CheckAlone(Mek, Changes);
+  busy = false;
 }

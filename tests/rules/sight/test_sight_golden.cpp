@@ -427,6 +427,37 @@ TEST(BestMatchAmong, TheThingsOnTheSquareGiveTheWholeListsAnswer) {
   EXPECT_EQ(FindBestMatchAmong(nullptr, LPattern{}, nullptr, nullptr), nullptr);
 }
 
+// The pilots aboard the mecha of a scenario's board look about, within an
+// open sweep or check by check; a pilot is not on the board's list.
+std::vector<std::string> PilotChecks(const Scenario& sc, bool open) {
+  Built b;
+  BuildShadowed(sc, b);
+  std::vector<std::string> rec;
+  std::optional<SightSweep> sweep;
+  if (open) sweep.emplace(b.board);
+  for (VrennPtr m : b.things) {
+    if (!VrennIsLive(m) || m->G != VG_MECHA) continue;
+    if (VrennPtr pilot = LocatePilot(m); pilot != nullptr) rec.push_back(CheckLine(b, pilot));
+  }
+  sweep.reset();
+  State(b, rec);
+  return rec;
+}
+
+// A check outside a sweep meets the others one at a time; one of a pilot
+// aboard, which the board's list does not hold, looks from its mecha's
+// square and gives what the sweep's check of it gives: the same sightings,
+// dice and marks.
+TEST(SightAlone, APilotAboardLooksAsWithinASweep) {
+  int rolled = 0;
+  for (const Scenario& sc : kScenarios) {
+    const std::vector<std::string> alone = PilotChecks(sc, false);
+    EXPECT_EQ(alone, PilotChecks(sc, true)) << sc.name;
+    for (const std::string& l : alone) rolled += l.rfind("C ", 0) == 0 && l.find(" D 0 ") == std::string::npos;
+  }
+  EXPECT_GT(rolled, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, SightRecord, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& i) { return std::string(i.param.name); });
 
