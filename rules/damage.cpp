@@ -250,41 +250,57 @@ int16_t PercentDamaged(VrennPtr Master) {
   return Sat16(100 * cur / std::max<int64_t>(1, cap));
 }
 
-bool NotDestroyed(VrennPtr Part, bool CheckEngine) {
-  if (!Live(Part)) return false;
-  if (Part->G < 0) return true;
+namespace {
+
+// The kinds whose working test is not their own damage points: they are
+// tested here, apart from the test of every other part, which runs for
+// every part of every tree walk and is kept short.
+[[gnu::noinline]] bool WholeNotDestroyed(VrennPtr Part, bool CheckEngine) {
   switch (Part->G) {
     case VG_SHIELD:
-    case VG_EXARMOR:
-      return VrennCurrentArmor(Part) > 0;
-    case VG_MECHA:
-      return MechaNotDestroyed(Part, CheckEngine);
-    case VG_CHARACTER:
-      return CharacterNotDestroyed(Part);
-    default:
-      break;
+    case VG_EXARMOR: return VrennCurrentArmor(Part) > 0;
+    case VG_MECHA: return MechaNotDestroyed(Part, CheckEngine);
+    default: return CharacterNotDestroyed(Part);
   }
+}
+
+bool TestedWhole(int16_t g) { return g == VG_MECHA || g == VG_CHARACTER || g == VG_SHIELD || g == VG_EXARMOR; }
+
+// A part without damage points of its own lives through its
+// sub-components.
+[[gnu::noinline]] bool LivesThroughParts(VrennPtr Part) {
+  if (IsGunOrLauncher(Part) && Part->SubCom == nullptr) return true;
+  for (VrennPtr p = Part->SubCom; p != nullptr; p = p->Next) {
+    if (Working(p)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool NotDestroyed(VrennPtr Part, bool CheckEngine) {
+  if (!Live(Part)) return false;
+  const int16_t g = Part->G;
+  if (g < 0) return true;
+  if (TestedWhole(g)) return WholeNotDestroyed(Part, CheckEngine);
   // The capacity is worked out once: it walks the part's attributes and
   // its kind's tables, and this test runs for every part of every tree walk.
   // A part without damage points of its own (-1) lives through its
   // sub-components; one with none at all (0) cannot be destroyed; one with
-  // a capacity lives while its damage is below it.
+  // a capacity lives while its damage is below it. Most parts are modules,
+  // whose points are asked of their kind at once.
   // The damage taken and the material are read in one walk, and only for a
   // part with damage points (the scaling leaves any other capacity as it is).
-  const int16_t dp = UnscaledMaxDamage(Part);
-  if (dp == -1) {
-    if (IsGunOrLauncher(Part) && Part->SubCom == nullptr) return true;
-    for (VrennPtr p = Part->SubCom; p != nullptr; p = p->Next) {
-      if (Working(p)) return true;
-    }
-    return false;
+  const int16_t dp = g == VG_MODULE ? ModuleBaseDamage(Part) : UnscaledMaxDamage(Part);
+  if (dp > 0) {
+    int32_t damage = 0;
+    int32_t material = 0;
+    DamageAndMaterial(Part, damage, material);
+    return PointsLeft(Part, dp, damage, material);
   }
   if (dp == 0) return true;
-  if (dp < 0) return false;
-  int32_t damage = 0;
-  int32_t material = 0;
-  DamageAndMaterial(Part, damage, material);
-  return PointsLeft(Part, dp, damage, material);
+  if (dp == -1) return LivesThroughParts(Part);
+  return false;
 }
 
 bool NotDestroyed(VrennPtr Part) { return NotDestroyed(Part, true); }

@@ -84,10 +84,27 @@ void InitModule(Vrenn* module) {
   SetNAtt(module->NA, NAG_VRENNOPS, NAS_MATERIAL, MaterialOf(module->Parent));
 }
 
+namespace {
+
+// What a module's adjustment of its damage points (a string attribute of its
+// own) makes of them; kNoAdjustment when it has none. Kept apart: most
+// modules carry no string attributes, and the damage check asks for the
+// points of every module of every tree it walks.
+constexpr std::int32_t kNoAdjustment = static_cast<std::int32_t>(kI32Min);
+[[gnu::noinline]] std::int32_t AdjustedDamagePoints(const Vrenn* p) {
+  std::int32_t adjustment = 0;
+  if (!Adjustment(p, SATT_ADJUSTMENT_DP, adjustment)) return kNoAdjustment;
+  return Sat16(static_cast<i64>(p->V) * adjustment / 100);
+}
+
+}  // namespace
+
 std::int16_t ModuleBaseDamage(const Vrenn* part) {
   if (!LiveModule(part)) return 0;
-  std::int32_t adjustment = 0;
-  if (Adjustment(part, SATT_ADJUSTMENT_DP, adjustment)) return Sat16(static_cast<i64>(part->V) * adjustment / 100);
+  if (part->SA != nullptr) {
+    const std::int32_t adjusted = AdjustedDamagePoints(part);
+    if (adjusted != kNoAdjustment) return static_cast<std::int16_t>(adjusted);
+  }
   i64 v = part->V;
   switch (HitPointRule(part)) {
     case MHP_NOHP: return -1;

@@ -717,7 +717,7 @@ struct SeekQuery {
 // Of an older candidate a and a newer one b: the one with the larger V (the
 // smaller for repair fuel, so the kit with the fewest points is used
 // first); on a tie the newer one.
-Vrenn* CompVrenns(const SeekQuery& q, Vrenn* a, Vrenn* b) {
+inline Vrenn* CompVrenns(const SeekQuery& q, Vrenn* a, Vrenn* b) {
   if (!Live(a)) return Live(b) ? b : nullptr;
   if (!Live(b)) return a;
   if (q.g == VG_REPAIRFUEL) return b->V <= a->V ? b : a;
@@ -752,8 +752,51 @@ Vrenn* SeekPartAlongTrack(const SeekQuery& q, Vrenn* list) {
   return best;
 }
 
+// SeekPartAlongTrack<true, false> without its recursion, for the search
+// made most: a pilot is looked for in the built-in parts of a mecha, the
+// cockpit barrier up, on every working test of it. Each list entered keeps
+// its own best, as a frame of the recursive walk does, and gives it to its
+// holder's list when it is done, compared as that walk compares them; a
+// tree deeper than the stack goes on in the recursive walk.
+Vrenn* SeekBuiltIn(const SeekQuery& q, Vrenn* list) {
+  struct Level {
+    Vrenn* next;  // where the holder's list goes on
+    Vrenn* best;  // the holder's list's best so far
+  };
+  constexpr int kDepth = 24;
+  Level stack[kDepth];
+  int depth = 0;
+  Vrenn* best = nullptr;
+  Vrenn* p = list;
+  for (;;) {
+    while (p != nullptr) {
+      // A part of the kind sought is live (the kinds sought are), so the
+      // kind is read once for the match, the live test and the barrier.
+      const int16_t g = p->G;
+      if (g == q.g && p->S == q.s) best = CompVrenns(q, best, p);
+      if (g != VG_COCKPIT && !VrennIsMarked(p) && p->SubCom != nullptr) {
+        if (depth < kDepth) {
+          stack[depth++] = Level{p->Next, best};
+          best = nullptr;
+          p = p->SubCom;
+          continue;
+        }
+        best = CompVrenns(q, SeekPartAlongTrack<true, false>(q, p->SubCom), best);
+      }
+      p = p->Next;
+    }
+    if (depth == 0) return best;
+    const Level& up = stack[--depth];
+    best = CompVrenns(q, best, up.best);
+    p = up.next;
+  }
+}
+
 template <bool kBarrier, bool kCheckInv>
 Vrenn* SeekFrom(const SeekQuery& q, const Vrenn* master) {
+  if constexpr (kBarrier && !kCheckInv) {
+    if (q.g > VG_DISPOSEVRENN) return master->SubCom != nullptr ? SeekBuiltIn(q, master->SubCom) : nullptr;
+  }
   Vrenn* from_subs = master->SubCom != nullptr ? SeekPartAlongTrack<kBarrier, kCheckInv>(q, master->SubCom) : nullptr;
   if constexpr (!kCheckInv) {
     return from_subs;

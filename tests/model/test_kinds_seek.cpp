@@ -2,6 +2,8 @@
 // identifier.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "core/base/program.h"
 #include "core/model/chartables.h"
 #include "core/model/qmmodule.h"
@@ -252,6 +254,39 @@ TEST_F(Seeking, EmptyListsArePassedOverWithTheSameAnswer) {
   Vrenn* bare = p.Top(VG_MECHA, 0, 5, 2);  // nothing inside at all
   EXPECT_EQ(SeekVrenn(bare, VG_COCKPIT, 0), nullptr);
   EXPECT_EQ(SeekVrenn(bare, VG_COCKPIT, 0, true, false), nullptr);
+}
+
+// The search of built-in parts behind the cockpit barrier keeps each list's
+// best on a stack of its own: chains of built-in parts deeper than it goes,
+// with candidates and ties at every depth, marked parts with candidates
+// below them and cockpits holding candidates, give the plain walk's answer.
+TEST_F(Seeking, DeepTreesGiveThePlainAnswer) {
+  randomtree::Lcg r{777};
+  for (int depth : {1, 23, 24, 25, 26, 60}) {
+    for (int tree = 0; tree < 8; ++tree) {
+      Pool p;
+      Vrenn* mek = p.Top(VG_MECHA, 0, 5, 2);
+      Vrenn* at = mek;
+      for (int d = 0; d < depth; ++d) {
+        // Siblings before and after the link down, some of them candidates
+        // or holding candidates of their own.
+        for (int i = 0; i < 3; ++i) {
+          const randomtree::Kind k = kKinds[r.Next(static_cast<int>(std::size(kKinds)))];
+          Vrenn* side = Pool::Sub(at, k.g, k.s, r.Next(3));
+          if (r.Next(3) == 0) randomtree::Grow(r, side, kKinds, randomtree::Shape{}, 2);
+          if (r.Next(10) == 0) side->G = VG_DISPOSEVRENN;
+        }
+        const randomtree::Kind k = kKinds[r.Next(static_cast<int>(std::size(kKinds)))];
+        Vrenn* down = Pool::Sub(at, k.g == VG_COCKPIT ? VG_MODULE : k.g, k.s, r.Next(3));
+        Pool::Sub(at, VG_COCKPIT, 0, r.Next(3));
+        at = down;
+      }
+      for (const randomtree::Kind& k : kKinds) {
+        EXPECT_EQ(SeekVrenn(mek, k.g, k.s, false, true), PlainSeek(mek, k.g, k.s, false, true))
+            << "depth " << depth << " tree " << tree << " kind " << k.g;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -349,6 +349,46 @@ TEST_F(DamageTest, APilotsCheckFollowsEveryChangeOfItsList) {
   }
 }
 
+// A module's working test asks its points of the module's kind: an
+// adjustment that gives it points, none (it cannot be destroyed) or fewer
+// than none (it is destroyed), a type without points of its own (it lives
+// through its parts), each with damage up to its capacity and past it.
+TEST_F(DamageTest, AModuleWorksByItsOwnPoints) {
+  struct Case {
+    const char* what;
+    int type;
+    const char* adjustment;  // nullptr: none
+    bool holds_working_part;
+    bool works_undamaged;
+  };
+  const std::vector<Case> cases = {
+      {"arm", GS_ARM, nullptr, false, true},
+      {"arm with a name only", GS_ARM, "NAME <Left Arm>", false, true},
+      {"arm with more points", GS_ARM, "ADJUSTMENT_DP <150>", false, true},
+      {"arm adjusted to no points", GS_ARM, "ADJUSTMENT_DP <0>", false, true},
+      {"arm adjusted below none", GS_ARM, "ADJUSTMENT_DP <-100>", false, false},
+      {"arm adjusted to exactly no points of its own", GS_ARM, "ADJUSTMENT_DP <-20>", true, true},
+      {"storage holding a working part", GS_STORAGE, nullptr, true, true},
+      {"empty storage", GS_STORAGE, nullptr, false, false},
+  };
+  for (const Case& c : cases) {
+    for (int32_t damage : {0, 1, 4, 5, 6, 7, 8, 30000}) {
+      Pool pool;
+      Vrenn* mek = pool.Top(VG_MECHA, GS_BATTROID, 5, 2);
+      Vrenn* m = Pool::Sub(mek, VG_MODULE, c.type, 5);
+      if (c.adjustment != nullptr) Att(m, c.adjustment);
+      if (c.holds_working_part) Pool::Sub(m, VG_SUPPORT, GS_GYRO, 1);
+      if (damage != 0) SetNAtt(m->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, damage);
+      const int16_t dp = UnscaledMaxDamage(m);
+      const bool expected = dp > 0 ? VrennCurrentDamage(m) > 0 : dp == -1 ? c.holds_working_part : dp == 0;
+      EXPECT_EQ(NotDestroyed(m), expected) << c.what << ", damage " << damage;
+      if (damage == 0) {
+        EXPECT_EQ(NotDestroyed(m), c.works_undamaged) << c.what;
+      }
+    }
+  }
+}
+
 TEST_F(DamageTest, MarkedPartsAreDestroyed) {
   Pool pool;
   Vrenn* g = pool.Top(VG_SUPPORT, GS_GYRO, 1, 2);
