@@ -221,37 +221,27 @@ void DialogMsg(const std::string& message) {
   textenc::DeleteWhiteSpace(msg);
   msg = "> " + msg;
   ZoneRect r = ZoneOf(ZONE_DIALOG);
-  // The history is walked once for its live lines (counted as NumSAtts
-  // counts them) and its last node, which the new lines follow; then they
-  // are counted as they come and go.
-  int kept = 0;
-  SAttPtr last = nullptr;
-  for (SAttPtr a = Console_History; a != nullptr; a = a->Next) {
-    last = a;
-    if (kept < INT16_MAX && SAttIsLive(a)) ++kept;
-  }
+  // The lines kept are counted once, then as they come and go.
+  int kept = NumSAtts(Console_History);
   for (const std::string& line : WrapMessage(msg, r.x2 - r.x1)) {
     if (line.empty()) continue;
     // The oldest line goes when the history is full.
     while (kept >= CONSOLE_HISTORY_LENGTH && Console_History != nullptr) {
       SAttPtr old = Console_History;
       if (SAttIsLive(old)) --kept;
-      if (old == last) last = nullptr;
       Console_History = old->Next;
       old->Next = nullptr;
       SAttPtr one = old;
       DisposeSAtt(one);
     }
-    // StoreSAtt, with the last node known.
-    last = AppendSAttAfter(Console_History, last);
-    last->Info = CutShortString(line);
-    if (SAttIsLive(last)) ++kept;
+    if (SAttIsLive(StoreSAtt(Console_History, line))) ++kept;
   }
   if (!crt::ScreenOpen()) return;
   ClrZone(ZONE_DIALOG);
   MaxClipZone();
   crt::TextColor(PAL_InfoGreen);
   crt::TextBackground(PAL_StdBlack);
+  // The history's live lines were counted as they came and went.
   if (kept < INT16_MAX) {
     RedrawConsoleOf(kept);
   } else {
