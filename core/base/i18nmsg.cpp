@@ -67,7 +67,7 @@ const ListIndex* IndexFor(SAttPtr list) {
 // Labels are short strings: a longer one is cut before the lookup. Labels
 // are formed from keys the code and the data spell in ASCII, so a plain
 // byte cut is enough here.
-std::string Lookup(SAttPtr list, const std::string& whole) {
+std::string Lookup(SAttPtr list, std::string_view whole) {
   std::string_view label = whole;
   if (label.size() > kMaxLabel) label = label.substr(0, kMaxLabel);
   if (const ListIndex* ix = list != nullptr ? IndexFor(list) : nullptr) {
@@ -102,10 +102,25 @@ SAttPtr LoadList(const char* name) {
 
 }  // namespace
 
-std::string ConcatenateLabel(const std::string& CategoryLabel, const std::string& MsgLabel) {
-  std::string label = CategoryLabel + "_" + MsgLabel;
+namespace {
+
+// ConcatenateLabel into a text kept for the purpose: every name on the map
+// and every message is looked up by such a label, and a new text for each
+// was most of the cost of a lookup that misses. The label lasts until the
+// next one is made.
+const std::string& LabelOf(const std::string& CategoryLabel, const std::string& MsgLabel) {
+  thread_local std::string label;
+  label.assign(CategoryLabel);
+  label += '_';
+  label += MsgLabel;
   std::replace(label.begin(), label.end(), ' ', '_');
   return label;
+}
+
+}  // namespace
+
+std::string ConcatenateLabel(const std::string& CategoryLabel, const std::string& MsgLabel) {
+  return LabelOf(CategoryLabel, MsgLabel);
 }
 
 std::string DeconcatenateLabel(const std::string& MsgLabel) {
@@ -122,7 +137,7 @@ std::string I18N_Settings(const std::string& MsgLabel, const std::string& Defaul
 }
 
 std::string I18N_MsgString(const std::string& CategoryLabel, const std::string& MsgLabel) {
-  std::string value = Lookup(I18N_Messages_SAtt, ConcatenateLabel(CategoryLabel, MsgLabel));
+  std::string value = Lookup(I18N_Messages_SAtt, LabelOf(CategoryLabel, MsgLabel));
   if (!value.empty()) return value;
   ErrorMessage_Fork("I18N_MsgString: " + Quoted(CategoryLabel + ":" + MsgLabel) + " not found.");
   return MsgLabel;
@@ -143,7 +158,7 @@ std::string I18N_MsgString(const std::string& MsgLabel) {
 
 std::string I18N_Name(const std::string& CategoryLabel, const std::string& MsgLabel) {
   if (I18N_UseOriginalName) return MsgLabel;
-  std::string value = Lookup(I18N_Name_SAtt, ConcatenateLabel(CategoryLabel, MsgLabel));
+  std::string value = Lookup(I18N_Name_SAtt, LabelOf(CategoryLabel, MsgLabel));
   if (!value.empty()) return value;
   ErrorMessage_Fork("I18N_Name: " + Quoted(CategoryLabel + ":" + MsgLabel) + " not found.");
   return MsgLabel;
@@ -156,7 +171,7 @@ std::string I18N_Name(const std::string& CategoryLabel, const std::string& MsgLa
 
 std::string I18N_Name(const std::string& MsgLabel) {
   if (!I18N_UseOriginalName) {
-    const std::string label = ConcatenateLabel("", MsgLabel);
+    const std::string& label = LabelOf(std::string(), MsgLabel);
     std::string value = Lookup(I18N_Name_SAtt, label);
     if (!value.empty()) return value;
     ErrorMessage_Fork("I18N_Name: " + Quoted(label) + " not found.");
@@ -166,7 +181,7 @@ std::string I18N_Name(const std::string& MsgLabel) {
 
 std::string I18N_Name_WithDefault(const std::string& MsgLabel, const std::string& DefaultMsg) {
   if (I18N_UseOriginalName) return DefaultMsg;
-  std::string value = Lookup(I18N_Name_SAtt, ConcatenateLabel("", MsgLabel));
+  std::string value = Lookup(I18N_Name_SAtt, LabelOf(std::string(), MsgLabel));
   return value.empty() ? DefaultMsg : value;
 }
 

@@ -63,6 +63,29 @@ TEST(I18nLabels, ConcatenateAndDeconcatenate) {
   EXPECT_EQ(DeconcatenateLabel("Mecha_Gunnery"), "Mecha Gunnery");
 }
 
+// The labels are made in one kept text: each is made whole, whatever the
+// one before it was, and a lookup after a longer or shorter one finds its
+// own entry.
+TEST(I18nLabels, EachLabelIsMadeAfresh) {
+  EXPECT_EQ(ConcatenateLabel("A Long Category Name", "with words"), "A_Long_Category_Name_with_words");
+  EXPECT_EQ(ConcatenateLabel("", "z"), "_z");
+  EXPECT_EQ(ConcatenateLabel("c", ""), "c_");
+  I18nFiles files(kSettings, kNames, kMessages);
+  LogCapture log;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(I18N_Name("Skill", "Mecha Gunnery"), "Mecha Gunnery (local)");
+    EXPECT_EQ(I18N_Name_WithDefault("Pilot", "d"), "Pilot (local)");
+    EXPECT_EQ(I18N_Name_WithDefault("Pilo", "d"), "d");
+    EXPECT_EQ(I18N_Name_WithDefault("Mecha Gunnery", "d"), "Gunnery (local)");
+    EXPECT_EQ(I18N_MsgString("ui4qm", "BVTypeName1"), "Off");
+    EXPECT_EQ(I18N_Name("Pilot"), "Pilot (local)");
+  }
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(I18N_Name("No Such"), "No Such");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0], "I18N_Name: \"_No_Such\" not found.");
+}
+
 TEST(I18nMsg, MissingMessageFileGivesTheKeyAndTheExactLogLine) {
   I18nFiles files("", "", "");
   LogCapture log;
