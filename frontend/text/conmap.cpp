@@ -135,6 +135,10 @@ StillBoard* StillFor(GameBoardPtr GB) {
 bool KnownEmpty(StillBoard* s, GameBoardPtr GB, int x, int y) {
   if (s == nullptr || !OnTheMap(x, y)) return false;
   if (!s->read) {
+    // Counted first, so that the list is read into room made once.
+    std::size_t n = 0;
+    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) ++n;
+    s->standing.reserve(n);
     for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
       const Point p = VrennCurrentLocation(m);
       if (!OnTheMap(p.X, p.Y)) continue;
