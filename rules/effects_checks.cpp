@@ -80,19 +80,34 @@ bool CheckTransformWeapon(VrennPtr Part) {
   return true;
 }
 
+namespace {
+
+// The kinds of thing that can strike at all: weapons, the limbs that
+// punch, kick or lash, and grenades.
+bool CanStrike(VrennPtr Part) {
+  switch (Part->G) {
+    case VG_WEAPON: return true;
+    case VG_MODULE: return Part->S == GS_ARM || Part->S == GS_LEG || Part->S == GS_TAIL;
+    case VG_AMMO: return Part->S == GS_GRENADE;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 bool ReadyToFire(GameBoardPtr GB, VrennPtr User, VrennPtr Weapon, bool CheckForm, bool CheckAmmo,
                  bool CheckTime) {
   User = LiveOrNil(User);
   Weapon = LiveOrNil(Weapon);
   if (Weapon == nullptr) return false;
 
-  const bool safe = NA(Weapon, NAG_WEAPONMODIFIER, NAS_SAFETYSWITCH) == 0;
-  bool ready;
-  if (User != nullptr && ThrowingRange(GB, User, Weapon) > 0) {
-    ready = PartActive(Weapon) && safe;
-  } else {
-    ready = PartActive(Weapon) && InGoodModule(Weapon) && safe;
-  }
+  // Everything asked before the wait of the weapon (which clears an order
+  // to wait that has run out) only reads, so the cheap questions come
+  // first: what kind of thing it is, then whether it works, and whether it
+  // can be thrown only for a part outside a good module.
+  if (!CanStrike(Weapon)) return false;
+  bool ready = NA(Weapon, NAG_WEAPONMODIFIER, NAS_SAFETYSWITCH) == 0 && PartActive(Weapon) &&
+               (InGoodModule(Weapon) || (User != nullptr && ThrowingRange(GB, User, Weapon) > 0));
   if (ready && CheckForm && !CheckTransformWeapon(Weapon)) ready = false;
 
   if (ready) {
@@ -106,9 +121,8 @@ bool ReadyToFire(GameBoardPtr GB, VrennPtr User, VrennPtr Weapon, bool CheckForm
           }
         }
         break;
-      case VG_MODULE: ready = Weapon->S == GS_ARM || Weapon->S == GS_LEG || Weapon->S == GS_TAIL; break;
-      case VG_AMMO: ready = Weapon->S == GS_GRENADE && InGeneralInventory(Weapon); break;
-      default: ready = false; break;
+      case VG_AMMO: ready = InGeneralInventory(Weapon); break;
+      default: break;  // a limb
     }
   }
 

@@ -7,6 +7,8 @@
 
 #include "attackkit.h"
 #include "core/model/qmmodule.h"
+#include "rules/action.h"
+#include "rules/damage.h"
 #include "rules/effects_checks.h"
 
 using namespace attackkit;
@@ -303,6 +305,124 @@ TEST_F(AttackChecks, ReadinessByKindAndState) {
   }
   EXPECT_TRUE(ReadyToFire(b_, a.mek, sword));
   EXPECT_TRUE(ReadyToFire(b_, nullptr, sword));
+}
+
+// Readiness as it was first worked out, every question asked in the order
+// of the rule: the throw, whether it works, the form, the kind.
+bool WalkedReadyToFire(GameBoardPtr GB, VrennPtr User, VrennPtr Weapon, bool CheckForm, bool CheckAmmo,
+                       bool CheckTime) {
+  if (!VrennIsLive(User)) User = nullptr;
+  if (!VrennIsLive(Weapon)) return false;
+  const bool safe = NAttValue(Weapon->NA, NAG_WEAPONMODIFIER, NAS_SAFETYSWITCH) == 0;
+  bool ready;
+  if (User != nullptr && ThrowingRange(GB, User, Weapon) > 0) {
+    ready = PartActive(Weapon) && safe;
+  } else {
+    ready = PartActive(Weapon) && InGoodModule(Weapon) && safe;
+  }
+  if (ready && CheckForm && !CheckTransformWeapon(Weapon)) ready = false;
+  if (ready) {
+    switch (Weapon->G) {
+      case VG_WEAPON:
+        if (Weapon->S == GS_BALLISTIC || Weapon->S == GS_MISSILE) {
+          if (LocateGoodAmmo(Weapon) == nullptr) {
+            ready = !CheckAmmo;
+          } else {
+            ready = CheckTime ? Check_WaitAMinute_Part(GB, Weapon) : true;
+          }
+        }
+        break;
+      case VG_MODULE: ready = Weapon->S == GS_ARM || Weapon->S == GS_LEG || Weapon->S == GS_TAIL; break;
+      case VG_AMMO: ready = Weapon->S == GS_GRENADE && InGeneralInventory(Weapon); break;
+      default: ready = false; break;
+    }
+  }
+  if (ready && CheckTime && (GB == nullptr || RechargeAt(Weapon) > GB->ComTime)) ready = false;
+  if (ready && FindMaster(Weapon) != FindRoot(Weapon)) ready = false;
+  return ready;
+}
+
+// Readiness asks the cheap questions first; it must answer as the rule's
+// order does for every kind of part, every state and every set of
+// questions, and clear a weapon's spent order to wait just when that does.
+TEST_F(AttackChecks, ReadinessAnswersAsTheRulesOrder) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  std::vector<VrennPtr> parts;
+  for (VrennPtr m = a.mek->SubCom; m != nullptr; m = m->Next) parts.push_back(m);  // body, legs, arm, ...
+  for (int16_t s : {GS_HEAD, GS_TAIL, GS_WING, GS_TURRET, GS_STORAGE}) parts.push_back(Part(a.mek, VG_MODULE, s, 1, 2));
+  VrennPtr cannon = Weapon(a.arm, GS_BALLISTIC, 5, 3);
+  Ammo(cannon, 4);
+  VrennPtr emptyCannon = Weapon(a.arm, GS_BALLISTIC, 5, 3);
+  VrennPtr missiles = Weapon(a.mek->SubCom, GS_MISSILE, 5, 3);
+  Ammo(missiles, 4);
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  VrennPtr safe = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  SetNAtt(safe->NA, NAG_WEAPONMODIFIER, NAS_SAFETYSWITCH, 1);
+  VrennPtr recharging = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  SetNAtt(recharging->NA, NAG_WEAPONMODIFIER, NAS_RECHARGE, 1001);
+  VrennPtr broken = Weapon(a.arm, GS_BEAMGUN, 5, 3);
+  boardkit::Destroy(broken);
+  VrennPtr locked = Weapon(parts.back(), GS_BEAMGUN, 5, 3);  // in the storage module
+  SetSAtt(parts.back()->SA, "TRANSFORM_WEAPON_LOCK_1 <TRUE>");
+  SetSAtt(parts.back()->SA, "TRANSFORM_CURRENT <1>");
+  // Carried loose: one thrown, one not; a shield; a broken arm's gun.
+  VrennPtr looseThrown = Weapon(nullptr, GS_MELEE, 2);
+  looseThrown->Scale = 2;
+  SetSAtt(looseThrown->SA, "TYPE <THROWN>");
+  InsertInvCom(a.mek, looseThrown);
+  VrennPtr looseGun = Weapon(nullptr, GS_BEAMGUN, 2, 3);
+  looseGun->Scale = 2;
+  InsertInvCom(a.mek, looseGun);
+  VrennPtr shield = Shield(a.arm, GS_PHYSICALSHIELD, 3, 1);
+  VrennPtr brokenArm = Part(a.mek, VG_MODULE, GS_ARM, 1, 2);
+  VrennPtr inBrokenArm = Weapon(brokenArm, GS_MELEE, 5);
+  boardkit::Destroy(brokenArm);
+  for (VrennPtr p : {cannon, emptyCannon, missiles, sword, safe, recharging, broken, locked, looseThrown, looseGun,
+                     shield, brokenArm, inBrokenArm}) {
+    parts.push_back(p);
+  }
+  // A soldier's grenades, loose and packed, a loose shell, a knife.
+  VrennPtr pc = Person(b_, 5, 5);
+  VrennPtr grenade = Part(nullptr, VG_AMMO, GS_GRENADE, 5, 0);
+  InsertInvCom(pc, grenade);
+  VrennPtr bag = Part(nullptr, VG_HOLDER, 0, 1, 0);
+  InsertInvCom(pc, bag);
+  VrennPtr packed = Part(nullptr, VG_AMMO, GS_GRENADE, 5, 0);
+  InsertInvCom(bag, packed);
+  VrennPtr shell = Part(nullptr, VG_AMMO, GS_BALLISTIC, 5, 0);
+  InsertInvCom(pc, shell);
+  for (VrennPtr p : {grenade, bag, packed, shell, Weapon(Hand(pc), GS_MELEE, 2)}) parts.push_back(p);
+  parts.push_back(nullptr);
+
+  // Each weapon's order to wait, spent (cleared by a full check) or not.
+  const VrennPtr waiting[] = {cannon, missiles, emptyCannon};
+  for (int32_t wait : {0, 999, 1000}) {
+    for (VrennPtr user : {a.mek, pc, a.pilot, static_cast<VrennPtr>(nullptr)}) {
+      for (VrennPtr part : parts) {
+        for (int flags = 0; flags < 8; ++flags) {
+          const bool form = (flags & 1) != 0, ammo = (flags & 2) != 0, time = (flags & 4) != 0;
+          for (VrennPtr w : waiting) SetNAtt(w->NA, NAG_ACTION, NAS_CALLTIME, wait);
+          const bool walked = WalkedReadyToFire(b_, user, part, form, ammo, time);
+          std::vector<int32_t> after;
+          for (VrennPtr w : waiting) after.push_back(NAttValue(w->NA, NAG_ACTION, NAS_CALLTIME));
+          for (VrennPtr w : waiting) SetNAtt(w->NA, NAG_ACTION, NAS_CALLTIME, wait);
+          EXPECT_EQ(ReadyToFire(b_, user, part, form, ammo, time), walked) << flags;
+          for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(NAttValue(waiting[i]->NA, NAG_ACTION, NAS_CALLTIME), after[i]) << flags;
+          }
+        }
+      }
+    }
+  }
+  // Among them the answers that matter.
+  EXPECT_TRUE(ReadyToFire(b_, a.mek, looseThrown));
+  EXPECT_FALSE(ReadyToFire(b_, a.mek, looseGun));
+  EXPECT_FALSE(ReadyToFire(b_, nullptr, looseThrown));
+  EXPECT_FALSE(ReadyToFire(b_, a.mek, locked));
+  EXPECT_TRUE(ReadyToFire(b_, a.mek, locked, false, true, true));
+  EXPECT_FALSE(ReadyToFire(b_, a.mek, inBrokenArm));
+  EXPECT_TRUE(ReadyToFire(b_, pc, grenade));
+  EXPECT_FALSE(ReadyToFire(b_, pc, packed));
 }
 
 TEST_F(AttackChecks, AmmunitionAndTheWaitOfTheWeapon) {
