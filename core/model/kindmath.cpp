@@ -4,12 +4,6 @@
 
 namespace kinds {
 
-std::int16_t StatOf(const Vrenn* v, int n) {
-  if (v == nullptr) return 0;
-  const VrennStats& stats = v->Stat;
-  return stats[n];
-}
-
 void SetStat(Vrenn* v, int n, i64 value) {
   if (v == nullptr) return;
   v->Stat[n] = Sat16(value);

@@ -42,7 +42,12 @@ inline bool IsCharacter(const Vrenn* v) { return Live(v) && v->G == VG_CHARACTER
 // Stat n (1..8) of a vrenn; any other n reads 0 and writes nowhere (the
 // rule of core/base/checkedindex.h), so a stat number taken from data can
 // never reach outside the record.
-std::int16_t StatOf(const Vrenn* v, int n);
+// Asked of most parts on every mass and damage walk: defined here.
+inline std::int16_t StatOf(const Vrenn* v, int n) {
+  if (v == nullptr) return 0;
+  const VrennStats& stats = v->Stat;
+  return stats[n];
+}
 void SetStat(Vrenn* v, int n, i64 value);  // value clamped to 16 bits
 
 // Numeric value of a string attribute, read as the word parser reads

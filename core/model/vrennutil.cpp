@@ -370,12 +370,19 @@ std::int32_t ComponentMass(const Vrenn* part) {
   }
   i64 it = base + NAttOf(part, NAG_VRENNOPS, NAS_MASSADJUST);
   if (it < 0) it = 0;
-  if (SAttNumber(part, SATT_SEPARABLE) > 0) ++it;
+  // Many parts carry no string attributes: their empty list is not searched.
+  if (part->SA != nullptr && SAttNumber(part, SATT_SEPARABLE) > 0) ++it;
   return Sat32(it);
 }
 
 namespace {
 
+// The mass walks add plainly: each part's mass is 0 .. kI32Max (ComponentMass
+// gives no less than 0, and the scaling stops at kI32Max), so a sum that
+// could pass the 64-bit limit would need more than four billion parts in
+// one tree, far more than memory holds. The totals are cut to 32 bits once,
+// at the end; a saturating add on every part of every walk (the movement
+// rates weigh a master several times a step) would never cut anything.
 i64 TrackMassWide(const Vrenn* list, int scale, int mode, bool add_this) {
   i64 sum = 0;
   for (const Vrenn* p = list; p != nullptr; p = p->Next) {
@@ -383,17 +390,17 @@ i64 TrackMassWide(const Vrenn* list, int scale, int mode, bool add_this) {
     if (add_this && p->Scale >= scale) {
       i64 m = ComponentMass(p);
       if (p->Scale > scale) m = TimesFivePow(m, static_cast<i64>(p->Scale) - scale, kI32Max);
-      sum = SatAdd(sum, m);
+      sum += m;
     }
     // Most parts hold nothing, so an empty list costs no call. Built-in
     // parts always count except under equipment, where they count as their
     // holder does; carried things count except under intrinsic mass.
     if (p->SubCom != nullptr) {
       const bool add_sub = mode == GMMODE_ADDALL || mode == GMMODE_INTRINSIC || add_this;
-      sum = SatAdd(sum, TrackMassWide(p->SubCom, scale, mode, add_sub));
+      sum += TrackMassWide(p->SubCom, scale, mode, add_sub);
     }
     if (p->InvCom != nullptr && mode != GMMODE_INTRINSIC) {
-      sum = SatAdd(sum, TrackMassWide(p->InvCom, scale, mode, true));
+      sum += TrackMassWide(p->InvCom, scale, mode, true);
     }
   }
   return sum;
@@ -408,22 +415,22 @@ std::int32_t TrackMass(const Vrenn* list, int scale, int mode, bool add_this) {
 std::int32_t VrennMass(const Vrenn* master) {
   if (master == nullptr || master->G < 0) return 0;
   i64 it = ComponentMass(master);
-  it = SatAdd(it, TrackMassWide(master->SubCom, master->Scale, GMMODE_ADDALL, true));
-  it = SatAdd(it, TrackMassWide(master->InvCom, master->Scale, GMMODE_ADDALL, true));
+  it += TrackMassWide(master->SubCom, master->Scale, GMMODE_ADDALL, true);
+  it += TrackMassWide(master->InvCom, master->Scale, GMMODE_ADDALL, true);
   return Sat32(it);
 }
 
 std::int32_t IntrinsicMass(const Vrenn* master) {
   if (!Live(master)) return 0;
   i64 it = ComponentMass(master);
-  it = SatAdd(it, TrackMassWide(master->SubCom, master->Scale, GMMODE_INTRINSIC, true));
+  it += TrackMassWide(master->SubCom, master->Scale, GMMODE_INTRINSIC, true);
   return Sat32(it);
 }
 
 std::int32_t EquipmentMass(const Vrenn* master) {
   if (!Live(master)) return 0;
   i64 it = TrackMassWide(master->SubCom, master->Scale, GMMODE_EQUIPMENT, false);
-  it = SatAdd(it, TrackMassWide(master->InvCom, master->Scale, GMMODE_EQUIPMENT, true));
+  it += TrackMassWide(master->InvCom, master->Scale, GMMODE_EQUIPMENT, true);
   return Sat32(it);
 }
 

@@ -1,8 +1,12 @@
 // Finding the best part of a kind, and vrenns by name, designation and
-// identifier.
+// identifier; the mass walks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <limits>
+#include <string>
 
 #include "core/base/program.h"
 #include "core/model/chartables.h"
@@ -287,6 +291,79 @@ TEST_F(Seeking, DeepTreesGiveThePlainAnswer) {
       }
     }
   }
+}
+
+}  // namespace
+
+// The mass walks add each part's mass plainly and cut the total to 32 bits
+// once. Checked against walks that saturate at every step, on random trees
+// with parts at other scales, heavy parts and carried things, and on a tree
+// whose total passes the 32-bit limit many times over.
+namespace {
+
+std::int64_t SatSum(std::int64_t a, std::int64_t b) {
+  const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+  if (b > 0 && a > top - b) return top;
+  return a + b;
+}
+
+std::int64_t PlainMass(const Vrenn* list, int scale, int mode, bool add_this) {
+  std::int64_t sum = 0;
+  for (const Vrenn* p = list; p != nullptr; p = p->Next) {
+    if (!VrennIsLive(p)) continue;
+    if (add_this && p->Scale >= scale) {
+      std::int64_t m = ComponentMass(p);
+      for (int i = scale; i < p->Scale && m < 2147483647; ++i) m = std::min<std::int64_t>(m * 5, 2147483647);
+      sum = SatSum(sum, m);
+    }
+    const bool add_sub = mode == GMMODE_ADDALL || mode == GMMODE_INTRINSIC || add_this;
+    sum = SatSum(sum, PlainMass(p->SubCom, scale, mode, add_sub));
+    if (mode != GMMODE_INTRINSIC) sum = SatSum(sum, PlainMass(p->InvCom, scale, mode, true));
+  }
+  return sum;
+}
+
+std::int32_t Cut(std::int64_t v) { return static_cast<std::int32_t>(std::min<std::int64_t>(v, 2147483647)); }
+
+void ExpectPlainMasses(Vrenn* top, const std::string& what) {
+  const int sc = top->Scale;
+  EXPECT_EQ(VrennMass(top), Cut(SatSum(ComponentMass(top), SatSum(PlainMass(top->SubCom, sc, GMMODE_ADDALL, true),
+                                                                   PlainMass(top->InvCom, sc, GMMODE_ADDALL, true)))))
+      << what;
+  EXPECT_EQ(IntrinsicMass(top), Cut(SatSum(ComponentMass(top), PlainMass(top->SubCom, sc, GMMODE_INTRINSIC, true))))
+      << what;
+  EXPECT_EQ(EquipmentMass(top), Cut(SatSum(PlainMass(top->SubCom, sc, GMMODE_EQUIPMENT, false),
+                                           PlainMass(top->InvCom, sc, GMMODE_EQUIPMENT, true))))
+      << what;
+}
+
+constexpr randomtree::Kind kMassKinds[] = {{VG_MODULE, GS_ARM}, {VG_PROP, 0},       {VG_SUPPORT, GS_GYRO},
+                                           {VG_SWAG, 0},        {VG_MODULE, GS_BODY}, {VG_COCKPIT, 0}};
+
+TEST_F(Seeking, MassTotalsAreCutOnceAtTheEnd) {
+  randomtree::Lcg r{4242};
+  for (int tree = 0; tree < 60; ++tree) {
+    Pool p;
+    Vrenn* top = p.Top(VG_PROP, 0, 3, 1);
+    randomtree::Shape shape;
+    shape.classes = tree % 3 == 0 ? 30000 : 40;  // some trees of very heavy parts
+    randomtree::Grow(r, top, kMassKinds, shape);
+    // Some parts at other scales, some carrying a mass adjustment.
+    int i = 0;
+    for (Vrenn* q = top->SubCom; q != nullptr; q = q->Next, ++i) {
+      if (i % 2 == 0) q->Scale = static_cast<int16_t>(tree % 5);
+      if (i % 3 == 0) SetNAtt(q->NA, NAG_VRENNOPS, NAS_MASSADJUST, 2000000000);
+    }
+    ExpectPlainMasses(top, "tree " + std::to_string(tree));
+  }
+  Pool p;
+  Vrenn* heavy = p.Top(VG_PROP, 0, 1, 0);
+  for (int k = 0; k < 40; ++k) Pool::Inv(heavy, VG_PROP, 0, 100, 30000);
+  for (int k = 0; k < 40; ++k) Pool::Sub(heavy, VG_PROP, 0, 100, 30000);
+  EXPECT_EQ(VrennMass(heavy), 2147483647);
+  EXPECT_EQ(IntrinsicMass(heavy), 2147483647);
+  EXPECT_EQ(EquipmentMass(heavy), 2147483647);
+  ExpectPlainMasses(heavy, "forty parts at the limit");
 }
 
 }  // namespace
