@@ -10,6 +10,9 @@
 // shadow map skipped. Once fills were remembered by their costs and starts,
 // that repeated request is handed back in about 2 us; the fill itself is
 // measured by the new-spot benchmark (about 16-20 us on boards 0 and 1).
+// With the neighbours of a square stepped into side by side where many
+// squares wait at one distance, a new spot: medians of three, beside the
+// build before: 11.7/12.7/13.0/28.1 us on boards 0-3 (18.8/19.2/12.7/33.8).
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/base/errmsg.h"
 #include "core/base/program.h"
 #include "core/base/startup.h"
@@ -64,8 +68,12 @@ constexpr int PAD_X = XMAX + 2;
 constexpr int PAD_Y = YMAX + 2;
 constexpr int PadIndex(int X, int Y) { return X * PAD_Y + Y; }
 
+// The arrays of the framed board end with a few squares more, which read
+// as frame: a square's neighbours are read four at a time, the last of
+// them beyond the corner of the frame.
+constexpr int PADDED = PAD_X * PAD_Y + 4;
 // The values of the fill so far; the frame reads "no path".
-int16_t g_dist[PAD_X * PAD_Y];
+int16_t g_dist[PADDED];
 // A square that keeps the value it has (it blocks, it is on the outermost
 // ring, or it is the frame) costs KEEP to leave, more than any value a
 // square can hold, so no step ever lowers it and the steps need no test of
@@ -232,7 +240,7 @@ private:
 // worked out every time as well, so that every fill reports the code as
 // it always did.
 struct CostLayer {
-  int16_t cost[PAD_X * PAD_Y];
+  int16_t cost[PADDED];
   int16_t terr[XMAX][YMAX];  // the codes of the interior the costs were made from
   bool made = false;
   bool walls = false;  // made reading the shadow map
@@ -254,7 +262,7 @@ bool SameInterior(const CostLayer& L, GameBoardPtr GB) {
   return diff == 0;
 }
 
-void MakeCosts(GameBoardPtr GB, int MM, bool Walls, int16_t (&out)[PAD_X * PAD_Y], CostLayer& L) {
+void MakeCosts(GameBoardPtr GB, int MM, bool Walls, int16_t (&out)[PADDED], CostLayer& L) {
   std::fill(std::begin(out), std::end(out), KEEP);
   const FillCosts costs(GB, MM, Walls);
   L.stray = false;
@@ -283,7 +291,7 @@ const CostLayer& CostsFor(GameBoardPtr GB, int MM, bool Walls) {
   constexpr bool kCheck = false;
 #endif
   if (kept && !kCheck) return L;
-  static int16_t fresh[PAD_X * PAD_Y];
+  static int16_t fresh[PADDED];
   MakeCosts(GB, MM, Walls, fresh, L);
   const bool same = L.made && std::equal(std::begin(fresh), std::end(fresh), std::begin(L.cost));
   if (kept && !same) {
@@ -316,6 +324,20 @@ static_assert(PAD_X * PAD_Y <= INT16_MAX);
 int16_t g_bucket[BUCKETS][PAD_X * PAD_Y];
 constexpr uint32_t BucketOf(int32_t D) { return static_cast<uint32_t>(D) % BUCKETS; }
 
+// A square holding a value when the fill starts: its value and where.
+struct Start {
+  int16_t value;
+  int16_t at;  // padded index
+  bool operator==(const Start&) const = default;
+};
+
+// Queues square j at distance v, lower than the value it holds.
+inline void Lower(int32_t (&count)[BUCKETS], int32_t j, int32_t v) {
+  g_dist[j] = static_cast<int16_t>(v);
+  const uint32_t b = BucketOf(v);
+  g_bucket[b][count[b]++] = static_cast<int16_t>(j);
+}
+
 struct Neighbour {
   int32_t offset;
   int16_t extra;  // the diagonal's extra cost
@@ -324,12 +346,99 @@ constexpr Neighbour kNeighbours[8] = {
     {-PAD_Y, 0}, {PAD_Y, 0}, {-1, 0}, {1, 0}, {-PAD_Y - 1, 1}, {-PAD_Y + 1, 1}, {PAD_Y - 1, 1}, {PAD_Y + 1, 1},
 };
 
-// A square holding a value when the fill starts: its value and where.
-struct Start {
-  int16_t value;
-  int16_t at;  // padded index
-  bool operator==(const Start&) const = default;
+// Settles square i at distance d: every neighbour that a step from it
+// lowers is queued. The number queued.
+int32_t SettleSquare(const int16_t* cost, int32_t (&count)[BUCKETS], int32_t i, int32_t d) {
+  int32_t queued = 0;
+  for (const Neighbour& nb : kNeighbours) {
+    const int32_t j = i + nb.offset;
+    const int32_t v = d + cost[j] + nb.extra;
+    if (v < g_dist[j]) {
+      Lower(count, j, v);
+      ++queued;
+    }
+  }
+  return queued;
+}
+
+// Where many squares wait at one distance (open ground), up to kBlock of
+// them are settled together: the steps of all are worked out first and
+// taken afterwards. Taken one square at a time, a value just lowered is
+// often read again at once, and the read waits for the write. Read before
+// the writes, a value may be one that is lowered meanwhile, so each step
+// is tested again when it is taken; a value only falls, so no step that
+// lowers is missed. A narrow passage, where a distance has only a few
+// squares, is settled one square at a time.
+constexpr int32_t kBlock = 16;
+constexpr int32_t kFewSquares = 4;
+
+#if defined(__SSE2__)
+// The eight neighbours of square i are three squares of the column before
+// it, two of its own column and three of the column after. They are read
+// four at a time, from the square before i's row on each column: lanes
+// 0..3 on the column before, 4..7 on the column after, 8..11 on its own.
+// The last lane of each four and i itself are no neighbours.
+constexpr int32_t kLaneOffset[12] = {
+    -PAD_Y - 1, -PAD_Y, -PAD_Y + 1, -PAD_Y + 2, PAD_Y - 1, PAD_Y, PAD_Y + 1, PAD_Y + 2, -1, 0, 1, 2,
 };
+// A compare gives two bits per lane; the low bit of each neighbour's.
+constexpr uint32_t kNeighbourBits = 0x1515u | (0x11u << 16);
+
+// Settles the squares of the list still at distance d. The number queued.
+int32_t SettleBlock(const int16_t* cost, int32_t (&count)[BUCKETS], const int16_t* squares, int32_t n, int32_t d) {
+  alignas(16) int16_t v[kBlock][16];
+  uint32_t lower[kBlock];
+  int32_t at[kBlock];
+  int32_t m = 0;
+  // A sum beyond 16 bits is held at the largest value, which lowers
+  // nothing, as the sum itself would not.
+  const __m128i dd = _mm_set1_epi16(static_cast<int16_t>(d));
+  const __m128i diagonal = _mm_setr_epi16(1, 0, 1, 0, 1, 0, 1, 0);
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t i = squares[k];
+    if (g_dist[i] != d) continue;  // lowered since it was queued
+    const __m128i sides_d = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(g_dist + i - PAD_Y - 1)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(g_dist + i + PAD_Y - 1)));
+    const __m128i sides_c = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cost + i - PAD_Y - 1)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cost + i + PAD_Y - 1)));
+    const __m128i own_d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(g_dist + i - 1));
+    const __m128i own_c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cost + i - 1));
+    const __m128i sides_v = _mm_adds_epi16(_mm_adds_epi16(sides_c, dd), diagonal);
+    const __m128i own_v = _mm_adds_epi16(own_c, dd);
+    uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi16(sides_v, sides_d))) |
+                    (static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi16(own_v, own_d))) << 16);
+    bits &= kNeighbourBits;
+    if (bits == 0) continue;
+    _mm_store_si128(reinterpret_cast<__m128i*>(v[m]), sides_v);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(v[m] + 8), own_v);
+    lower[m] = bits;
+    at[m] = i;
+    ++m;
+  }
+  int32_t queued = 0;
+  for (int32_t k = 0; k < m; ++k) {
+    uint32_t bits = lower[k];
+    do {
+      const int lane = __builtin_ctz(bits) / 2;
+      bits &= bits - 1;
+      const int32_t j = at[k] + kLaneOffset[lane];
+      if (v[k][lane] < g_dist[j]) {
+        Lower(count, j, v[k][lane]);
+        ++queued;
+      }
+    } while (bits != 0);
+  }
+  return queued;
+}
+#else
+int32_t SettleBlock(const int16_t* cost, int32_t (&count)[BUCKETS], const int16_t* squares, int32_t n, int32_t d) {
+  int32_t queued = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    if (g_dist[squares[k]] == d) queued += SettleSquare(cost, count, squares[k], d);
+  }
+  return queued;
+}
+#endif
 
 // The fill itself, over g_dist, from the starts in the order of their
 // values.
@@ -348,18 +457,14 @@ void Relax(const int16_t* cost, const std::vector<Start>& starts) {
     // A square settled here queues its neighbours at least one further on,
     // in other buckets: this one does not grow while it is walked.
     const int32_t settling = count[h];
-    for (int32_t k = 0; k < settling; ++k) {
-      const int32_t i = here[k];
-      if (g_dist[i] != d) continue;  // lowered since it was queued
-      for (const Neighbour& nb : kNeighbours) {
-        const int32_t j = i + nb.offset;
-        const int32_t v = d + cost[j] + nb.extra;
-        if (v < g_dist[j]) {
-          g_dist[j] = static_cast<int16_t>(v);
-          const uint32_t b = BucketOf(v);
-          g_bucket[b][count[b]++] = static_cast<int16_t>(j);
-          ++waiting;
-        }
+    if (settling >= kFewSquares) {
+      for (int32_t k = 0; k < settling; k += kBlock) {
+        waiting += SettleBlock(cost, count, here + k, std::min(kBlock, settling - k), d);
+      }
+    } else {
+      for (int32_t k = 0; k < settling; ++k) {
+        const int32_t i = here[k];
+        if (g_dist[i] == d) waiting += SettleSquare(cost, count, i, d);  // else lowered since it was queued
       }
     }
     waiting -= settling;
@@ -373,7 +478,7 @@ void Relax(const int16_t* cost, const std::vector<Start>& starts) {
 // runs out, or is pushed out of the cache, and is asked for anew), and a
 // field depends on nothing else, so it is handed back as it was filled.
 constexpr size_t kMemoStarts = 128;
-constexpr int kMemos = 8;
+constexpr int kMemos = 12;
 struct FillMemo {
   uint64_t layer = 0;  // 0: empty
   size_t count = 0;
@@ -422,11 +527,13 @@ void Fill(GameBoardPtr GB, int N, int MM, bool Walls) {
   bool plain = true;  // every other square holds "no path"
   std::fill(std::begin(g_dist), std::end(g_dist), HOTMAP_NOPATH);
   for (int x = 1; x <= XMAX; ++x) {
+    const int16_t* col = H[x - 1];
+    std::copy(col, col + YMAX, g_dist + PadIndex(x, 1));
     for (int y = 1; y <= YMAX; ++y) {
-      const int16_t v = H[x - 1][y - 1];
-      g_dist[PadIndex(x, y)] = v;
+      const int16_t v = col[y - 1];
+      if (v == HOTMAP_NOPATH) [[likely]] continue;
       if (v < HOTMAP_NOPATH) starts.push_back(Start{v, static_cast<int16_t>(PadIndex(x, y))});
-      else if (v != HOTMAP_NOPATH) plain = false;
+      else plain = false;
     }
   }
   // Sorted, the starts still tell the squares and values they were read

@@ -7,6 +7,7 @@
 // terrain codes, which every fill must still report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,15 @@ TEST_F(KeptFills, StartsThatAreNotPlainGoals) {
       if (ref[x][y] < HOTMAP_NOPATH) plus[x][y] = ref[x][y] + 7;
   EXPECT_EQ(FirstDifference(1, plus), "");
 
+  // The goal at 9900: what lies 99 or further from it stays "no path".
+  start(9900);
+  HotMapFloodFill(b, 1, MM_WALK);
+  Field capped = ref;
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y)
+      if (ref[x][y] < HOTMAP_NOPATH) capped[x][y] = std::min(ref[x][y] + 9900, static_cast<int>(HOTMAP_NOPATH));
+  EXPECT_EQ(FirstDifference(1, capped), "");
+
   // A blocking square above "no path" keeps its value; an open one is
   // lowered to its distance.
   start(0);
@@ -171,6 +181,31 @@ TEST_F(KeptFills, StartsThatAreNotPlainGoals) {
   start(0);
   HotMapFloodFill(b, 1, MM_WALK);
   EXPECT_EQ(FirstDifference(1, ref), "") << "the plain goal again";
+}
+
+// Every square but the goal at the largest value a field holds: the
+// interior still ends at its distances, and the outermost ring, which a
+// step may lower from there but never to a distance of the interior, ends
+// above all of them.
+TEST_F(KeptFills, ValuesAtTheTopOfTheirRange) {
+  boardkit::Board b;
+  const Field ref = ReferenceField(b, MM_WALK, {{25, 25}});
+  HotMapSlot& s = AIHotMaps.Slots[0];
+  for (auto& col : s.Hot) std::fill(std::begin(col), std::end(col), INT16_MAX);
+  s.Hot[24][24] = 0;
+  HotMapFloodFill(b, 1, MM_WALK);
+  int farthest = 0;
+  for (int x = 2; x < XMAX; ++x) {
+    for (int y = 2; y < YMAX; ++y) {
+      ASSERT_EQ(HotMap(1, x, y), ref[x][y]) << x << "," << y;
+      farthest = std::max(farthest, ref[x][y]);
+    }
+  }
+  for (int i = 1; i <= XMAX; ++i) {
+    for (const Goal g : {Goal{i, 1}, Goal{i, YMAX}, Goal{1, i}, Goal{XMAX, i}}) {
+      EXPECT_GT(HotMap(1, g.X, g.Y), farthest) << g.X << "," << g.Y;
+    }
+  }
 }
 
 // Each stray code is reported by the fill that reads it, once per fill,
