@@ -130,6 +130,22 @@ int16_t AltitudeOf(GameBoardPtr GB, VrennPtr r, const Stance& st);
 // The same with the speeds read through Rates (which must be of r).
 int16_t AltitudeOf(GameBoardPtr GB, const Stance& st, MoveRates& Rates);
 
+// A thing's height is the ground's where it stands unless its speed holds
+// it up (skimming over water, flying), and telling that walks its whole
+// tree: so the two heights it can have are known first, and the speed is
+// asked only where they differ and the answer depends on it.
+struct Heights {
+  int16_t ground = 0;  // when its speed does not hold it up
+  int16_t lifted = 0;  // when it does; the same as ground where that cannot matter
+};
+Heights HeightsOf(GameBoardPtr GB, const Stance& st);
+// Whether the speed of the root standing so holds it up (Rates of it).
+bool HeldUp(const Stance& st, MoveRates& Rates);
+
+// Whether anything that could block the square (X, Y) stands there, at
+// whatever height: where nothing does, FindBlockerXYZ finds nothing at any.
+bool AnyBlockerAt(GameBoardPtr GB, int X, int Y);
+
 // Rebuilds the shadow map when it does not describe this board at this
 // second.
 void ShadowMapDue(GameBoardPtr GB);

@@ -77,12 +77,26 @@ bool IsBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y, MoveRates& Rates) {
     return AStringHasBString(special, SA_MAPEDGEOBSTACLE);
   }
   if (X == P.X && Y == P.Y) return false;
-  // The terrain test and the blocker search both ask for the mover's
-  // altitude, which reads its speed in the air: it is read once.
-  const int16_t A = MekAltitude(GB, Mek, Rates);
-  if (ObstacleAt(GB, Mek, GB->Map(X, Y).Terr, A)) return true;
-  if (IsMasterVrenn(Mek) && Mek->Scale >= GB->Scale) {
-    VrennPtr B = FindBlockerXYZ(GB, X, Y, A);
+  // The mover's height (MekAltitude) is worked out only where the answer
+  // depends on it: the terrain test at its two possible heights differs,
+  // or something stands on the square. Mostly neither is so, and a flyer's
+  // height reads its speed in the air.
+  VrennPtr r = RootOf(Mek);
+  const Stance st = r != nullptr ? StanceOf(r) : Stance{};  // no root: off the map, at height 0
+  const Heights h = HeightsOf(GB, st);
+  MoveRates own(r);
+  MoveRates& rates = Rates.Master() == r ? Rates : own;
+  int8_t held = h.ground == h.lifted ? 0 : -1;  // -1: not asked yet
+  auto height = [&] {
+    if (held < 0) held = HeldUp(st, rates) ? 1 : 0;
+    return held > 0 ? h.lifted : h.ground;
+  };
+  const int terrain = GB->Map(X, Y).Terr;
+  bool obstacle = ObstacleAt(GB, Mek, terrain, h.ground);
+  if (held != 0 && obstacle != ObstacleAt(GB, Mek, terrain, h.lifted)) obstacle = ObstacleAt(GB, Mek, terrain, height());
+  if (obstacle) return true;
+  if (IsMasterVrenn(Mek) && Mek->Scale >= GB->Scale && AnyBlockerAt(GB, X, Y)) {
+    VrennPtr B = FindBlockerXYZ(GB, X, Y, height());
     if (B != nullptr && B->Scale >= GB->Scale && VrennOperational(B)) return true;
   }
   return false;

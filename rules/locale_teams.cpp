@@ -115,12 +115,28 @@ Stance StanceOf(const Vrenn* r) {
   return st;
 }
 
+Heights HeightsOf(GameBoardPtr GB, const Stance& st) {
+  Heights h;
+  if (!OnTheMap(st.x, st.y)) return h;
+  h.ground = h.lifted = TerrainAt(GB, st.x, st.y).Altitude;
+  if (st.mm == MM_SKIM) {
+    if (h.lifted < 0) h.lifted = 0;
+  } else if (st.mm == MM_FLY && st.act != NAV_STOP) {
+    h.lifted = 5;
+  }
+  return h;
+}
+
+bool HeldUp(const Stance& st, MoveRates& Rates) {
+  if (st.mm == MM_SKIM) return Rates.Base(MM_SKIM) > 0;
+  if (st.mm == MM_FLY && st.act != NAV_STOP) return Rates.Base(MM_FLY) > 0 && Rates.Operational();
+  return false;
+}
+
 int16_t AltitudeOf(GameBoardPtr GB, const Stance& st, MoveRates& Rates) {
-  if (!OnTheMap(st.x, st.y)) return 0;
-  int16_t a = TerrainAt(GB, st.x, st.y).Altitude;
-  if (st.mm == MM_SKIM && Rates.Base(MM_SKIM) > 0) return a > 0 ? a : 0;
-  if (st.mm == MM_FLY && st.act != NAV_STOP && Rates.Base(MM_FLY) > 0 && Rates.Operational()) return 5;
-  return a;
+  const Heights h = HeightsOf(GB, st);
+  if (h.ground == h.lifted) return h.ground;
+  return HeldUp(st, Rates) ? h.lifted : h.ground;
 }
 
 int16_t AltitudeOf(GameBoardPtr GB, VrennPtr r, const Stance& st) {
@@ -451,7 +467,9 @@ namespace {
 // VrennMatchesLPattern; when it had to work out the vrenn's altitude for
 // the pattern's height, *alt receives it and *known is set (FindBestMatch
 // ranks by it and need not work it out again).
-bool MatchesPattern(GameBoardPtr GB, VrennPtr Mek, const LPattern& Match, int16_t* alt, bool* known) {
+// The tests of a pattern that do not depend on height: the kind and the
+// square.
+bool MatchesSpot(VrennPtr Mek, const LPattern& Match) {
   if (Marked(Mek)) return false;
   // Whether it is a master is its kind alone: asked before the position,
   // which walks the attributes, so a search for items at a spot does not
@@ -465,7 +483,11 @@ bool MatchesPattern(GameBoardPtr GB, VrennPtr Mek, const LPattern& Match, int16_
   // away, and Y need not be read for them.
   const Vrenn* r = RootOf(Mek);
   if ((r != nullptr ? PosX(r) : int16_t{-1}) != Match.X) return false;
-  if ((r != nullptr ? PosY(r) : int16_t{-1}) != Match.Y) return false;
+  return (r != nullptr ? PosY(r) : int16_t{-1}) == Match.Y;
+}
+
+bool MatchesPattern(GameBoardPtr GB, VrennPtr Mek, const LPattern& Match, int16_t* alt, bool* known) {
+  if (!MatchesSpot(Mek, Match)) return false;
   if (Match.Z >= -5 && Match.Z <= 5) {
     if (Mek->G == VG_METATERRAIN) {
       if (Mek->Stat[STAT_ALTITUDE] < Match.Z) return false;
@@ -556,19 +578,31 @@ struct BestMatchPick {
   }
 };
 
+// Calls f for each thing of the board that may stand on the pattern's
+// square, in list order, until f says true; during a sight sweep only what
+// stands there is offered.
+template <class F>
+void ForThingsMaybeAt(GameBoardPtr GB, const LPattern& Match, F&& f) {
+  const VrennPtr* first = nullptr;
+  const VrennPtr* last = nullptr;
+  if (SweptThingsAt(GB, Match.X, Match.Y, first, last)) {
+    for (const VrennPtr* p = first; p != last; ++p)
+      if (f(*p)) return;
+  } else {
+    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next)
+      if (f(m)) return;
+  }
+}
+
 }  // namespace
 
 VrennPtr FindBestMatch(GameBoardPtr GB, const LPattern& Match) {
   if (GB == nullptr) return nullptr;
   BestMatchPick pick{GB, Match};
-  // During a sight sweep only what stands on the square is looked at.
-  const VrennPtr* first = nullptr;
-  const VrennPtr* last = nullptr;
-  if (SweptThingsAt(GB, Match.X, Match.Y, first, last)) {
-    for (const VrennPtr* p = first; p != last; ++p) pick.Consider(*p);
-  } else {
-    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) pick.Consider(m);
-  }
+  ForThingsMaybeAt(GB, Match, [&](VrennPtr m) {
+    pick.Consider(m);
+    return false;
+  });
   return pick.best;
 }
 
@@ -611,6 +645,15 @@ VrennPtr FindBlockerXYZ(GameBoardPtr GB, int X, int Y, int Z) {
   p.Z = Sat16(Z);
   p.Only_Masters = LP_MUSTBEBLOCKER;
   return FindBestMatch(GB, p);
+}
+
+bool locale_detail::AnyBlockerAt(GameBoardPtr GB, int X, int Y) {
+  if (GB == nullptr) return false;
+  LPattern p = Spot(X, Y);
+  p.Only_Masters = LP_MUSTBEBLOCKER;
+  bool any = false;
+  ForThingsMaybeAt(GB, p, [&](VrennPtr m) { return any = MatchesSpot(m, p); });
+  return any;
 }
 
 namespace {

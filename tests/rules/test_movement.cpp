@@ -657,6 +657,41 @@ Mecha Flier() {
   return f;
 }
 
+// Others standing in the way: on the ground at 11,10, in the air at 9,9,
+// and a wreck at 10,11.
+void OthersInTheWay(GameBoardPtr b) {
+  VrennPtr ground = OnBoard(b, Walker(60));
+  Place(ground, 11, 10);
+  Mecha high = Flier();
+  Place(high.mek, 9, 9);
+  OnBoard(b, high.mek);
+  VrennPtr wreck = OnBoard(b, Walker(60));
+  Place(wreck, 10, 11);
+  Destroy(wreck);
+}
+
+// Each mover from each start (at, 10) to every square around it: the
+// blocking test answers as PlainBlocked, and both answers occur.
+void ExpectBlockingAsPlain(GameBoardPtr b, const std::vector<VrennPtr>& movers, const std::vector<int>& starts) {
+  int blocked = 0;
+  int free = 0;
+  for (VrennPtr mover : movers) {
+    for (int at : starts) {
+      Place(mover, at, 10);
+      for (int x = at - 2; x <= at + 2; ++x) {
+        for (int y = 8; y <= 12; ++y) {
+          const bool plain = PlainBlocked(mover, b, x, y);
+          EXPECT_EQ(IsBlocked(mover, b, x, y), plain)
+              << VrennName(mover) << " from " << at << ",10 to " << x << "," << y;
+          ++(plain ? blocked : free);
+        }
+      }
+    }
+  }
+  EXPECT_GT(blocked, 0);
+  EXPECT_GT(free, 0);
+}
+
 TEST(SpeedReads, BlockingReadsTheAltitudeOnceWithTheSameAnswer) {
   Board b;
   b->Scale = 2;
@@ -673,32 +708,8 @@ TEST(SpeedReads, BlockingReadsTheAltitudeOnceWithTheSameAnswer) {
   OnBoard(b, s.mek);
   VrennPtr pc = OnBoard(b, Character());
   SetMode(pc, MM_WALK);
-  // Others standing in the way: on the ground, in the air, and one wrecked.
-  VrennPtr ground = OnBoard(b, Walker(60));
-  Place(ground, 11, 10);
-  Mecha high = Flier();
-  Place(high.mek, 9, 9);
-  OnBoard(b, high.mek);
-  VrennPtr wreck = OnBoard(b, Walker(60));
-  Place(wreck, 10, 11);
-  Destroy(wreck);
-  int blocked = 0;
-  int free = 0;
-  for (VrennPtr mover : {walker, f.mek, s.mek, pc}) {
-    for (int at : {8, 10}) {
-      Place(mover, at, 10);
-      for (int x = at - 2; x <= at + 2; ++x) {
-        for (int y = 8; y <= 12; ++y) {
-          const bool plain = PlainBlocked(mover, b, x, y);
-          EXPECT_EQ(IsBlocked(mover, b, x, y), plain)
-              << VrennName(mover) << " from " << at << ",10 to " << x << "," << y;
-          ++(plain ? blocked : free);
-        }
-      }
-    }
-  }
-  EXPECT_GT(blocked, 0);
-  EXPECT_GT(free, 0);
+  OthersInTheWay(b);
+  ExpectBlockingAsPlain(b, {walker, f.mek, s.mek, pc}, {8, 10});
   // The flier passes over the walker standing in its way; the walker does not.
   b->Map(10, 10).Terr = 1;
   b->Map(11, 10).Terr = 1;
@@ -706,6 +717,47 @@ TEST(SpeedReads, BlockingReadsTheAltitudeOnceWithTheSameAnswer) {
   Place(walker, 10, 10);
   EXPECT_FALSE(IsBlocked(f.mek, b, 11, 10));
   EXPECT_TRUE(IsBlocked(walker, b, 11, 10));
+}
+
+// The blocking test asks the mover's height only where the answer depends
+// on it: where the terrain test differs at the two heights it can have, or
+// something stands on the square. Movers that can and cannot rise, from
+// ground, water and hills, into walls, hills, water and squares held by
+// others at either height or by a blocking feature.
+TEST(SpeedReads, BlockingAsksTheHeightOnlyWhereItMatters) {
+  Board b;
+  b->Scale = 2;
+  const int16_t terrains[] = {1, 4, 21, 8, 10, 12, 15, 2};
+  for (int x = 5; x <= 15; ++x)
+    for (int y = 5; y <= 15; ++y) b->Map(x, y).Terr = terrains[(x * 5 + y * 3) % 8];
+  std::vector<VrennPtr> movers;
+  movers.push_back(OnBoard(b, Walker(60)));
+  Mecha f = Flier();
+  movers.push_back(OnBoard(b, f.mek));
+  Mecha stopped = Flier();
+  SetAction(stopped.mek, NAV_STOP);
+  movers.push_back(OnBoard(b, stopped.mek));
+  Mecha jetless = MakeMecha(GS_AEROFIGHTER, false);
+  SetMode(jetless.mek, MM_FLY);
+  SetAction(jetless.mek, NAV_NORMSPEED);
+  movers.push_back(OnBoard(b, jetless.mek));
+  Mecha wrecked = Flier();
+  Destroy(wrecked.pilot);
+  movers.push_back(OnBoard(b, wrecked.mek));
+  for (bool jets : {true, false}) {
+    Mecha s = MakeMecha(GS_BATTROID);
+    if (jets) Part(s.body, VG_MOVESYS, GS_HOVERJETS, 10, 2);
+    SetMass(s.mek, 20);
+    SetMode(s.mek, MM_SKIM);
+    movers.push_back(OnBoard(b, s.mek));
+  }
+  // In the way: the others and a wall feature.
+  OthersInTheWay(b);
+  VrennPtr wall = OnBoard(b, Part(nullptr, VG_METATERRAIN, GS_METADOOR, 0, 2));
+  wall->Stat[STAT_PASS] = -100;
+  wall->Stat[STAT_ALTITUDE] = 5;
+  Place(wall, 9, 11);
+  ExpectBlockingAsPlain(b, movers, {7, 8, 10, 12});
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "boardkit.h"
+#include "rules/ability.h"
 #include "rules/boardplay.h"
 #include "rules/damage.h"
 #include "rules/locale.h"
+#include "rules/movement.h"
 
 using namespace boardkit;
 
@@ -157,6 +159,74 @@ TEST_F(TeamBoard, AltitudeOfWalkersAndSkimmersInWater) {
   EXPECT_FALSE(OnTheMap(pc));
   EXPECT_EQ(VrennCurrentLocation(pc).X, 32767);
   EXPECT_EQ(CalcObscurement(pc, 5, 5, b), -1);
+}
+
+// The height as the rule gives it: the ground's, but for a skimmer that
+// can skim (never below the water's surface) and a flyer in motion that can
+// fly and works (5).
+int16_t PlainAltitude(GameBoardPtr gb, VrennPtr m) {
+  Point p = VrennCurrentLocation(m);
+  if (!OnTheMap(p.X, p.Y)) return 0;
+  const int16_t a = TerrMan(gb->Map(p.X, p.Y).Terr).Altitude;
+  const int32_t mode = NAttValue(m->NA, NAG_ACTION, NAS_MOVEMODE);
+  const int32_t action = NAttValue(m->NA, NAG_ACTION, NAS_MOVEACTION);
+  if (mode == MM_SKIM && BaseMoveRate(m, MM_SKIM) > 0) return a > 0 ? a : 0;
+  if (mode == MM_FLY && action != NAV_STOP && BaseMoveRate(m, MM_FLY) > 0 && VrennOperational(m)) return 5;
+  return a;
+}
+
+// The speed is asked only where the two heights a thing can have differ;
+// the answer is the rule's for each kind of mover on each kind of ground.
+TEST_F(TeamBoard, HeightAsksTheSpeedOnlyWhereItMatters) {
+  auto flier = [](int16_t action) {
+    Mecha f = MakeMecha(GS_AEROFIGHTER, false);
+    Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
+    SetMass(f.mek, 20);
+    SetMode(f.mek, MM_FLY);
+    SetAction(f.mek, action);
+    return f;
+  };
+  auto skimmer = [](bool jets) {
+    Mecha s = MakeMecha(GS_BATTROID);
+    if (jets) Part(s.body, VG_MOVESYS, GS_HOVERJETS, 10, 2);
+    SetMass(s.mek, 20);
+    SetMode(s.mek, MM_SKIM);
+    SetAction(s.mek, NAV_NORMSPEED);
+    return s.mek;
+  };
+  std::vector<VrennPtr> movers = {Walker(60), flier(NAV_NORMSPEED).mek, flier(NAV_STOP).mek, skimmer(true),
+                                  skimmer(false)};
+  Mecha jetless = MakeMecha(GS_AEROFIGHTER, false);
+  SetMode(jetless.mek, MM_FLY);
+  SetAction(jetless.mek, NAV_FULLSPEED);
+  movers.push_back(jetless.mek);
+  Mecha wrecked = flier(NAV_NORMSPEED);
+  Destroy(wrecked.pilot);
+  movers.push_back(wrecked.mek);
+  Mecha gyroless = flier(NAV_TURNLEFT);
+  Destroy(gyroless.gyro);
+  movers.push_back(gyroless.mek);
+  VrennPtr pc = Character();
+  SetMode(pc, MM_WALK);
+  movers.push_back(pc);
+  // Open ground, water, deep water, a hill, a wall as high as a flyer.
+  const int16_t terrains[] = {1, 4, 21, 10, 15};
+  int lifted = 0;
+  int grounded = 0;
+  for (VrennPtr m : movers) {
+    OnBoard(b, m);
+    for (int16_t t : terrains) {
+      b.Fill(6, 6, 6, 6, t);
+      Place(m, 6, 6);
+      const int16_t plain = PlainAltitude(b, m);
+      EXPECT_EQ(MekAltitude(b, m), plain) << VrennName(m) << " on terrain " << t;
+      ++(plain > TerrMan(t).Altitude ? lifted : grounded);
+    }
+    Place(m, 0, 6);
+    EXPECT_EQ(MekAltitude(b, m), 0) << VrennName(m) << " off the map";
+  }
+  EXPECT_GT(lifted, 0);
+  EXPECT_GT(grounded, 0);
 }
 
 TEST_F(TeamBoard, SafeAreaAndTeamCounts) {
