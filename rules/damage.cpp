@@ -310,8 +310,12 @@ bool Destroyed(VrennPtr Part) { return !NotDestroyed(Part); }
 bool PartActive(VrennPtr Part) {
   if (!Live(Part)) return false;
   if (Part->Parent != nullptr) return NotDestroyed(Part) && PartActive(Part->Parent);
-  const bool check = !(Cheat_MechaCustomize_FreeSupport || HasCustomEngine(Part));
-  return NotDestroyed(Part, check);
+  // At the top the engine is demanded unless the free-support cheat or a
+  // custom engine holds. Told never to demand it, the top answers the same:
+  // where neither holds, the standard rules let the body's engine decide
+  // whatever the test is told. So the mecha's attributes are not searched
+  // for its engine rule on every weapon's readiness test.
+  return NotDestroyed(Part, false);
 }
 
 // ---------------------------------------------------------------------------

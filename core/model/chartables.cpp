@@ -116,10 +116,6 @@ void InitChar(Vrenn* pc) {
   SetNAtt(pc->NA, NAG_VRENNOPS, NAS_MATERIAL, NAV_MEAT);
 }
 
-std::int16_t CharBaseDamage(int cbod, std::int32_t vitality) {
-  return Sat16((static_cast<i64>(cbod) + 5) / 2 + vitality);
-}
-
 std::int16_t CharBaseDamage(const Vrenn* pc, int cbod) {
   if (!IsCharacter(pc)) return 0;
   return CharBaseDamage(cbod, NAttOf(pc, NAG_SKILL, NAS_VITALITYSKILL));

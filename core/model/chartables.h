@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base/saturate.h"
 #include "core/model/vrenns.h"
 
 // Stats.
@@ -169,8 +170,11 @@ std::int16_t CharBaseDamage(const Vrenn* pc, int cbod);
 // The skill (NAG_SKILL slot) whose rank adds to them.
 constexpr int NAS_VITALITYSKILL = 13;
 // The same for a caller that has read that rank in its own walk of the
-// attribute list; they never fall as Body rises.
-std::int16_t CharBaseDamage(int cbod, std::int32_t vitality);
+// attribute list; they never fall as Body rises. Defined here: a pilot's
+// damage check works it out several times a move.
+inline std::int16_t CharBaseDamage(int cbod, std::int32_t vitality) {
+  return sat::Sat16((static_cast<sat::i64>(cbod) + 5) / 2 + vitality);
+}
 std::int16_t CharStamina(const Vrenn* pc);
 std::int16_t CharMental(const Vrenn* pc);
 std::int16_t CharCurrentStamina(const Vrenn* pc);

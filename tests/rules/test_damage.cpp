@@ -415,6 +415,40 @@ TEST_F(DamageTest, PartActiveNeedsEveryAncestor) {
   EXPECT_TRUE(PartActive(n.mek));
 }
 
+// At the top of a tree the engine is demanded unless the free-support
+// cheat or a custom engine holds: a mecha's answer is the test told so,
+// for every engine state, under every mix of the rules and the cockpit
+// barrier, with a body that is a cockpit too.
+TEST_F(DamageTest, PartActiveAtTheTopFollowsTheEngineRule) {
+  enum class Engine { Works, Wrecked, Missing, OnlyInAnArm, WreckedWithOneInAnArm };
+  const Engine engines[] = {Engine::Works, Engine::Wrecked, Engine::Missing, Engine::OnlyInAnArm,
+                            Engine::WreckedWithOneInAnArm};
+  for (Engine e : engines) {
+    for (bool custom : {false, true}) {
+      for (bool free_support : {false, true}) {
+        for (bool barrier : {false, true}) {
+          for (bool cockpit_body : {false, true}) {
+            Pool pool;
+            Mek m = MakeMek(pool);
+            if (cockpit_body) m.body->G = VG_COCKPIT;
+            if (e == Engine::Wrecked || e == Engine::WreckedWithOneInAnArm) Wreck(m.engine);
+            if (e == Engine::Missing || e == Engine::OnlyInAnArm) RemoveVrenn(m.body->SubCom, m.engine);
+            if (e == Engine::OnlyInAnArm || e == Engine::WreckedWithOneInAnArm) {
+              Pool::Sub(Pool::Sub(m.mek, VG_MODULE, GS_ARM, 5), VG_SUPPORT, GS_ENGINE, 3);
+            }
+            if (custom) Att(m.mek, "CUSTOM_ENGINE <TRUE>");
+            Cheat_MechaCustomize_FreeSupport = free_support;
+            Cheat_EnableCockpitBarrier = barrier;
+            EXPECT_EQ(PartActive(m.mek), NotDestroyed(m.mek, !(free_support || custom)))
+                << "engine " << static_cast<int>(e) << " custom " << custom << " free " << free_support << " barrier "
+                << barrier << " cockpit body " << cockpit_body;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(DamageTest, CurrentDamageArmourAndPercent) {
   Pool pool;
   Mek m = MakeMek(pool);
