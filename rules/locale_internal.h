@@ -200,10 +200,14 @@ private:
   GameBoardPtr gb_;
   const SightCells* cells_;
   int L_ = 0, t_ = 0;
-  bool xl_ = false, zFlat_ = false, blocked_ = false;
-  int lsign_ = 1, ssign_ = 1, den_ = 1, sIncQ_ = 0, sIncR_ = 0, lStart_ = 0, sBase_ = 0;
-  int zBase_ = 0, zsign_ = 1, zden_ = 1, zIncQ_ = 0, zIncR_ = 0;
-  int sq_ = 0, sr_ = 0, zq_ = 0, zr_ = 0;
+  bool blocked_ = false;
+  // The long axis moves a square a step (l_, whether it is x: xl_); the
+  // short axis (sv_) and the height (zv_) are kept in tenths, each growing
+  // by its step and, when its remainder reaches its denominator, a carry.
+  bool xl_ = false;
+  int l_ = 0, lStep_ = 0;
+  int sv_ = 0, sStep_ = 0, sCarry_ = 0, sIncR_ = 0, sr_ = 0, den_ = 1;
+  int zv_ = 0, zStep_ = 0, zCarry_ = 0, zIncR_ = 0, zr_ = 0, zden_ = 1;
   int32_t O_ = 0;
 };
 

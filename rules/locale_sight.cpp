@@ -273,27 +273,33 @@ SightLine::SightLine(GameBoardPtr GB, int X1, int Y1, int Z1, int X2, int Y2, in
   const int dy = Y2 - Y1;
   L_ = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
   if (L_ <= 0) return;
-  xl_ = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy);
-  const int dLong = xl_ ? dx : dy;
-  const int dShort = xl_ ? dy : dx;
-  lsign_ = dLong > 0 ? 1 : -1;
-  ssign_ = dShort < 0 ? -1 : 1;
+  const bool xl = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy);
+  const int dLong = xl ? dx : dy;
+  const int dShort = xl ? dy : dx;
+  const int ssign = dShort < 0 ? -1 : 1;
   den_ = dLong < 0 ? -dLong : dLong;
   const int sstep = 10 * (dShort < 0 ? -dShort : dShort);
-  sIncQ_ = sstep / den_;
+  sStep_ = ssign * (sstep / den_);
+  sCarry_ = ssign;
   sIncR_ = sstep % den_;
-  lStart_ = xl_ ? X1 : Y1;
-  sBase_ = 10 * (xl_ ? Y1 : X1) + 5;
-  // Height: the line from (0, Z1) to (L, Z2).
+  sv_ = 10 * (xl ? Y1 : X1) + 5;
+  xl_ = xl;
+  l_ = xl ? X1 : Y1;
+  lStep_ = dLong > 0 ? 1 : -1;
+  // Height: the line from (0, Z1) to (L, Z2); one that climbs or falls a
+  // square a step or more moves a whole square each step.
   const int dz = Z2 - Z1;
   const int adz = dz < 0 ? -dz : dz;
-  zFlat_ = L_ > adz;  // the step count is the long axis
-  zBase_ = 10 * Z1 + 5;
-  zsign_ = zFlat_ ? (dz < 0 ? -1 : 1) : (dz > 0 ? 1 : -1);
-  zden_ = zFlat_ ? L_ : adz;
-  const int zstep = zFlat_ ? 10 * adz : 10 * L_;
-  zIncQ_ = zstep / zden_;
-  zIncR_ = zstep % zden_;
+  zv_ = 10 * Z1 + 5;
+  if (L_ > adz) {
+    const int zsign = dz < 0 ? -1 : 1;
+    zden_ = L_;
+    zStep_ = zsign * ((10 * adz) / L_);
+    zCarry_ = zsign;
+    zIncR_ = (10 * adz) % L_;
+  } else {
+    zStep_ = dz > 0 ? 10 : -10;
+  }
 }
 
 void SightLine::WalkUntil(int32_t Enough) {
@@ -310,42 +316,36 @@ void SightLine::WalkUntil(int32_t Enough) {
 
 template <bool kStopEarly, bool kCells>
 void SightLine::Walk(int32_t Enough) {
-  auto tenths = [](int v) { return (v < 0 ? v - 10 : v) / 10; };
   // Everything in locals: the terrain lookup may log, and the compiler
   // would read the members again after every step.
   [[maybe_unused]] const GameBoard* gb = gb_;
   [[maybe_unused]] const SightCells* cells = cells_;
-  const int L = L_, den = den_, sIncQ = sIncQ_, sIncR = sIncR_, lStart = lStart_, lsign = lsign_;
-  const int sBase = sBase_, ssign = ssign_, zBase = zBase_, zsign = zsign_, zden = zden_;
-  const int zIncQ = zIncQ_, zIncR = zIncR_;
-  const bool xl = xl_, zFlat = zFlat_;
-  int t = t_, sq = sq_, sr = sr_, zq = zq_, zr = zr_;
+  const int L = L_, den = den_, sStep = sStep_, sCarry = sCarry_, sIncR = sIncR_, lStep = lStep_;
+  const int zden = zden_, zStep = zStep_, zCarry = zCarry_, zIncR = zIncR_;
+  const bool xl = xl_;
+  int t = t_, l = l_, sv = sv_, sr = sr_, zv = zv_, zr = zr_;
   int32_t O = O_;
   bool blocked = false;
   while (t < L) {
     ++t;
-    sq += sIncQ;
+    l += lStep;
+    sv += sStep;
     sr += sIncR;
     if (sr >= den) {
-      ++sq;
+      sv += sCarry;
       sr -= den;
     }
-    const int l = lStart + lsign * t;
-    const int h = (sBase + ssign * sq) / 10;
+    zv += zStep;
+    zr += zIncR;
+    if (zr >= zden) {
+      zv += zCarry;
+      zr -= zden;
+    }
+    // sv stays above 0 (every point lies on the map), the height may not.
+    const int h = sv / 10;
     const int px = xl ? l : h;
     const int py = xl ? h : l;
-    int pz;
-    if (zFlat) {
-      zq += zIncQ;
-      zr += zIncR;
-      if (zr >= zden) {
-        ++zq;
-        zr -= zden;
-      }
-      pz = tenths(zBase + zsign * zq);
-    } else {
-      pz = tenths(zBase + zsign * 10 * t);
-    }
+    const int pz = (zv < 0 ? zv - 10 : zv) / 10;
     bool blocks;
     if constexpr (kCells) {
       const uint16_t c = cells->At(px, py, pz);
@@ -369,10 +369,11 @@ void SightLine::Walk(int32_t Enough) {
     if (kStopEarly && O >= Enough) break;
   }
   t_ = t;
-  sq_ = sq;
+  sv_ = sv;
   sr_ = sr;
-  zq_ = zq;
+  zv_ = zv;
   zr_ = zr;
+  l_ = l;
   O_ = O;
   blocked_ = blocked;
 }

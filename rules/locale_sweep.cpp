@@ -222,13 +222,18 @@ struct SightSweep::State {
   // map. What a check learns of another master serves only the look
   // between the two, so the others are read one at a time into the same
   // Thing, in list order; a thing that is no master is passed over on its
-  // kind alone.
+  // kind alone, an ally on its team.
   void CheckAlone(VrennPtr Mek, SightChanges& Changes) {
     Fill(me_, Mek, false);
     me_.works = 1;
     Begin(me_);
     for (VrennPtr m = gb->Meks; m != nullptr; m = m->Next) {
-      if (m == Mek || !IsMasterVrenn(m)) continue;
+      if (m == Mek || !IsMasterVrenn(m) || !VrennIsLive(m)) continue;
+      // Two sides allied both ways see each other wherever they stand (a
+      // look at the looker from another side starts with the alliance,
+      // too): nothing to read or roll.
+      const int team = TeamIndex(TeamOf(m));
+      if (Allies(me_.team, team) && Allies(team, me_.team)) continue;
       Fill(other_, m, false);
       if (other_.listed) Look(me_, other_, Changes);
     }

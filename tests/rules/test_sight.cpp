@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/model/qmweapon.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
+#include "rules/locale_internal.h"
 
 using namespace boardkit;
 
@@ -59,20 +61,31 @@ int16_t ReferenceObscurement(GameBoardPtr gb, int x1, int y1, int z1, int x2, in
   return blocked ? -1 : o;
 }
 
+// Terrain drawn from the twelve kinds, and Pieces of smoke and walls (one
+// in WallOneIn) scattered over it, Heights levels high from Lowest, each of
+// obscurement below Obscuring.
+struct Scatter {
+  int16_t kinds[12];
+  int pieces, lowest, heights, obscuring, wallOneIn;
+};
+
+void ScatterOver(Board& b, std::mt19937& rng, const Scatter& s) {
+  for (int x = 1; x <= XMAX; ++x)
+    for (int y = 1; y <= YMAX; ++y) b->Map(x, y).Terr = s.kinds[rng() % 12];
+  for (int i = 0; i < s.pieces; ++i) {
+    VrennPtr m = OnBoard(b, Part(nullptr, VG_METATERRAIN, GS_METACLOUD, 0, 2));
+    m->Stat[STAT_ALTITUDE] = static_cast<int16_t>(static_cast<int>(rng() % static_cast<uint32_t>(s.heights)) + s.lowest);
+    m->Stat[STAT_OBSCUREMENT] = static_cast<int16_t>(rng() % static_cast<uint32_t>(s.obscuring));
+    m->Stat[STAT_PASS] = static_cast<int16_t>(rng() % static_cast<uint32_t>(s.wallOneIn) == 0 ? -100 : 0);
+    Place(m, 1 + rng() % 50, 1 + rng() % 50);
+  }
+}
+
 TEST(SightSweep, MatchesTheStepByStepRule) {
   Board b;
   InvalidateShadowMap();
   std::mt19937 rng(99);
-  const int16_t kinds[] = {1, 1, 1, 2, 3, 4, 8, 9, 10, 12, 15, 21};
-  for (int x = 1; x <= XMAX; ++x)
-    for (int y = 1; y <= YMAX; ++y) b->Map(x, y).Terr = kinds[rng() % 12];
-  for (int i = 0; i < 40; ++i) {
-    VrennPtr m = OnBoard(b, Part(nullptr, VG_METATERRAIN, GS_METACLOUD, 0, 2));
-    m->Stat[STAT_ALTITUDE] = static_cast<int16_t>(rng() % 7);
-    m->Stat[STAT_OBSCUREMENT] = static_cast<int16_t>(rng() % 4);
-    m->Stat[STAT_PASS] = static_cast<int16_t>(rng() % 5 == 0 ? -100 : 0);
-    Place(m, 1 + rng() % 50, 1 + rng() % 50);
-  }
+  ScatterOver(b, rng, {{1, 1, 1, 2, 3, 4, 8, 9, 10, 12, 15, 21}, 40, 0, 7, 4, 5});
   for (int i = 0; i < 20000; ++i) {
     int x1 = static_cast<int>(rng() % 56) - 2, y1 = static_cast<int>(rng() % 56) - 2;
     int x2 = static_cast<int>(rng() % 52), y2 = static_cast<int>(rng() % 52);
@@ -80,6 +93,44 @@ TEST(SightSweep, MatchesTheStepByStepRule) {
     ASSERT_EQ(CalcObscurement(x1, y1, z1, x2, y2, z2, b), ReferenceObscurement(b, x1, y1, z1, x2, y2, z2))
         << x1 << "," << y1 << "," << z1 << " -> " << x2 << "," << y2 << "," << z2;
   }
+}
+
+// A line walked in pieces, stopping wherever what it gathered reaches a
+// budget and going on from there, reads the squares from the board or from
+// the cells of a sweep and ends where one walk to the end does: for lines
+// steep and flat, up and down, at heights beyond the cells' levels, and
+// between squares anywhere on the map.
+TEST(SightSweep, ALineWalkedInPiecesEndsAsTheStepByStepRule) {
+  Board b;
+  InvalidateShadowMap();
+  std::mt19937 rng(7);
+  ScatterOver(b, rng, {{1, 1, 2, 3, 4, 8, 9, 10, 12, 15, 21, 5}, 60, -2, 9, 5, 6});
+  UpdateShadowMap(b);
+  auto cells = std::make_unique<locale_detail::SightCells>();
+  cells->Build(b);
+  int stopped = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int x1 = 1 + static_cast<int>(rng() % 50), y1 = 1 + static_cast<int>(rng() % 50);
+    const int x2 = 1 + static_cast<int>(rng() % 50), y2 = 1 + static_cast<int>(rng() % 50);
+    // Mostly near the ground, some far above or below it.
+    const int span = i % 5 == 0 ? 121 : 13;
+    const int z1 = static_cast<int>(rng() % span) - span / 2, z2 = static_cast<int>(rng() % span) - span / 2;
+    const int16_t want = ReferenceObscurement(b, x1, y1, z1, x2, y2, z2);
+    for (const locale_detail::SightCells* c : {static_cast<const locale_detail::SightCells*>(nullptr),
+                                               static_cast<const locale_detail::SightCells*>(cells.get())}) {
+      locale_detail::SightLine line(b, x1, y1, z1, x2, y2, z2, c);
+      for (int32_t budget = 1; !line.Done(); budget += 1 + static_cast<int32_t>(rng() % 3)) {
+        line.WalkUntil(budget);
+        if (!line.Done()) {
+          ASSERT_GE(line.Gathered(), budget);
+          ++stopped;
+        }
+      }
+      ASSERT_EQ(line.Obscurement(), want) << x1 << "," << y1 << "," << z1 << " -> " << x2 << "," << y2 << "," << z2
+                                          << (c != nullptr ? " from the cells" : " from the board");
+    }
+  }
+  EXPECT_GT(stopped, 1000);
 }
 
 struct SightBoard : ::testing::Test {
