@@ -1,6 +1,7 @@
 #include "core/base/i18nmsg.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -33,6 +34,10 @@ struct ListIndex {
   uint64_t epoch = 0;
   bool ready = false;
   std::unordered_map<std::string, std::string> values;
+  // The bytes the keys begin with: a vrenn's name is looked up with a "_"
+  // in front, and a name list holds few such entries or none, so most of
+  // those lookups end at this table.
+  std::array<bool, 256> firsts{};
 };
 
 ListIndex g_settings_index;
@@ -46,7 +51,9 @@ void BuildIndex(ListIndex& ix, SAttPtr* head) {
   WatchSAttHead(head);
   for (SAttPtr n = *head; n != nullptr; n = n->Next) {
     std::string key;
-    if (EntryLabelKey(n->Info, key)) ix.values.emplace(std::move(key), RetrieveAString(n->Info));
+    if (!EntryLabelKey(n->Info, key)) continue;
+    if (!key.empty()) ix.firsts[static_cast<unsigned char>(key[0])] = true;
+    ix.values.emplace(std::move(key), RetrieveAString(n->Info));
   }
   ix.epoch = WatchedSAttEpoch();
   ix.ready = true;
@@ -72,9 +79,17 @@ std::string Lookup(SAttPtr list, std::string_view whole) {
   if (label.size() > kMaxLabel) label = label.substr(0, kMaxLabel);
   if (const ListIndex* ix = list != nullptr ? IndexFor(list) : nullptr) {
     thread_local std::string key;
-    if (LabelKey(label, key)) {
-      auto it = ix->values.find(key);
-      std::string value = it != ix->values.end() ? it->second : std::string();
+    // The key's first byte is its label's first one as a key (unless that
+    // is a blank, left out of keys): when no key begins with it, the label
+    // finds nothing, and its whole key is not made.
+    const bool none = LabelKey(label.substr(0, 1), key) && !key.empty() &&
+                      !ix->firsts[static_cast<unsigned char>(key[0])];
+    if (none || LabelKey(label, key)) {
+      std::string value;
+      if (!none) {
+        auto it = ix->values.find(key);
+        if (it != ix->values.end()) value = it->second;
+      }
 #ifdef ZORVA_DEBUG
       if (value != SAttValueInLongList(list, label)) {
         ErrorMessage_Fork("FATAL: the index of a message list answers \"" + value + "\" for \"" + std::string(label) +

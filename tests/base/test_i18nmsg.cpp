@@ -86,6 +86,39 @@ TEST(I18nLabels, EachLabelIsMadeAfresh) {
   EXPECT_EQ(log.lines()[0], "I18N_Name: \"_No_Such\" not found.");
 }
 
+// A label whose first letter begins no key of the list's index finds
+// nothing without its whole key being looked up; every answer is the one
+// the walk of the list gives, and a list changed since it was indexed is
+// walked.
+TEST(I18nMsg, ALabelNoKeyBeginsLikeFindsNothing) {
+  I18nFiles files(kSettings, "names\nSkill_Mecha_Gunnery <Mecha Gunnery (local)>\n", kMessages);
+  LogCapture log;
+  struct Case {
+    std::string got;
+    bool names;         // looked up in the name list, else the messages
+    std::string label;  // as the lookup makes it
+    const char* fallback;
+  };
+  const Case cases[] = {
+      {I18N_Name_WithDefault("Tin Can", "Tin Can"), true, "_Tin_Can", "Tin Can"},
+      {I18N_Name_WithDefault("Skill Mecha Gunnery", "d"), true, "_Skill_Mecha_Gunnery", "d"},
+      {I18N_Name("Skill", "Mecha Gunnery"), true, "Skill_Mecha_Gunnery", ""},
+      {I18N_Name("skill", "Mecha Gunnery"), true, "skill_Mecha_Gunnery", ""},
+      {I18N_Name("Skill", "Pistols"), true, "Skill_Pistols", "Pistols"},
+      {I18N_Name("Tab\tName"), true, "_Tab\tName", "Tab\tName"},
+      {I18N_MsgString("  ui4qm_BVTypeName1"), false, "  ui4qm_BVTypeName1", ""},
+      {I18N_MsgString("Zebra"), false, "Zebra", "Zebra"},
+      {I18N_MsgString("<odd"), false, "<odd", "<odd"},
+  };
+  for (const Case& c : cases) {
+    const std::string walked = SAttValueInLongList(c.names ? I18N_Name_SAtt : I18N_Messages_SAtt, c.label);
+    EXPECT_EQ(c.got, walked.empty() ? std::string(c.fallback) : walked) << c.label;
+    EXPECT_EQ(walked.empty(), *c.fallback != 0) << c.label;
+  }
+  SetSAtt(I18N_Name_SAtt, "_Tin_Can <Tin (local)>");
+  EXPECT_EQ(I18N_Name_WithDefault("Tin Can", "Tin Can"), "Tin (local)");
+}
+
 TEST(I18nMsg, MissingMessageFileGivesTheKeyAndTheExactLogLine) {
   I18nFiles files("", "", "");
   LogCapture log;
