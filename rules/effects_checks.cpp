@@ -345,11 +345,73 @@ int16_t AttackSkillNeeded(VrennPtr Attacker) {
   return Sat16(skill);
 }
 
-int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int AtOp,
-                           const std::string& ATAt) {
-  if (!Live(Attacker) || !Live(Target)) return 0;
-  VrennPtr AM = FindRoot(Attacker);
-  VrennPtr TM = FindRoot(Target);
+AttackSituation::AttackSituation(GameBoardPtr GB, VrennPtr AttackerRoot, VrennPtr Target)
+    : gb_(GB), am_(AttackerRoot), target_(Target), tm_(Live(Target) ? FindRoot(Target) : nullptr) {}
+
+// Each part of a situation, read on first asking.
+struct AttackSituationReader {
+  // The movement of both sides.
+  static int64_t Motion(AttackSituation& S) {
+    if (S.motionRead_) return S.motion_;
+    int64_t M = 0;
+    if (S.am_ != nullptr) {
+      const int32_t act = NA(S.am_, NAG_ACTION, NAS_MOVEACTION);
+      if (act == NAV_STOP) M += STOPBONUS;
+      else if (act == NAV_FULLSPEED) M -= RUNPENALTY;
+    }
+    if (S.tm_ != nullptr) {
+      const int16_t speed = CalcRelativeSpeed(S.tm_, S.gb_);
+      if (speed > 0) M -= speed / CLICKSPERPENALTY;
+      else if (BaseMoveRate(S.tm_) > 0) M += STOPPENALTY;
+      else M += IMMOBILEPENALTY;
+    }
+    S.motion_ = M;
+    S.motionRead_ = true;
+    return M;
+  }
+  // Both on the map, their heights and the distance between them.
+  static bool OnBoard(AttackSituation& S) {
+    if (S.boardRead_) return S.onMap_;
+    S.boardRead_ = true;
+    S.onMap_ = S.am_ != nullptr && S.tm_ != nullptr && OnTheMap(S.am_) && OnTheMap(S.tm_);
+    if (S.onMap_) {
+      S.altA_ = MekAltitude(S.gb_, S.am_);
+      S.altT_ = MekAltitude(S.gb_, S.tm_);
+      S.range_ = Range(S.gb_, S.am_, S.tm_);
+    }
+    return S.onMap_;
+  }
+  // The cover between them; both are on the map.
+  static int16_t Cover(AttackSituation& S) {
+    if (!S.coverRead_) {
+      S.cover_ = CalcObscurement(S.am_, S.tm_, S.gb_);
+      S.coverRead_ = true;
+    }
+    return S.cover_;
+  }
+  static bool Tired(AttackSituation& S) {
+    if (!S.tiredRead_) {
+      S.tired_ = CurrentStamina(S.am_) < 1;
+      S.tiredRead_ = true;
+    }
+    return S.tired_;
+  }
+  static bool Drained(AttackSituation& S) {
+    if (!S.drainedRead_) {
+      S.drained_ = CurrentMental(S.am_) < 1;
+      S.drainedRead_ = true;
+    }
+    return S.drained_;
+  }
+  // The modifiers of one attack; S is of the attacker's root AM and the
+  // target.
+  static int16_t Total(VrennPtr Attacker, VrennPtr Target, int AtOp, const std::string& ATAt, AttackSituation& S,
+                       VrennPtr AM);
+};
+
+int16_t AttackSituationReader::Total(VrennPtr Attacker, VrennPtr Target, int AtOp, const std::string& ATAt,
+                                     AttackSituation& S, VrennPtr AM) {
+  using R = AttackSituationReader;
   int64_t M = 0;
 
   // The weapon itself.
@@ -387,7 +449,8 @@ int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, 
   }
 
   // Size and depth of the part aimed at.
-  if (!HasAttackAttribute(ATAt, AA_BLASTATTACK)) {
+  const bool blast = HasAttackAttribute(ATAt, AA_BLASTATTACK);
+  if (!blast) {
     if (Attacker->Scale != Target->Scale) {
       M -= (static_cast<int64_t>(Attacker->Scale) - Target->Scale) * PENALTYPERSCALE;
     }
@@ -395,40 +458,30 @@ int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, 
   }
 
   // Movement of both sides.
-  if (AM != nullptr) {
-    const int32_t act = NA(AM, NAG_ACTION, NAS_MOVEACTION);
-    if (act == NAV_STOP) M += STOPBONUS;
-    else if (act == NAV_FULLSPEED) M -= RUNPENALTY;
-  }
-  if (TM != nullptr) {
-    const int16_t S = CalcRelativeSpeed(TM, GB);
-    if (S > 0) M -= S / CLICKSPERPENALTY;
-    else if (BaseMoveRate(TM) > 0) M += STOPPENALTY;
-    else M += IMMOBILEPENALTY;
-  }
+  M += R::Motion(S);
 
   // Strain on the attacker.
-  if (HasAttackAttribute(ATAt, AA_STRAIN) && AM != nullptr && CurrentStamina(AM) < 1) M -= 10;
+  if (HasAttackAttribute(ATAt, AA_STRAIN) && AM != nullptr && R::Tired(S)) M -= 10;
   const int16_t N = HasAttackAttributeNum(ATAt, AA_COMPLEX);
-  if (N > 0 && AM != nullptr && CurrentMental(AM) < 1) M -= N;
+  if (N > 0 && AM != nullptr && R::Drained(S)) M -= N;
 
   // The board between them.
-  if (AM != nullptr && TM != nullptr && OnTheMap(AM) && OnTheMap(TM)) {
-    if (!HasAttackAttribute(ATAt, AA_BLASTATTACK)) {
-      const int16_t O = CalcObscurement(AM, TM, GB);
+  if (R::OnBoard(S)) {
+    if (!blast) {
+      const int16_t O = R::Cover(S);
       if (O > 0) M -= O;
     }
-    const int16_t altA = MekAltitude(GB, AM);
-    const int16_t altT = MekAltitude(GB, TM);
+    const int16_t altA = S.altA_;
+    const int16_t altT = S.altT_;
     if (altA < 0) M -= UNDERWATERATTACKPENALTY;
-    const int16_t R = Range(GB, AM, TM);
+    const int16_t D = S.range_;
     const int16_t W = IsWeapon(Attacker) ? StatOf(Attacker, STAT_RANGE) : 0;
-    if (R > 1 && W != 0) {
-      if (W > HAS_MINIMUM_RANGE && R <= W / 2) {
-        M = M - W / 2 + R - 1;
-      } else if (W >= R) {
+    if (D > 1 && W != 0) {
+      if (W > HAS_MINIMUM_RANGE && D <= W / 2) {
+        M = M - W / 2 + D - 1;
+      } else if (W >= D) {
         M += SHORTRANGEBONUS;
-      } else if (R > 2 * static_cast<int32_t>(W)) {
+      } else if (D > 2 * static_cast<int32_t>(W)) {
         M -= LONGRANGEPENALTY;
       }
     }
@@ -436,4 +489,39 @@ int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, 
     if (altA > altT) M += HIGHGROUNDBONUS;
   }
   return Sat16(M);
+}
+
+namespace {
+
+#ifdef ZORVA_DEBUG
+[[noreturn]] void StaleSituation() {
+  ErrorMessage_Fork("FATAL: the situation of an attack kept a modifier that no longer holds: something changed during the choice.");
+  std::abort();
+}
+#endif
+
+}  // namespace
+
+int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int AtOp,
+                           const std::string& ATAt) {
+  if (!Live(Attacker) || !Live(Target)) return 0;
+  VrennPtr AM = FindRoot(Attacker);
+  AttackSituation S(GB, AM, Target);
+  return AttackSituationReader::Total(Attacker, Target, AtOp, ATAt, S, AM);
+}
+
+int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int AtOp,
+                           const std::string& ATAt, AttackSituation& Known) {
+  if (!Live(Attacker) || !Live(Target)) return 0;
+  VrennPtr AM = FindRoot(Attacker);
+  if (Known.gb_ != GB || Known.am_ != AM || Known.target_ != Target) {
+    return CalcTotalModifiers(GB, Attacker, Target, AtOp, ATAt);
+  }
+  const int16_t M = AttackSituationReader::Total(Attacker, Target, AtOp, ATAt, Known, AM);
+#ifdef ZORVA_DEBUG
+  // The debug build reads everything afresh as well: a caller that let
+  // something change during its choice is caught here.
+  if (CalcTotalModifiers(GB, Attacker, Target, AtOp, ATAt) != M) StaleSituation();
+#endif
+  return M;
 }

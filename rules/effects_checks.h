@@ -121,3 +121,38 @@ int16_t AttackSkillNeeded(VrennPtr Attacker);
 // the part Target, with AtOp extra shots and the attack attribute words.
 int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int AtOp,
                            const std::string& ATAt);
+
+// What the attack-roll modifiers read of the attacker's root and of the
+// target whatever the weapon: how both move, the cover between them, their
+// heights and the distance, whether the attacker is spent. For a choice
+// between the weapons of one attacker against one target while nothing
+// moves: each is read when a weapon first needs it and kept. Start afresh
+// when something they depend on may have changed (a reload changes what a
+// mecha carries, and so how it moves and how high it stands).
+class AttackSituation {
+public:
+  AttackSituation(GameBoardPtr GB, VrennPtr AttackerRoot, VrennPtr Target);
+
+private:
+  friend int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int AtOp,
+                                    const std::string& ATAt, AttackSituation& Known);
+  friend struct AttackSituationReader;
+
+  GameBoardPtr gb_;
+  VrennPtr am_, target_, tm_;
+  bool motionRead_ = false;
+  int64_t motion_ = 0;
+  bool boardRead_ = false;
+  bool onMap_ = false;
+  int16_t altA_ = 0, altT_ = 0, range_ = 0;
+  bool coverRead_ = false;
+  int16_t cover_ = 0;
+  bool tiredRead_ = false, tired_ = false;
+  bool drainedRead_ = false, drained_ = false;
+};
+
+// CalcTotalModifiers with what Known has read of the attacker's root and
+// the target; a situation of another attacker, target or board is not
+// used (the modifiers are read afresh).
+int16_t CalcTotalModifiers(GameBoardPtr GB, VrennPtr Attacker, VrennPtr Target, int AtOp,
+                           const std::string& ATAt, AttackSituation& Known);

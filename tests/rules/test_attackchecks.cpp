@@ -2,6 +2,7 @@
 // of one attack and the modifiers of the attack roll.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -745,6 +746,83 @@ TEST_F(AttackChecks, StrainAndComplexity) {
   EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, "STRAIN"), kStillBoth - 10);
   EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, "COMPLEX 4"), kStillBoth - 4);
   EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, ""), kStillBoth);
+}
+
+// One situation serves a choice between weapons: every modifier made with
+// it must be the one read afresh, whatever the weapon, its extra shots and
+// its attack words, in whatever order they come (a blast first, which
+// reads no cover; a word that asks for the pilot's stamina late), and
+// whatever the two models are doing.
+TEST_F(AttackChecks, ASituationKeptForAChoiceGivesTheModifiersReadAfresh) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  VrennPtr otherArm = Part(a.mek, VG_MODULE, GS_ARM, 1, 2);
+  Shield(otherArm, GS_PHYSICALSHIELD, 3, 2);
+  VrennPtr launcher = Weapon(a.mek->SubCom, GS_MISSILE, 5, 8, 1);
+  Ammo(launcher, 5);
+  const std::vector<VrennPtr> weapons = {Weapon(a.arm, GS_BEAMGUN, 5, 10, 2), launcher, Weapon(a.arm, GS_MELEE, 5),
+                                         Weapon(otherArm, GS_MELEE, 5), Weapon(a.arm, GS_BALLISTIC, 4, 3), a.arm};
+  const std::vector<std::string> words = {"BLAST 1", "", "STRAIN", "COMPLEX 4", "ANTIAIR", "STRAIN COMPLEX 4"};
+  ArmedMecha t = MakeArmedMecha(b_, 14, 11);
+  const int16_t water = TerrainNamed("Water");
+  const int16_t forest = TerrainNamed("Heavy Forest");
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+  };
+  const std::vector<Case> cases = {
+      {"both still", [] {}},
+      {"the attacker running", [&] { boardkit::SetAction(a.mek, NAV_FULLSPEED); }},
+      {"the target in the forest", [&] { b_->Map(14, 11).Terr = forest; }},
+      {"the attacker under water", [&] { b_->Map(10, 10).Terr = water; }},
+      {"the pilot spent", [&] {
+         SetNAtt(a.pilot->NA, NAG_CONDITION, NAS_STAMINADOWN, 1000);
+         SetNAtt(a.pilot->NA, NAG_CONDITION, NAS_MENTALDOWN, 1000);
+       }},
+      {"the target far off", [&] { boardkit::Place(t.mek, 40, 11); }},
+      {"the target off the map", [&] { boardkit::Place(t.mek, -3, 11); }},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    InvalidateShadowMap();
+    for (VrennPtr target : {t.mek, t.arm, t.pilot}) {
+      AttackSituation kept(b_, a.mek, target);
+      for (const std::string& atat : words) {
+        for (VrennPtr w : weapons) {
+          for (int atop : {0, 4}) {
+            EXPECT_EQ(CalcTotalModifiers(b_, w, target, atop, atat, kept), CalcTotalModifiers(b_, w, target, atop, atat))
+                << c.what << ", " << atat;
+          }
+        }
+      }
+    }
+  }
+  // A situation of another target, attacker or board is not used.
+  boardkit::Place(t.mek, 12, 10);
+  boardkit::SetAction(a.mek, NAV_STOP);
+  AttackSituation ofTheArm(b_, a.mek, t.arm);
+  AttackSituation ofNothing(b_, nullptr, nullptr);
+  AttackSituation offBoard(nullptr, a.mek, t.mek);
+  for (AttackSituation* other : {&ofTheArm, &ofNothing, &offBoard}) {
+    EXPECT_EQ(CalcTotalModifiers(b_, weapons[0], t.mek, 0, "", *other), CalcTotalModifiers(b_, weapons[0], t.mek, 0, ""));
+  }
+  EXPECT_EQ(CalcTotalModifiers(b_, nullptr, t.mek, 0, "", ofTheArm), 0);
+  EXPECT_EQ(CalcTotalModifiers(b_, weapons[0], nullptr, 0, "", ofTheArm), 0);
+}
+
+TEST_F(AttackChecks, ASituationKeptTooLongIsCaughtInTheDebugBuild) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  ArmedMecha t = MakeArmedMecha(b_, 11, 10);
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  AttackSituation kept(b_, a.mek, t.mek);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, "", kept), kStillBoth);
+  boardkit::SetAction(a.mek, NAV_FULLSPEED);
+  // Started afresh after the change, it reads the change.
+  kept = AttackSituation(b_, a.mek, t.mek);
+  EXPECT_EQ(CalcTotalModifiers(b_, sword, t.mek, 0, "", kept), kStillBoth - STOPBONUS - RUNPENALTY);
+#ifdef ZORVA_DEBUG
+  boardkit::SetAction(a.mek, NAV_STOP);
+  EXPECT_DEATH(CalcTotalModifiers(b_, sword, t.mek, 0, "", kept), "");
+#endif
 }
 
 }  // namespace

@@ -148,8 +148,9 @@ struct AttackSkills {
   int32_t Defence = 0;
 };
 
-int64_t Goodness(GameBoardPtr GB, VrennPtr W, VrennPtr Target, int64_t Skill, int64_t Def) {
-  const int64_t att = Skill + CalcTotalModifiers(GB, W, Target, W->Stat[STAT_BURSTVALUE], WeaponAttackAttributes(W));
+int64_t Goodness(GameBoardPtr GB, VrennPtr W, VrennPtr Target, int64_t Skill, int64_t Def, AttackSituation& Situation) {
+  const int64_t att =
+      Skill + CalcTotalModifiers(GB, W, Target, W->Stat[STAT_BURSTVALUE], WeaponAttackAttributes(W), Situation);
   int64_t g = sat::SatAdd(sat::SatMul(W->V, static_cast<int64_t>(W->Stat[STAT_BURSTVALUE]) + 1), 2 * (att - Def));
   for (int s = 0; s < W->Scale; ++s) g = sat::SatMul(g, 3);
   return g;
@@ -163,9 +164,15 @@ struct WeaponChoice {
 // SelectBestWeapon. Between the weapons only a reload changes anything the
 // skills depend on (the load a mecha carries counts in its targeting): the
 // skill of each skill number and the target's defence are read once and
-// read again after a reload.
-WeaponChoice ChooseWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
+// read again after a reload. So are what the range and arc check and the
+// attack-roll modifiers read of the two models whatever the weapon (their
+// places, heights and motion, the cover between them): Situation holds
+// the latter when the walk is done, for the attack.
+WeaponChoice ChooseWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target, AttackSituation& Situation) {
   WeaponChoice best;
+  VrennPtr const attacker = FindRoot(Mek);
+  Situation = AttackSituation(GB, attacker, Target);
+  RangeArcChecker shot(GB, Mek);
   int64_t bestG = 0;
   int16_t skill[NUMSKILL + 1];
   bool skillRead[NUMSKILL + 1] = {};
@@ -180,8 +187,10 @@ WeaponChoice ChooseWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
       std::fill(std::begin(skillRead), std::end(skillRead), false);
       defRead = false;
       best.Skills.Known = false;
+      Situation = AttackSituation(GB, attacker, Target);
+      shot.Forget();
     }
-    if (!ReadyToFire(GB, Mek, p) || !RangeArcCheck(GB, Mek, p, Target) || !SafeToFire(GB, Mek, p, Target)) return;
+    if (!ReadyToFire(GB, Mek, p) || !shot.Check(p, Target) || !SafeToFire(GB, Mek, p, Target)) return;
     if (!defRead) {
       def = DefenceOf(Target);
       defRead = true;
@@ -202,7 +211,7 @@ WeaponChoice ChooseWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
         skillRead[n] = true;
       }
     }
-    const int64_t g = Goodness(GB, p, Target, sv, def);
+    const int64_t g = Goodness(GB, p, Target, sv, def, Situation);
     if (best.Weapon == nullptr || g > bestG) {
       best.Weapon = p;
       best.Skills = {root == Mek, sv, def};
@@ -214,14 +223,18 @@ WeaponChoice ChooseWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
   return best;
 }
 
-AIAttackPlan Plan(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target, const AttackSkills& Known) {
+// Situation is what the weapon choice read of the two models, when the
+// choice was made just before; nil to read it afresh.
+AIAttackPlan Plan(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target, const AttackSkills& Known,
+                  AttackSituation* Situation) {
   AIAttackPlan plan;
   if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Weapon) || !VrennIsLive(Target)) return plan;
   plan.Target = Target;
   const std::string atat = WeaponAttackAttributes(Weapon);
   const int32_t def = Known.Known ? Known.Defence : DefenceOf(Target);
   const int32_t skill = Known.Known ? Known.Skill : SkillValue(Mek, AttackSkillNeeded(Weapon));
-  const int32_t att = skill + CalcTotalModifiers(GB, Weapon, Target, 0, atat);
+  const int32_t att = skill + (Situation != nullptr ? CalcTotalModifiers(GB, Weapon, Target, 0, atat, *Situation)
+                                                    : CalcTotalModifiers(GB, Weapon, Target, 0, atat));
   bool called = false;
   if (!NoCalledShots(atat, 0)) {
     const int32_t r10 = Random(10);
@@ -252,9 +265,10 @@ AIAttackPlan Plan(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Targe
   return plan;
 }
 
-void Attack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target, const AttackSkills& Known) {
+void Attack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target, const AttackSkills& Known,
+            AttackSituation* Situation) {
   if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Weapon) || !VrennIsLive(Target)) return;
-  const AIAttackPlan plan = Plan(GB, Mek, Weapon, Target, Known);
+  const AIAttackPlan plan = Plan(GB, Mek, Weapon, Target, Known, Situation);
   AttackerFrontend(GB, Mek, Weapon, plan.Target, plan.AtOp);
   SetEpisode(Mek, NAS_INITRECHARGE, sat::Sat32(static_cast<int64_t>(GB->ComTime) + ReactionTime(Mek)));
 }
@@ -264,16 +278,18 @@ void Attack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target, con
 int64_t WeaponGoodness(GameBoardPtr GB, VrennPtr W, VrennPtr Target) {
   if (!VrennIsLive(W) || !VrennIsLive(Target)) return 0;
   const int64_t def = DefenceOf(Target);
-  return Goodness(GB, W, Target, SkillValue(FindRoot(W), AttackSkillNeeded(W)), def);
+  AttackSituation situation(GB, FindRoot(W), Target);
+  return Goodness(GB, W, Target, SkillValue(FindRoot(W), AttackSkillNeeded(W)), def, situation);
 }
 
 VrennPtr SelectBestWeapon(GameBoardPtr GB, VrennPtr Mek, VrennPtr Target) {
   if (GB == nullptr || !VrennIsLive(Mek) || !VrennIsLive(Target)) return nullptr;
-  return ChooseWeapon(GB, Mek, Target).Weapon;
+  AttackSituation situation(GB, nullptr, nullptr);
+  return ChooseWeapon(GB, Mek, Target, situation).Weapon;
 }
 
 AIAttackPlan PlanAIAttack(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target) {
-  return Plan(GB, Mek, Weapon, Target, AttackSkills{});
+  return Plan(GB, Mek, Weapon, Target, AttackSkills{}, nullptr);
 }
 
 VrennPtr CalledShotPart(VrennPtr Weapon, VrennPtr Target) {
@@ -285,7 +301,7 @@ VrennPtr CalledShotPart(VrennPtr Weapon, VrennPtr Target) {
 }
 
 void AIAttacker(GameBoardPtr GB, VrennPtr Mek, VrennPtr Weapon, VrennPtr Target) {
-  Attack(GB, Mek, Weapon, Target, AttackSkills{});
+  Attack(GB, Mek, Weapon, Target, AttackSkills{}, nullptr);
 }
 
 void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
@@ -318,8 +334,9 @@ void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
     }
   }
   if (target == nullptr) return;
-  const WeaponChoice w = ChooseWeapon(GB, Mek, target);
-  if (w.Weapon != nullptr) Attack(GB, Mek, w.Weapon, target, w.Skills);
+  AttackSituation situation(GB, nullptr, nullptr);
+  const WeaponChoice w = ChooseWeapon(GB, Mek, target, situation);
+  if (w.Weapon != nullptr) Attack(GB, Mek, w.Weapon, target, w.Skills, &situation);
 }
 
 bool CheckToFire(GameBoardPtr GB, VrennPtr Mek) {
