@@ -69,13 +69,22 @@ bool IsEngine(const Vrenn* p) { return Matches(p, VG_SUPPORT, GS_ENGINE); }
 // the trees below it, looking at kinds only. It may say yes where the walk
 // would not get there (it enters parts that do not work and cockpits), never
 // no where it would.
+// Most parts hold nothing, so an empty list costs no call.
 template <class W>
 bool AnyWanted(const Vrenn* list, W& wants) {
   for (const Vrenn* p = list; p != nullptr; p = p->Next) {
     if (!Live(p)) continue;
-    if (wants(p) || AnyWanted(p->SubCom, wants) || AnyWanted(p->InvCom, wants)) return true;
+    if (wants(p)) return true;
+    if (p->SubCom != nullptr && AnyWanted(p->SubCom, wants)) return true;
+    if (p->InvCom != nullptr && AnyWanted(p->InvCom, wants)) return true;
   }
   return false;
+}
+
+// Whether a part that Wants might be anywhere below p.
+template <class W>
+bool AnyWantedBelow(const Vrenn* p, W& wants) {
+  return (p->SubCom != nullptr && AnyWanted(p->SubCom, wants)) || (p->InvCom != nullptr && AnyWanted(p->InvCom, wants));
 }
 
 // Visits every working part that Wants of a sibling list and the trees
@@ -89,11 +98,11 @@ void WalkWorking(VrennPtr list, bool barrier, W& wants, F&& f) {
   for (VrennPtr p = list; p != nullptr; p = p->Next) {
     if (!Live(p)) continue;
     const bool wanted = wants(p);
-    if (!wanted && !AnyWanted(p->SubCom, wants) && !AnyWanted(p->InvCom, wants)) continue;
+    if (!wanted && !AnyWantedBelow(p, wants)) continue;
     if (!NotDestroyed(p)) continue;
     if (wanted) f(p);
-    if (!(barrier && p->G == VG_COCKPIT)) WalkWorking(p->SubCom, barrier, wants, f);
-    WalkWorking(p->InvCom, barrier, wants, f);
+    if (p->SubCom != nullptr && !(barrier && p->G == VG_COCKPIT)) WalkWorking(p->SubCom, barrier, wants, f);
+    if (p->InvCom != nullptr) WalkWorking(p->InvCom, barrier, wants, f);
   }
 }
 
@@ -102,21 +111,25 @@ void WalkWorking(VrennPtr list, bool barrier, W& wants, F&& f) {
 // the best so far wins over its sub-components' best, and an inventory's
 // best wins over the best so far.
 VrennPtr SeekBest(VrennPtr list, int G, int S, bool barrier) {
+  auto wants = [G, S](const Vrenn* p) { return Matches(p, G, S); };
   VrennPtr best = nullptr;
   for (VrennPtr p = list; p != nullptr; p = p->Next) {
-    // A part that is not of the kind and holds nothing cannot be the
-    // answer, working or not: its damage check (the dearest test here) is
-    // skipped.
+    // A part that is not of the kind and holds none of it anywhere below
+    // cannot give the answer, working or not: its damage check (the
+    // dearest test here) is skipped. A mecha's sensors and gyroscope are
+    // looked for this way, and most of its parts hold neither.
     const bool match = Matches(p, G, S);
-    if (!match && p->SubCom == nullptr && p->InvCom == nullptr) continue;
+    if (!match && !AnyWantedBelow(p, wants)) continue;
     if (!Working(p)) continue;
     if (match && (best == nullptr || best->V <= p->V)) best = p;
-    if (!(barrier && p->G == VG_COCKPIT)) {
+    if (p->SubCom != nullptr && !(barrier && p->G == VG_COCKPIT)) {
       VrennPtr sub = SeekBest(p->SubCom, G, S, barrier);
       if (sub != nullptr && (best == nullptr || sub->V > best->V)) best = sub;
     }
-    VrennPtr inv = SeekBest(p->InvCom, G, S, barrier);
-    if (inv != nullptr && (best == nullptr || inv->V >= best->V)) best = inv;
+    if (p->InvCom != nullptr) {
+      VrennPtr inv = SeekBest(p->InvCom, G, S, barrier);
+      if (inv != nullptr && (best == nullptr || inv->V >= best->V)) best = inv;
+    }
   }
   return best;
 }
@@ -375,12 +388,24 @@ int16_t CountActivePoints(VrennPtr Master, int G, int S) {
   int64_t n = 0;
   auto wanted = [&](const Vrenn* p) { return Matches(p, G, S) && p->Scale >= Master->Scale; };
   WalkWorking(Master->SubCom, false, wanted, [&](VrennPtr p) {
-    const int64_t cap = VrennMaxDamage(p);
+    // The capacity (VrennMaxDamage) is worked out once and the damage read
+    // in the same walk as the material: VrennCurrentDamage would work the
+    // capacity out again. A part without damage points counts 1.
+    const int16_t dp = UnscaledMaxDamage(p);
+    if (dp <= 0) {
+      n += 1;
+      return;
+    }
+    int32_t damage = 0;
+    int32_t material = 0;
+    DamageAndMaterial(p, damage, material);
+    const int64_t cap = ScaleDP(dp, p->Scale, Sat16(material));
     if (cap <= 0) {
       n += 1;
       return;
     }
-    const int64_t num = static_cast<int64_t>(p->V) * VrennCurrentDamage(p);
+    const int64_t left = std::max<int64_t>(0, cap - damage);
+    const int64_t num = static_cast<int64_t>(p->V) * left;
     // Rounded up, so a part with any hit points left counts for something.
     n += num > 0 ? (num + cap - 1) / cap : num / cap;
   });

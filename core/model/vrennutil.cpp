@@ -764,7 +764,11 @@ Vrenn* SeekPartAlongTrack(const SeekQuery& q, Vrenn* list) {
 // cockpit barrier up, on every working test of it. Each list entered keeps
 // its own best, as a frame of the recursive walk does, and gives it to its
 // holder's list when it is done, compared as that walk compares them; a
-// tree deeper than the stack goes on in the recursive walk.
+// tree deeper than the stack goes on in the recursive walk. The kinds
+// sought this way are live ones, so a part of the kind is live: the kind
+// is read once for the match, the live test and the barrier (for a cockpit
+// sought, the match and the barrier are one test).
+template <bool kCockpit>
 Vrenn* SeekBuiltIn(const SeekQuery& q, Vrenn* list) {
   struct Level {
     Vrenn* next;  // where the holder's list goes on
@@ -777,11 +781,20 @@ Vrenn* SeekBuiltIn(const SeekQuery& q, Vrenn* list) {
   Vrenn* p = list;
   for (;;) {
     while (p != nullptr) {
-      // A part of the kind sought is live (the kinds sought are), so the
-      // kind is read once for the match, the live test and the barrier.
       const int16_t g = p->G;
-      if (g == q.g && p->S == q.s) best = CompVrenns(q, best, p);
-      if (g != VG_COCKPIT && !VrennIsMarked(p) && p->SubCom != nullptr) {
+      bool enter;
+      if constexpr (kCockpit) {
+        if (g == VG_COCKPIT) {
+          if (p->S == q.s) best = CompVrenns(q, best, p);
+          enter = false;
+        } else {
+          enter = !VrennIsMarked(p) && p->SubCom != nullptr;
+        }
+      } else {
+        if (g == q.g && p->S == q.s) best = CompVrenns(q, best, p);
+        enter = g != VG_COCKPIT && !VrennIsMarked(p) && p->SubCom != nullptr;
+      }
+      if (enter) {
         if (depth < kDepth) {
           stack[depth++] = Level{p->Next, best};
           best = nullptr;
@@ -794,7 +807,8 @@ Vrenn* SeekBuiltIn(const SeekQuery& q, Vrenn* list) {
     }
     if (depth == 0) return best;
     const Level& up = stack[--depth];
-    best = CompVrenns(q, best, up.best);
+    // A list that found nothing leaves its holder's best as it was.
+    best = best == nullptr ? up.best : CompVrenns(q, best, up.best);
     p = up.next;
   }
 }
@@ -802,7 +816,9 @@ Vrenn* SeekBuiltIn(const SeekQuery& q, Vrenn* list) {
 template <bool kBarrier, bool kCheckInv>
 Vrenn* SeekFrom(const SeekQuery& q, const Vrenn* master) {
   if constexpr (kBarrier && !kCheckInv) {
-    if (q.g > VG_DISPOSEVRENN) return master->SubCom != nullptr ? SeekBuiltIn(q, master->SubCom) : nullptr;
+    if (master->SubCom == nullptr) return nullptr;
+    if (q.g == VG_COCKPIT) return SeekBuiltIn<true>(q, master->SubCom);
+    if (q.g > VG_DISPOSEVRENN) return SeekBuiltIn<false>(q, master->SubCom);
   }
   Vrenn* from_subs = master->SubCom != nullptr ? SeekPartAlongTrack<kBarrier, kCheckInv>(q, master->SubCom) : nullptr;
   if constexpr (!kCheckInv) {

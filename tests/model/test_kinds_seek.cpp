@@ -282,7 +282,7 @@ TEST_F(Seeking, DeepTreesGiveThePlainAnswer) {
         }
         const randomtree::Kind k = kKinds[r.Next(static_cast<int>(std::size(kKinds)))];
         Vrenn* down = Pool::Sub(at, k.g == VG_COCKPIT ? VG_MODULE : k.g, k.s, r.Next(3));
-        Pool::Sub(at, VG_COCKPIT, 0, r.Next(3));
+        Pool::Sub(at, VG_COCKPIT, d % 3 == 0 ? 1 : 0, r.Next(3));  // some of another type
         at = down;
       }
       for (const randomtree::Kind& k : kKinds) {

@@ -7,18 +7,21 @@
 #include <vector>
 
 #include "core/base/rnd.h"
+#include "core/base/saturate.h"
 #include "core/base/ui4qm.h"
 #include "core/model/chartables.h"
 #include "core/model/qmguard.h"
 #include "core/model/qmholder.h"
 #include "core/model/qmmecha.h"
 #include "core/model/qmmodule.h"
+#include "core/model/qmmovers.h"
 #include "core/model/qmsensor.h"
 #include "core/model/qmsupport.h"
 #include "core/model/qmweapon.h"
 #include "rules/ability.h"
 #include "rules/damage.h"
 #include "tests/model/kinds_support.h"
+#include "tests/support/randomtree.h"
 
 namespace {
 
@@ -573,6 +576,107 @@ TEST_F(DamageTest, SeekActiveIntrinsicTiesAndBarrier) {
   Vrenn* top_inv = Pool::Inv(box, VG_SENSOR, GS_MAINSENSOR, 4);
   EXPECT_EQ(SeekNDPart(box, VG_SENSOR, GS_MAINSENSOR), top_inv);
 }
+
+// The search for the best working part passes over parts that hold none of
+// the kind anywhere below without testing whether they work. Checked against
+// the walk that tests every part holding anything, on trees with destroyed,
+// marked and carried parts, cockpits and ties, under both barriers.
+namespace {
+
+Vrenn* TestedBest(Vrenn* list, int g, int s, bool barrier) {
+  Vrenn* best = nullptr;
+  for (Vrenn* p = list; p != nullptr; p = p->Next) {
+    const bool match = p->G == g && p->S == s;
+    if (!match && p->SubCom == nullptr && p->InvCom == nullptr) continue;
+    if (!VrennIsLive(p) || !NotDestroyed(p)) continue;
+    if (match && (best == nullptr || best->V <= p->V)) best = p;
+    if (!(barrier && p->G == VG_COCKPIT)) {
+      Vrenn* sub = TestedBest(p->SubCom, g, s, barrier);
+      if (sub != nullptr && (best == nullptr || sub->V > best->V)) best = sub;
+    }
+    Vrenn* inv = TestedBest(p->InvCom, g, s, barrier);
+    if (inv != nullptr && (best == nullptr || inv->V >= best->V)) best = inv;
+  }
+  return best;
+}
+
+TEST_F(DamageTest, TheBestWorkingPartIsFoundWithoutTestingPartsThatHoldNone) {
+  const randomtree::Kind kinds[] = {{VG_MODULE, GS_BODY},   {VG_MODULE, GS_ARM},        {VG_COCKPIT, 0},
+                                    {VG_SUPPORT, GS_GYRO},  {VG_SENSOR, GS_MAINSENSOR}, {VG_SENSOR, GS_TARCOM},
+                                    {VG_CHARACTER, 0}};
+  randomtree::Lcg r{909};
+  randomtree::Shape shape;
+  shape.destroyOneIn = 5;
+  for (int tree = 0; tree < 80; ++tree) {
+    Pool pool;
+    Vrenn* mek = pool.Top(VG_MECHA, GS_BATTROID, 5, 2);
+    randomtree::Grow(r, mek, kinds, shape);
+    for (const randomtree::Kind& k : kinds) {
+      for (bool barrier : {false, true}) {
+        EXPECT_EQ(SeekActiveIntrinsic(mek, k.g, k.s, barrier), TestedBest(mek->SubCom, k.g, k.s, barrier))
+            << "tree " << tree << ", kind " << k.g << "/" << k.s << ", barrier " << barrier;
+      }
+      Vrenn* sub = TestedBest(mek->SubCom, k.g, k.s, false);
+      Vrenn* inv = TestedBest(mek->InvCom, k.g, k.s, false);
+      Vrenn* plain = inv != nullptr && (sub == nullptr || inv->V >= sub->V) ? inv : sub;
+      EXPECT_EQ(SeekNDPart(mek, k.g, k.s), plain) << "tree " << tree << ", kind " << k.g << "/" << k.s;
+    }
+  }
+}
+
+// The counts of working parts test only parts that are counted or hold
+// counted parts, and work a part's points out from one reading of its
+// damage and capacity. Checked against the walk that tests every part and
+// reads the points through VrennMaxDamage and VrennCurrentDamage, on trees
+// with parts hurt to every degree, destroyed, marked and carried, and parts
+// of smaller scale that are not counted.
+int64_t PlainPoints(Vrenn* list, int g, int s, int scale, bool points) {
+  int64_t n = 0;
+  for (Vrenn* p = list; p != nullptr; p = p->Next) {
+    if (!VrennIsLive(p) || !NotDestroyed(p)) continue;
+    if (p->G == g && p->S == s && p->Scale >= scale) {
+      const int64_t cap = VrennMaxDamage(p);
+      if (!points || cap <= 0) {
+        n += 1;
+      } else {
+        const int64_t num = static_cast<int64_t>(p->V) * VrennCurrentDamage(p);
+        n += num > 0 ? (num + cap - 1) / cap : num / cap;
+      }
+    }
+    n += PlainPoints(p->SubCom, g, s, scale, points) + PlainPoints(p->InvCom, g, s, scale, points);
+  }
+  return n;
+}
+
+TEST_F(DamageTest, CountsOfWorkingPartsTestOnlyWhatCanCount) {
+  const randomtree::Kind kinds[] = {{VG_MODULE, GS_LEG},     {VG_MODULE, GS_ARM},   {VG_MODULE, GS_STORAGE},
+                                    {VG_MOVESYS, GS_WHEELS}, {VG_SUPPORT, GS_GYRO}, {VG_WEAPON, GS_MISSILE},
+                                    {VG_COCKPIT, 0}};
+  randomtree::Lcg r{31337};
+  randomtree::Shape shape;
+  shape.destroyOneIn = 7;
+  shape.classes = 7;
+  for (int tree = 0; tree < 80; ++tree) {
+    Pool pool;
+    Vrenn* mek = pool.Top(VG_MECHA, GS_BATTROID, 5, 2);
+    randomtree::Grow(r, mek, kinds, shape);
+    // Some parts hurt part of the way, some of a smaller scale.
+    int i = 0;
+    for (Vrenn* p = mek->SubCom; p != nullptr; p = p->Next, ++i) {
+      if (i % 3 == 1) SetNAtt(p->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, tree % 9);
+      if (i % 4 == 2) p->Scale = 1;
+      if (p->SubCom != nullptr && i % 2 == 0) SetNAtt(p->SubCom->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, 1 + tree % 5);
+    }
+    for (const randomtree::Kind& k : kinds) {
+      EXPECT_EQ(CountActivePoints(mek, k.g, k.s), sat::Sat16(PlainPoints(mek->SubCom, k.g, k.s, mek->Scale, true)))
+          << "tree " << tree << ", kind " << k.g << "/" << k.s;
+      EXPECT_EQ(CountActiveParts(mek, k.g, k.s), sat::Sat16(PlainPoints(mek->SubCom, k.g, k.s, mek->Scale, false)))
+          << "tree " << tree << ", kind " << k.g << "/" << k.s;
+    }
+  }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Ratings.
