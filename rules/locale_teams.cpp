@@ -545,22 +545,30 @@ VrennPtr FindMatchNumber(GameBoardPtr GB, const LPattern& Match, int N) {
 namespace {
 
 // The best of the matches offered: the highest, then a working one before
-// one that does not work, then the larger; the first of equals.
+// one that does not work, then the larger; the first of equals. Heights
+// are compared only when a second match comes: mostly one thing stands on
+// a square, and a flyer's height reads its speed in the air.
 struct BestMatchPick {
   GameBoardPtr GB;
   const LPattern& Match;
   VrennPtr best = nullptr;
   int16_t bestAlt = 0;
+  bool bestAltKnown = false;
 
   void Consider(VrennPtr m) {
     int16_t alt = 0;
     bool known = false;
     if (Marked(m) || !MatchesPattern(GB, m, Match, &alt, &known)) return;
-    if (!known) alt = MekAltitude(GB, m);
     if (best == nullptr) {
       best = m;
       bestAlt = alt;
+      bestAltKnown = known;
       return;
+    }
+    if (!known) alt = MekAltitude(GB, m);
+    if (!bestAltKnown) {
+      bestAlt = MekAltitude(GB, best);
+      bestAltKnown = true;
     }
     bool better = false;
     if (alt > bestAlt) {

@@ -161,6 +161,16 @@ TEST_F(TeamBoard, AltitudeOfWalkersAndSkimmersInWater) {
   EXPECT_EQ(CalcObscurement(pc, 5, 5, b), -1);
 }
 
+// An aerofighter that flies, in the air with that action.
+Mecha Aloft(int16_t action) {
+  Mecha f = MakeMecha(GS_AEROFIGHTER, false);
+  Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
+  SetMass(f.mek, 20);
+  SetMode(f.mek, MM_FLY);
+  SetAction(f.mek, action);
+  return f;
+}
+
 // The height as the rule gives it: the ground's, but for a skimmer that
 // can skim (never below the water's surface) and a flyer in motion that can
 // fly and works (5).
@@ -178,14 +188,7 @@ int16_t PlainAltitude(GameBoardPtr gb, VrennPtr m) {
 // The speed is asked only where the two heights a thing can have differ;
 // the answer is the rule's for each kind of mover on each kind of ground.
 TEST_F(TeamBoard, HeightAsksTheSpeedOnlyWhereItMatters) {
-  auto flier = [](int16_t action) {
-    Mecha f = MakeMecha(GS_AEROFIGHTER, false);
-    Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
-    SetMass(f.mek, 20);
-    SetMode(f.mek, MM_FLY);
-    SetAction(f.mek, action);
-    return f;
-  };
+  auto flier = [](int16_t action) { return Aloft(action); };
   auto skimmer = [](bool jets) {
     Mecha s = MakeMecha(GS_BATTROID);
     if (jets) Part(s.body, VG_MOVESYS, GS_HOVERJETS, 10, 2);
@@ -227,6 +230,78 @@ TEST_F(TeamBoard, HeightAsksTheSpeedOnlyWhereItMatters) {
   }
   EXPECT_GT(lifted, 0);
   EXPECT_GT(grounded, 0);
+}
+
+// The best match as the rule ranks it, every match's height read.
+VrennPtr PlainBest(GameBoardPtr gb, const LPattern& p) {
+  VrennPtr best = nullptr;
+  int16_t bestAlt = 0;
+  for (VrennPtr m = gb->Meks; m != nullptr; m = m->Next) {
+    if (!VrennMatchesLPattern(gb, m, p)) continue;
+    const int16_t alt = MekAltitude(gb, m);
+    bool better = best == nullptr || alt > bestAlt;
+    if (best != nullptr && alt == bestAlt) {
+      const bool mOk = VrennOperational(m);
+      const bool bOk = VrennOperational(best);
+      better = (mOk && !bOk) || (mOk && bOk && m->Scale > best->Scale);
+    }
+    if (better) {
+      best = m;
+      bestAlt = alt;
+    }
+  }
+  return best;
+}
+
+// Heights are compared only once a second match comes; the pick is the
+// rule's on squares holding one thing, several at one or more heights,
+// wrecks, smaller things and a blocking feature, in either order.
+TEST_F(TeamBoard, TheBestMatchReadsHeightsOnlyToCompare) {
+  auto flier = [](int16_t scale) {
+    VrennPtr f = Aloft(NAV_NORMSPEED).mek;
+    f->Scale = scale;
+    return f;
+  };
+  auto at = [&](VrennPtr m, int x) {
+    OnBoard(b, m);
+    Place(m, x, 5);
+    return m;
+  };
+  at(flier(2), 1);                          // alone in the air
+  at(Walker(60), 2);                        // alone on the ground
+  at(Walker(60), 3);                        // on the ground below a flyer
+  at(flier(2), 3);
+  at(flier(2), 4);                          // a flyer above a walker
+  at(Walker(60), 4);
+  Destroy(at(Walker(60), 5));               // a wreck beside a working one
+  at(Walker(60), 5);
+  at(Walker(60), 6)->Scale = 1;             // a smaller one beside a larger
+  at(Walker(60), 6);
+  VrennPtr door = at(Part(nullptr, VG_METATERRAIN, GS_METADOOR, 0, 2), 7);
+  door->Stat[STAT_PASS] = -100;
+  door->Stat[STAT_ALTITUDE] = 5;
+  at(flier(2), 7);
+  b.Fill(8, 5, 8, 5, 10);                   // on a hill
+  at(Walker(60), 8);
+  at(flier(1), 8);
+  Destroy(at(flier(2), 9));                 // a wrecked flyer falls to the ground
+  at(Walker(60), 9);
+  int picked = 0;
+  for (int x = 1; x <= 10; ++x) {
+    for (int16_t only : {int16_t{0}, LP_MUSTBEMASTER, LP_MUSTBEBLOCKER, LP_MUSTNOTBEMASTER}) {
+      for (int16_t z : {int16_t{-10}, int16_t{0}, int16_t{5}}) {
+        LPattern p;
+        p.X = static_cast<int16_t>(x);
+        p.Y = 5;
+        p.Z = z;
+        p.Only_Masters = only;
+        VrennPtr plain = PlainBest(b, p);
+        EXPECT_EQ(FindBestMatch(b, p), plain) << "square " << x << ", kind " << only << ", height " << z;
+        if (plain != nullptr) ++picked;
+      }
+    }
+  }
+  EXPECT_GT(picked, 20);
 }
 
 TEST_F(TeamBoard, SafeAreaAndTeamCounts) {
