@@ -139,7 +139,9 @@ void Calc_GoalMap(GameBoardPtr GB, int N, int32_t Key, int MM, bool Enemies, boo
     const bool working = WorkingMaster(M);
     CountObstacle(s, M, p, working);
     if (!working) continue;
-    bool goal = Enemies ? (TeamCanSeeTarget(GB, Key, M) && enemies.Enemies(TeamOfModel(M)))
+    // Whether the seeker's side sees a master is asked only of an enemy:
+    // the answer of the team, kept for the call, settles most masters.
+    bool goal = Enemies ? (enemies.Enemies(TeamOfModel(M)) && TeamCanSeeTarget(GB, Key, M))
                         : TeamOfModel(M) == Key;
     if (goal) {
       Seed(s, p.X, p.Y);
