@@ -74,16 +74,22 @@ const ListIndex* IndexFor(SAttPtr list) {
 // Labels are short strings: a longer one is cut before the lookup. Labels
 // are formed from keys the code and the data spell in ASCII, so a plain
 // byte cut is enough here.
+std::string_view Cut(std::string_view label) { return label.size() > kMaxLabel ? label.substr(0, kMaxLabel) : label; }
+
+// Whether no key of the index begins as a label that begins with `first`
+// (its first byte): a key's first byte is that byte as a key, unless the
+// byte is a blank, which keys leave out. Such a label finds nothing.
+bool NoKeyBeginsAs(const ListIndex& ix, std::string_view first) {
+  thread_local std::string key;
+  return LabelKey(first, key) && !key.empty() && !ix.firsts[static_cast<unsigned char>(key[0])];
+}
+
 std::string Lookup(SAttPtr list, std::string_view whole) {
-  std::string_view label = whole;
-  if (label.size() > kMaxLabel) label = label.substr(0, kMaxLabel);
+  const std::string_view label = Cut(whole);
   if (const ListIndex* ix = list != nullptr ? IndexFor(list) : nullptr) {
     thread_local std::string key;
-    // The key's first byte is its label's first one as a key (unless that
-    // is a blank, left out of keys): when no key begins with it, the label
-    // finds nothing, and its whole key is not made.
-    const bool none = LabelKey(label.substr(0, 1), key) && !key.empty() &&
-                      !ix->firsts[static_cast<unsigned char>(key[0])];
+    // When no key begins as the label does, its whole key is not made.
+    const bool none = NoKeyBeginsAs(*ix, label.substr(0, 1));
     if (none || LabelKey(label, key)) {
       std::string value;
       if (!none) {
@@ -196,6 +202,19 @@ std::string I18N_Name(const std::string& MsgLabel) {
 
 std::string I18N_Name_WithDefault(const std::string& MsgLabel, const std::string& DefaultMsg) {
   if (I18N_UseOriginalName) return DefaultMsg;
+  // The label is "_" and the name: when no key of the list's index begins
+  // so, the name is not in the list and its label is not even made.
+  const ListIndex* ix = I18N_Name_SAtt != nullptr ? IndexFor(I18N_Name_SAtt) : nullptr;
+  if (ix != nullptr && NoKeyBeginsAs(*ix, "_")) {
+#ifdef ZORVA_DEBUG
+    const std::string label = ConcatenateLabel("", MsgLabel);
+    if (!SAttValueInLongList(I18N_Name_SAtt, Cut(label)).empty()) {
+      ErrorMessage_Fork("FATAL: the name list's index finds no \"" + label + "\", the list itself does.");
+      std::abort();
+    }
+#endif
+    return DefaultMsg;
+  }
   std::string value = Lookup(I18N_Name_SAtt, LabelOf(std::string(), MsgLabel));
   return value.empty() ? DefaultMsg : value;
 }
