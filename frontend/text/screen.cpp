@@ -2,6 +2,7 @@
 #include "frontend/text/screen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace crt {
@@ -278,12 +279,22 @@ void W32Write(const std::string& s) {
         }
         i += static_cast<std::size_t>(k);
       } else {
-        Cell& c = At(S.cx, S.cy);
-        c.b[0] = static_cast<char>(b);
-        c.fg = S.fg;
-        c.bg = S.bg;
-        ++S.cx;
-        ++i;
+        // This byte and the plain ones after it along the row, with the
+        // row, the cursor and the colours held here: a write to a cell
+        // would otherwise make each of them be read again.
+        Cell* row = &At(0, S.cy);
+        const char* text = s.data();
+        const int x2 = S.x2;
+        const bool plain = g_ascii_plain;
+        const std::uint8_t fg = S.fg, bg = S.bg;
+        int x = S.cx;
+        do {
+          Cell& c = row[x++];
+          c.b[0] = text[i++];
+          c.fg = fg;
+          c.bg = bg;
+        } while (i < n && x <= x2 && plain && static_cast<unsigned char>(text[i]) < 0x80);
+        S.cx = x;
       }
     }
     EndOfRun(left, top, right, bottom);
@@ -319,8 +330,11 @@ bool PutLine(int x, int y, int dx, int dy, const unsigned char* b, const std::ui
   const int cx = x - 1 + S.x1, cy = y - 1 + S.y1;
   if (cx + dx * (n - 1) > S.x2 || cy + dy * (n - 1) > S.y2) return false;
   const std::uint8_t back = bg & 15;
+  // The cells a step apart in the screen's array, reached from the first.
+  Cell* first = &At(cx, cy);
+  const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(dy) * S.max_col + dx;
   for (int i = 0; i < n; ++i) {
-    Cell& c = At(cx + dx * i, cy + dy * i);
+    Cell& c = first[i * step];
     c.b[0] = static_cast<char>(b[i]);
     c.fg = fg[i * fgStep] & 15;
     c.bg = back;

@@ -519,3 +519,55 @@ TEST_F(ScreenTest, AnAsciiLeadByteIsStillALeadByte) {
   EXPECT_EQ(crt::CellAt(1, 2).b[1], 0);
   EXPECT_EQ(crt::CellAt(2, 2).b[0], 'a');
 }
+
+namespace {
+// A text written into a window of the screen at a cursor, whole or a
+// character at a time (as the byte class cuts it).
+ByteWrite WriteText(RectPresenter& p, const std::string& text, int gx, int gy, bool whole) {
+  FreshScreen(p, 9, 5, 7, 4);
+  crt::TextColor(11);
+  crt::TextBackground(4);
+  crt::GotoXY(gx, gy);
+  if (whole) {
+    crt::W32Write(text);
+  } else {
+    for (std::size_t i = 0; i < text.size();) {
+      const int k = crt::ByteClass(static_cast<unsigned char>(text[i]));
+      const std::size_t len = k >= 2 ? static_cast<std::size_t>(k) : 1;
+      crt::W32Write(text.substr(i, len));
+      i += len;
+    }
+  }
+  return Captured(p);
+}
+}  // namespace
+
+// A text of plain bytes, multibyte characters and other bytes, written
+// whole, leaves what its characters written one by one leave: the cells,
+// the cursor and the rectangle presented, where it runs past the window's
+// right edge and its bottom row, whichever bytes the encoding makes plain.
+TEST_F(ScreenTest, ATextIsItsCharactersOneByOne) {
+  RectPresenter p;
+  const std::string texts[] = {"abcdefghijklmnopqrstuvwxyz0123456789", "ab\xC3\xA9" "cdefgh\xE6\x97\xA5ijklmnop",
+                               "x\xA3y\xB1\xB2zzzzzzzzzz", "QaQbcdefgQhij", "short"};
+  struct Place {
+    int gx, gy;
+  } places[] = {{1, 1}, {4, 2}, {6, 3}, {2, 3}};
+  crt::ByteClassProc classes[] = {texttest::Utf8Class, texttest::EucClass, LeadQ, nullptr};
+  for (crt::ByteClassProc cls : classes) {
+    for (const std::string& text : texts) {
+      for (const Place& at : places) {
+        crt::SetByteClass(cls, cls == texttest::EucClass ? texttest::EucTrail : nullptr);
+        const ByteWrite whole = WriteText(p, text, at.gx, at.gy, true);
+        const ByteWrite apart = WriteText(p, text, at.gx, at.gy, false);
+        EXPECT_EQ(whole.cells, apart.cells) << text << " at " << at.gx << "," << at.gy;
+        EXPECT_EQ(whole.cx, apart.cx) << text << " at " << at.gx << "," << at.gy;
+        EXPECT_EQ(whole.cy, apart.cy) << text << " at " << at.gx << "," << at.gy;
+        EXPECT_EQ(whole.rect, apart.rect) << text << " at " << at.gx << "," << at.gy;
+      }
+    }
+  }
+  crt::SetByteClass(texttest::Utf8Class);
+  crt::SetPresenter(&presenter);
+  crt::OpenScreen(80, 25);
+}
