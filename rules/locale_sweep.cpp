@@ -154,13 +154,22 @@ struct SightSweep::State {
     t.team = t.mark = 0;
     t.marksRead = false;
     t.spotters.clear();
-    if (!VrennIsLive(v) || !OnTheMap(v)) return;
+    if (!VrennIsLive(v) || !StandsOnTheMap(v)) return;
     const int32_t team = TeamOf(v);
     t.listed = true;
     t.master = IsMasterVrenn(v);
     t.team = TeamIndex(team);
     t.mark = TeamIndex(Sat16(team));
     if (t.master && allMarks) ReadSpotters(t);
+  }
+  // OnTheMap, read here: a check alone asks it of every master of another
+  // side.
+  static bool StandsOnTheMap(VrennPtr v) {
+    const VrennPtr r = RootOf(v);
+    if (r == nullptr) return false;
+    int32_t x = 0, y = 0;
+    PlaceOf(r, x, y);
+    return OnTheMap(x, y);
   }
   void ReadSpotters(Thing& t) {
     t.marksRead = true;
@@ -227,12 +236,15 @@ struct SightSweep::State {
     Fill(me_, Mek, false);
     me_.works = 1;
     Begin(me_);
+    const int32_t myTeam = TeamOf(Mek);
     for (VrennPtr m = gb->Meks; m != nullptr; m = m->Next) {
       if (m == Mek || !IsMasterVrenn(m) || !VrennIsLive(m)) continue;
       // Two sides allied both ways see each other wherever they stand (a
       // look at the looker from another side starts with the alliance,
-      // too): nothing to read or roll.
-      const int team = TeamIndex(TeamOf(m));
+      // too): nothing to read or roll. A side is its own ally.
+      const int32_t raw = TeamOf(m);
+      if (raw == myTeam) continue;
+      const int team = TeamIndex(raw);
       if (Allies(me_.team, team) && Allies(team, me_.team)) continue;
       Fill(other_, m, false);
       if (other_.listed) Look(me_, other_, Changes);
