@@ -209,10 +209,16 @@ bool CharacterHasHitPoints(VrennPtr PC) {
   return dp > 0 && PointsLeft(PC, dp, damage, material);
 }
 
+bool WorksByItsPoints(VrennPtr Part, int16_t dp);
+
+// A character's body and head are live modules: their points are asked of
+// their kind at once.
 bool CharacterNotDestroyed(VrennPtr PC) {
   if (!CharacterHasHitPoints(PC)) return false;
   for (VrennPtr p = PC->SubCom; p != nullptr; p = p->Next) {
-    if (Live(p) && p->G == VG_MODULE && (p->S == GS_BODY || p->S == GS_HEAD) && !NotDestroyed(p)) return false;
+    if (p->G == VG_MODULE && (p->S == GS_BODY || p->S == GS_HEAD) && !WorksByItsPoints(p, ModuleBaseDamage(p))) {
+      return false;
+    }
   }
   return true;
 }
@@ -289,6 +295,20 @@ bool TestedWhole(int16_t g) { return g == VG_MECHA || g == VG_CHARACTER || g == 
   return false;
 }
 
+// Whether a live part of an ordinary kind with unscaled damage points dp
+// works.
+bool WorksByItsPoints(VrennPtr Part, int16_t dp) {
+  if (dp > 0) {
+    int32_t damage = 0;
+    int32_t material = 0;
+    DamageAndMaterial(Part, damage, material);
+    return PointsLeft(Part, dp, damage, material);
+  }
+  if (dp == 0) return true;
+  if (dp == -1) return LivesThroughParts(Part);
+  return false;
+}
+
 }  // namespace
 
 bool NotDestroyed(VrennPtr Part, bool CheckEngine) {
@@ -304,16 +324,7 @@ bool NotDestroyed(VrennPtr Part, bool CheckEngine) {
   // whose points are asked of their kind at once.
   // The damage taken and the material are read in one walk, and only for a
   // part with damage points (the scaling leaves any other capacity as it is).
-  const int16_t dp = g == VG_MODULE ? ModuleBaseDamage(Part) : UnscaledMaxDamage(Part);
-  if (dp > 0) {
-    int32_t damage = 0;
-    int32_t material = 0;
-    DamageAndMaterial(Part, damage, material);
-    return PointsLeft(Part, dp, damage, material);
-  }
-  if (dp == 0) return true;
-  if (dp == -1) return LivesThroughParts(Part);
-  return false;
+  return WorksByItsPoints(Part, g == VG_MODULE ? ModuleBaseDamage(Part) : UnscaledMaxDamage(Part));
 }
 
 bool NotDestroyed(VrennPtr Part) { return NotDestroyed(Part, true); }

@@ -388,6 +388,16 @@ TEST_F(DamageTest, AModuleWorksByItsOwnPoints) {
       if (damage == 0) {
         EXPECT_EQ(NotDestroyed(m), c.works_undamaged) << c.what;
       }
+      // The same module as a character's head: the character works while
+      // it has hit points and its head works.
+      Vrenn* pc = pool.Top(VG_CHARACTER, 0, 0, 0);
+      kindtest::Stats(pc, {10, 10, 10, 10, 10, 10, 10, 10});
+      Vrenn* head = Pool::Sub(pc, VG_MODULE, GS_HEAD, 5);
+      if (c.adjustment != nullptr) Att(head, c.adjustment);
+      if (c.holds_working_part) Pool::Sub(head, VG_SUPPORT, GS_GYRO, 1);
+      if (damage != 0) SetNAtt(head->NA, NAG_DAMAGE, NAS_STRUCDAMAGE, damage);
+      ASSERT_GT(VrennCurrentDamage(pc), 0);
+      EXPECT_EQ(NotDestroyed(pc), NotDestroyed(head)) << c.what << " as a head, damage " << damage;
     }
   }
 }
