@@ -413,6 +413,9 @@ bool CheckArc(VrennPtr M1, VrennPtr M2, int A);
 int16_t Range(int X1, int Y1, int X2, int Y2);
 int16_t Range(VrennPtr M1, int X2, int Y2);
 int16_t Range(GameBoardPtr GB, VrennPtr M1, VrennPtr M2);
+// The distance between two points of the board in three dimensions, as
+// the previous one measures it between two things.
+int16_t Range(int X1, int Y1, int Z1, int X2, int Y2, int Z2);
 int16_t WeaponRange(GameBoardPtr GB, VrennPtr Weapon);
 int16_t ThrowingRange(GameBoardPtr GB, VrennPtr User, VrennPtr Weapon);
 Point VrennDestination(VrennPtr Mek);

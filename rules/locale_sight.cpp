@@ -479,12 +479,16 @@ int16_t Range(VrennPtr M1, int X2, int Y2) {
   return Range(PosX(M1), PosY(M1), X2, Y2);
 }
 
+int16_t Range(int X1, int Y1, int Z1, int X2, int Y2, int Z2) {
+  int64_t dx = static_cast<int64_t>(X2) - X1;
+  int64_t dy = static_cast<int64_t>(Y2) - Y1;
+  int64_t dz = static_cast<int64_t>(Z2) - Z1;
+  return RoundedRoot(dx * dx + dy * dy + dz * dz);
+}
+
 int16_t Range(GameBoardPtr GB, VrennPtr M1, VrennPtr M2) {
   if (Marked(M1) || Marked(M2)) return -1;
-  int64_t dx = static_cast<int64_t>(PosX(M2)) - PosX(M1);
-  int64_t dy = static_cast<int64_t>(PosY(M2)) - PosY(M1);
-  int64_t dz = static_cast<int64_t>(MekAltitude(GB, M2)) - MekAltitude(GB, M1);
-  return RoundedRoot(dx * dx + dy * dy + dz * dz);
+  return Range(PosX(M1), PosY(M1), MekAltitude(GB, M1), PosX(M2), PosY(M2), MekAltitude(GB, M2));
 }
 
 namespace {
