@@ -198,16 +198,31 @@ int16_t RangeArcChecker::MasterAltitude() {
   return alt_;
 }
 
+int16_t RangeArcChecker::TargetAltitude() {
+  if (!tzRead_) {
+    tz_ = MekAltitude(gb_, target_);
+    tzRead_ = true;
+  }
+  return tz_;
+}
+
+void RangeArcChecker::ReadWeapon(VrennPtr Weapon) {
+  if (Weapon == weapon_) return;
+  weapon_ = Weapon;
+  reach_ = WeaponRange(gb_, Weapon);
+  arc_ = WeaponArc(Weapon);
+  thrownRead_ = false;
+}
+
 // The arc and the reach (the weapon's own or the throw's) from where the
 // master stands; the weapon is live and so is the master.
 bool RangeArcChecker::InArcAndReach(VrennPtr Weapon, int X, int Y) {
-  if (Weapon != weapon_) {
-    weapon_ = Weapon;
-    reach_ = WeaponRange(gb_, Weapon);
-    arc_ = WeaponArc(Weapon);
-    thrownRead_ = false;
-  }
-  if (!ArcCheck(x_, y_, facing_, X, Y, arc_)) return false;
+  ReadWeapon(Weapon);
+  return ArcCheck(x_, y_, facing_, X, Y, arc_) && InReach(Weapon, X, Y);
+}
+
+bool RangeArcChecker::InReach(VrennPtr Weapon, int X, int Y) {
+  ReadWeapon(Weapon);
   // The distance as Range(Master, X, Y) measures it, from the place read
   // as a 16-bit square.
   const int16_t D = Range(Sat16(x_), Sat16(y_), X, Y);
@@ -240,16 +255,24 @@ bool RangeArcChecker::TargetAnswer(VrennPtr Weapon, VrennPtr Target) {
       tx_ = NA(t, NAG_LOCATION, NAS_X);
       ty_ = NA(t, NAG_LOCATION, NAS_Y);
     }
+    tzRead_ = false;
     coverRead_ = false;
   }
   if (!InArcAndReach(Weapon, tx_, ty_)) return false;
   if (gb_ == nullptr) return true;
   // The cover between the two depends on neither weapon: read once.
   if (!coverRead_) {
-    cover_ = CalcObscurement(x_, y_, MasterAltitude(), tx_, ty_, MekAltitude(gb_, t), gb_);
+    cover_ = CalcObscurement(x_, y_, MasterAltitude(), tx_, ty_, TargetAltitude(), gb_);
     coverRead_ = true;
   }
   return cover_ != -1;
+}
+
+int16_t RangeArcChecker::DistanceAnswer(VrennPtr Target) {
+  // Only a root is measured from its own place; any other thing is asked
+  // afresh.
+  if (!live_ || Target == nullptr || Target != target_) return Range(gb_, Target, master_);
+  return Range(Sat16(tx_), Sat16(ty_), TargetAltitude(), Sat16(x_), Sat16(y_), MasterAltitude());
 }
 
 // The debug build asks a checker that remembers nothing as well: a caller
@@ -268,6 +291,22 @@ bool RangeArcChecker::Check(VrennPtr Weapon, int X, int Y, int Z) {
   if (RangeArcChecker(gb_, master_).SquareAnswer(Weapon, X, Y, Z) != ok) StaleChecker();
 #endif
   return ok;
+}
+
+bool RangeArcChecker::WithinReach(VrennPtr Weapon, int X, int Y) {
+  const bool ok = live_ && Live(Weapon) && InReach(Weapon, X, Y);
+#ifdef ZORVA_DEBUG
+  if (ok != (live_ && Live(Weapon) && RangeArcChecker(gb_, master_).InReach(Weapon, X, Y))) StaleChecker();
+#endif
+  return ok;
+}
+
+int16_t RangeArcChecker::Distance(VrennPtr Target) {
+  const int16_t d = DistanceAnswer(Target);
+#ifdef ZORVA_DEBUG
+  if (d != Range(gb_, Target, master_)) StaleChecker();
+#endif
+  return d;
 }
 
 int16_t RechargeTime(VrennPtr Attacker, int AtOp) {

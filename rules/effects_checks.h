@@ -77,13 +77,24 @@ public:
   bool Check(VrennPtr Weapon, VrennPtr Target);
   // RangeArcCheck(GB, Master, Weapon, X, Y, Z).
   bool Check(VrennPtr Weapon, int X, int Y, int Z);
+  // Whether the square lies within the weapon's reach or its throw from
+  // where the master stands, whatever the arc and the sight: RangeCheck's
+  // answer for a live master and weapon, false otherwise.
+  bool WithinReach(VrennPtr Weapon, int X, int Y);
+  // Range(GB, Target, Master): for the last target checked, with the
+  // heights its check read.
+  int16_t Distance(VrennPtr Target);
   void Forget();
 
 private:
   bool TargetAnswer(VrennPtr Weapon, VrennPtr Target);
   bool SquareAnswer(VrennPtr Weapon, int X, int Y, int Z);
   bool InArcAndReach(VrennPtr Weapon, int X, int Y);
+  bool InReach(VrennPtr Weapon, int X, int Y);
+  void ReadWeapon(VrennPtr Weapon);
   int16_t MasterAltitude();
+  int16_t TargetAltitude();
+  int16_t DistanceAnswer(VrennPtr Target);
 
   GameBoardPtr gb_;
   VrennPtr master_;
@@ -100,8 +111,8 @@ private:
   // The root of the last target asked about.
   VrennPtr target_ = nullptr;
   int32_t tx_ = 0, ty_ = 0;
-  bool coverRead_ = false;
-  int16_t cover_ = 0;
+  bool tzRead_ = false, coverRead_ = false;
+  int16_t tz_ = 0, cover_ = 0;
 };
 
 // Seconds before the part can be used again after a use with AtOp extra

@@ -184,6 +184,10 @@ TEST_F(AttackChecks, OneCheckerAnswersEveryWeaponAndTargetAsTheWalk) {
       for (VrennPtr t : targets) {
         for (VrennPtr w : weapons) {
           EXPECT_EQ(shot.Check(w, t), WalkedRangeArcCheck(gb, master, w, t));
+          // The distance of the target just checked, with the heights the
+          // check read, and of any other thing.
+          EXPECT_EQ(shot.Distance(t), Range(gb, t, master));
+          EXPECT_EQ(shot.Distance(a.mek), Range(gb, a.mek, master));
         }
       }
       for (VrennPtr w : weapons) {
@@ -198,6 +202,8 @@ TEST_F(AttackChecks, OneCheckerAnswersEveryWeaponAndTargetAsTheWalk) {
               EXPECT_EQ(shot.Check(w, x, y, z), WalkedRangeArcCheck(gb, master, w, x, y, z))
                   << x << "," << y << "," << z;
             }
+            const bool live = VrennIsLive(master) && VrennIsLive(w);
+            EXPECT_EQ(shot.WithinReach(w, x, y), live && RangeCheck(gb, master, w, x, y, 0)) << x << "," << y;
           }
         }
       }
@@ -212,6 +218,15 @@ TEST_F(AttackChecks, OneCheckerAnswersEveryWeaponAndTargetAsTheWalk) {
   EXPECT_TRUE(shot.Check(sword, targets[1]));
   EXPECT_TRUE(shot.Check(tail, targets[5]));
   EXPECT_FALSE(shot.Check(bodyGun, targets[5]));
+}
+
+TEST(Range, BetweenPointsInThreeDimensions) {
+  EXPECT_EQ(Range(1, 1, 0, 1, 1, 0), 0);
+  EXPECT_EQ(Range(1, 1, 0, 4, 5, 0), 5);
+  EXPECT_EQ(Range(1, 1, 0, 1, 1, 5), 5);
+  EXPECT_EQ(Range(4, 5, 5, 1, 1, 0), 7);   // the root of 50, rounded
+  EXPECT_EQ(Range(1, 1, -3, 2, 2, 0), 3);  // the root of 11, rounded
+  EXPECT_EQ(Range(10, 10, 0, 13, 14, 0), Range(10, 10, 13, 14));
 }
 
 TEST_F(AttackChecks, AForgottenCheckerReadsTheMasterAndTheTargetAgain) {

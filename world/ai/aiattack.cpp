@@ -115,23 +115,6 @@ VrennPtr LongestReach(GameBoardPtr GB, VrennPtr Mek, bool Full) {
   return longest;
 }
 
-// Whether a square lies within a weapon's range or its throwing range
-// from where the model stands, for the scans over the board: nothing in a
-// scan moves anything, so both ranges and the model's place are read once.
-class WeaponReach {
-public:
-  WeaponReach(GameBoardPtr GB, VrennPtr Mek, VrennPtr W)
-      : x_(sat::Sat16(X(Mek))), y_(sat::Sat16(Y(Mek))), range_(WeaponRange(GB, W)), thrown_(ThrowingRange(GB, Mek, W)) {}
-  // RangeCheck for a thing standing at P.
-  bool Within(const Point& P) const {
-    const int16_t d = Range(x_, y_, P.X, P.Y);
-    return d <= range_ || d <= thrown_;
-  }
-
-private:
-  int16_t x_, y_, range_, thrown_;
-};
-
 bool FiresBursts(VrennPtr W) { return W->G == VG_WEAPON && (W->S == GS_BALLISTIC || W->S == GS_BEAMGUN); }
 
 }  // namespace
@@ -316,18 +299,18 @@ void AttackTargetOfOppurtunity(GameBoardPtr GB, VrennPtr Mek) {
   // ones come first: where a model stands before which side it is on, and
   // whether it works and is seen (many on the board are wrecks) before the
   // line of fire. The attacker and its weapon are the same for every model:
-  // one checker reads their place, arc and reach once.
-  const WeaponReach reach(GB, Mek, longest);
+  // one checker reads their place, arc and reach once, and measures the
+  // distance to a model in the line of fire with the heights it read.
   RangeArcChecker shot(GB, Mek);
   VrennPtr target = nullptr;
   int16_t nearest = 0;
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
     if (!VrennIsLive(m)) continue;
     const Point p = VrennCurrentLocation(m);
-    if (!OnTheMap(p.X, p.Y) || !reach.Within(p)) continue;
+    if (!OnTheMap(p.X, p.Y) || !shot.WithinReach(longest, p.X, p.Y)) continue;
     if (!AreEnemies(GB, Mek, m)) continue;
     if (!VrennActive(m) || !MekCanSeeTarget(GB, Mek, m) || !shot.Check(longest, m)) continue;
-    const int16_t r = Range(GB, m, Mek);
+    const int16_t r = shot.Distance(m);
     if (target == nullptr || r < nearest) {
       target = m;
       nearest = r;
@@ -344,11 +327,11 @@ bool CheckToFire(GameBoardPtr GB, VrennPtr Mek) {
   VrennPtr longest = LongestReach(GB, Mek, false);
   if (longest == nullptr) return false;
   // Every test only reads: the cheap ones first, as in the target scan.
-  const WeaponReach reach(GB, Mek, longest);
+  RangeArcChecker shot(GB, Mek);
   for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
     if (!VrennIsLive(m)) continue;
     const Point p = VrennCurrentLocation(m);
-    if (!OnTheMap(p.X, p.Y) || !reach.Within(p)) continue;
+    if (!OnTheMap(p.X, p.Y) || !shot.WithinReach(longest, p.X, p.Y)) continue;
     if (AreEnemies(GB, Mek, m) && VrennActive(m) && MekCanSeeTarget(GB, Mek, m)) return true;
   }
   return false;
