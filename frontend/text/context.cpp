@@ -32,7 +32,12 @@ void WriteAt(int x, int y, const std::string& s) {
 
 
 void WriteMBCharStr(const std::string& text, int /*width*/) {
-  crt::ConWrite(textenc::ToTerminal(text, WCLEN));
+  // Most texts pass unchanged, and are not copied to be written.
+  if (textenc::ShownAsItIs(text, WCLEN)) {
+    crt::ConWrite(text);
+  } else {
+    crt::ConWrite(textenc::ToTerminal(text, WCLEN));
+  }
 }
 
 std::size_t MBCharTrimedLength(const std::string& text, int n) {

@@ -161,6 +161,10 @@ std::string ToTerminal(const std::string& s, std::size_t limit) {
   return CutTerminalText(t, limit);
 }
 
+bool ShownAsItIs(const std::string& s, std::size_t limit) {
+  return s.size() <= limit && !(Terminal_BidiRTL && Program_Kind == ProgramKind::Console) && PassesAsItIs(s);
+}
+
 std::string FromTerminal(const std::string& s) { return Conv_FromTEnc(s); }
 
 namespace {

@@ -47,6 +47,10 @@ std::size_t TailCharLen(const std::string& s);
 // Conversion; the result of ToTerminal is cut to `limit` bytes without
 // splitting a character.
 std::string ToTerminal(const std::string& s, std::size_t limit = 288);
+// Whether ToTerminal(s, limit) is s itself: a text of plain bytes where
+// the game and the terminal share their encoding, no longer than the
+// limit, and no right-to-left turning. Such a text is written as it is.
+bool ShownAsItIs(const std::string& s, std::size_t limit);
 std::string FromTerminal(const std::string& s);
 // The screen takes its byte classes from the terminal encoding (TEnc).
 void UseTerminalEncoding();

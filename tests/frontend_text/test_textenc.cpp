@@ -2,6 +2,7 @@
 
 #include "core/base/conv.h"
 #include "core/base/iconv.h"
+#include "core/base/program.h"
 #include "frontend/text/textenc.h"
 
 namespace {
@@ -58,6 +59,47 @@ TEST(TextEncoding, PlainTextPassesAsTheConverterWouldGiveIt) {
       EXPECT_EQ(textenc::ToTerminal(text, 4), text.substr(0, 4)) << side.charset << " " << text;
     }
     Done_Handles();
+  }
+  SEnc = s;
+  TEnc = t;
+  System_Charset = sc;
+  Terminal_Charset = tc;
+}
+
+// A text said to be shown as it is is what ToTerminal gives for it: plain
+// text on both sides of one encoding, within the limit; not a longer one,
+// one with other bytes, one for an EUC-JP terminal or one to be turned
+// right to left on the console.
+TEST(TextEncoding, ATextShownAsItIsIsItsTerminalText) {
+  const ENC_TYPE s = SEnc, t = TEnc;
+  const std::string sc = System_Charset, tc = Terminal_Charset;
+  SEnc = TEnc = UTF8;
+  System_Charset = Terminal_Charset = "UTF-8";
+  Init_TEnc();
+  const std::string texts[] = {"", "Hi there", "> 12 dpr", "caf\xC3\xA9", std::string(300, 'x')};
+  for (const std::string& text : texts) {
+    for (std::size_t limit : {std::size_t{4}, std::size_t{288}}) {
+      if (textenc::ShownAsItIs(text, limit)) {
+        EXPECT_EQ(textenc::ToTerminal(text, limit), text) << text.substr(0, 10) << " " << limit;
+      }
+    }
+  }
+  EXPECT_TRUE(textenc::ShownAsItIs("Hi there", 288));
+  EXPECT_FALSE(textenc::ShownAsItIs("Hi there", 4));
+  EXPECT_FALSE(textenc::ShownAsItIs("caf\xC3\xA9", 288));
+  EXPECT_FALSE(textenc::ShownAsItIs(std::string(300, 'x'), 288));
+  const ProgramKind kind = Program_Kind;
+  Terminal_BidiRTL = true;
+  Program_Kind = ProgramKind::Console;
+  EXPECT_FALSE(textenc::ShownAsItIs("Hi there", 288));
+  Program_Kind = ProgramKind::TextWindow;
+  EXPECT_TRUE(textenc::ShownAsItIs("Hi there", 288));
+  Terminal_BidiRTL = false;
+  Program_Kind = kind;
+  Done_Handles();
+  {
+    EucJpTerminal term;
+    EXPECT_FALSE(textenc::ShownAsItIs("Hi there", 288));
   }
   SEnc = s;
   TEnc = t;
