@@ -333,6 +333,9 @@ bool AreEnemies(GameBoardPtr GB, int32_t T1, int32_t T2);
 bool AreAllies(GameBoardPtr GB, int32_t T1, int32_t T2);
 bool AreEnemies(GameBoardPtr GB, VrennPtr M1, VrennPtr M2);
 bool AreAllies(GameBoardPtr GB, VrennPtr M1, VrennPtr M2);
+// A thing's team as its list holds it (0 for nil), read through the
+// memo beside the list.
+int32_t VrennTeam(VrennPtr V);
 void ForgetTeam(VrennPtr Scene, int32_t Team);
 void DeleteObsoleteTeams(GameBoardPtr GB);
 bool IsSafeArea(GameBoardPtr GB);

@@ -256,6 +256,8 @@ bool AreAllies(GameBoardPtr GB, VrennPtr M1, VrennPtr M2) {
   return AreAllies(GB, TeamOf(M1), TeamOf(M2));
 }
 
+int32_t VrennTeam(VrennPtr V) { return TeamOf(V); }
+
 void ForgetTeam(VrennPtr Scene, int32_t Team) {
   if (Marked(Scene)) return;
   for (VrennPtr t = Scene->SubCom; t != nullptr; t = t->Next) {
