@@ -109,8 +109,6 @@ void CountObstacle(HotMapSlot& s, VrennPtr M) {
   if (OnTheMap(p.X, p.Y)) CountObstacle(s, M, p, WorkingMaster(M));
 }
 
-int32_t TeamOfModel(VrennPtr M) { return NAttValue(M->NA, NAG_LOCATION, NAS_TEAM); }
-
 // HotMapFloodFill; Walls false promises that the shadow map is current and
 // holds no wall, so that the fill need not read it square by square.
 void Fill(GameBoardPtr GB, int N, int MM, bool Walls);
@@ -141,8 +139,8 @@ void Calc_GoalMap(GameBoardPtr GB, int N, int32_t Key, int MM, bool Enemies, boo
     if (!working) continue;
     // Whether the seeker's side sees a master is asked only of an enemy:
     // the answer of the team, kept for the call, settles most masters.
-    bool goal = Enemies ? (enemies.Enemies(TeamOfModel(M)) && TeamCanSeeTarget(GB, Key, M))
-                        : TeamOfModel(M) == Key;
+    bool goal = Enemies ? (enemies.Enemies(VrennTeam(M)) && TeamCanSeeTarget(GB, Key, M))
+                        : VrennTeam(M) == Key;
     if (goal) {
       Seed(s, p.X, p.Y);
       seeded = true;

@@ -208,6 +208,47 @@ TEST_F(KeptFills, ValuesAtTheTopOfTheirRange) {
   }
 }
 
+// A master's team is read afresh for every field: changed in place,
+// marked removed, written again in a new node and purged.
+TEST_F(KeptFills, TeamsAsTheListsHoldThemNow) {
+  boardkit::Board b;
+  VrennPtr m = boardkit::OnBoard(b, boardkit::Character());
+  boardkit::Place(m, 10, 10);
+  boardkit::SetTeam(m, 4);
+  VrennPtr seeker = boardkit::OnBoard(b, boardkit::Character());
+  boardkit::Place(seeker, 40, 40);
+  boardkit::SetTeam(seeker, 1);
+  SetNAtt(m->NA, NAG_VISIBILITY, 1, NAV_SPOTTED);
+  const Field at_m = ReferenceField(b, MM_WALK, {{10, 10}});
+  const Field none = ReferenceField(b, MM_WALK, {});
+  auto field = [&](int32_t key, int order) {
+    ClearHotMaps();
+    return GetHotMap(b, key, MM_WALK, order);
+  };
+  EXPECT_EQ(FirstDifference(field(4, ORD_SEEKTEAM), at_m), "");
+  EXPECT_EQ(FirstDifference(field(1, ORD_SEEKENEMY), at_m), "") << "team 4 is team 1's enemy";
+
+  boardkit::SetTeam(m, 5);
+  EXPECT_EQ(FirstDifference(field(4, ORD_SEEKTEAM), none), "");
+  EXPECT_EQ(FirstDifference(field(5, ORD_SEEKTEAM), at_m), "");
+
+  // On the seeker's own side: no goal of a seek-enemy field.
+  boardkit::SetTeam(m, 1);
+  EXPECT_EQ(FirstDifference(field(1, ORD_SEEKENEMY), none), "");
+
+  for (NAtt* a = m->NA; a != nullptr; a = a->Next) {
+    if (a->G == NAG_LOCATION && a->S == NAS_TEAM) RemoveNAtt(m->NA, a);
+  }
+  EXPECT_EQ(FirstDifference(field(1, ORD_SEEKTEAM), ReferenceField(b, MM_WALK, {{40, 40}})), "") << "marked removed";
+  EXPECT_EQ(FirstDifference(field(0, ORD_SEEKTEAM), at_m), "") << "marked removed";
+
+  boardkit::SetTeam(m, 6);
+  EXPECT_EQ(FirstDifference(field(6, ORD_SEEKTEAM), at_m), "") << "written again";
+  PurgeNAtt(m->NA);
+  EXPECT_EQ(FirstDifference(field(6, ORD_SEEKTEAM), at_m), "") << "purged";
+  EXPECT_EQ(FirstDifference(field(0, ORD_SEEKTEAM), none), "") << "purged";
+}
+
 // Each stray code is reported by the fill that reads it, once per fill,
 // however alike the fills; it fills as Open Ground.
 TEST_F(KeptFills, StrayTerrainCodesAreReportedByEveryFill) {
