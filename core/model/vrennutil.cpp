@@ -345,8 +345,11 @@ std::int16_t CStat(const Vrenn* pc, int stat) {
 // ---------------------------------------------------------------------------
 // Mass, encumbrance and complexity
 
-std::int32_t ComponentMass(const Vrenn* part) {
-  if (!Live(part)) return 0;
+namespace {
+
+// ComponentMass of a live part, written out where the mass walk weighs
+// every part of a tree.
+inline std::int32_t LivePartMass(const Vrenn* part) {
   i64 base = 0;
   switch (part->G) {
     case VG_MODULE: base = ModuleBaseMass(part); break;
@@ -373,6 +376,13 @@ std::int32_t ComponentMass(const Vrenn* part) {
   // Many parts carry no string attributes: their empty list is not searched.
   if (part->SA != nullptr && SAttNumber(part, SATT_SEPARABLE) > 0) ++it;
   return Sat32(it);
+}
+
+}  // namespace
+
+std::int32_t ComponentMass(const Vrenn* part) {
+  if (!Live(part)) return 0;
+  return LivePartMass(part);
 }
 
 namespace {
@@ -412,11 +422,50 @@ std::int32_t TrackMass(const Vrenn* list, int scale, int mode, bool add_this) {
   return Sat32(TrackMassWide(list, scale, mode, add_this));
 }
 
+namespace {
+
+// TrackMassWide(list, scale, GMMODE_ADDALL, true) without its recursion:
+// under that mode every live part counts, built in or carried, at the
+// scale or above, and one that is not live hides what it holds. A plain
+// sum does not care for order, so the walk keeps only the lists it has yet
+// to go through; when they are more than it keeps, the rest of a list is
+// weighed by the recursive walk. The movement rates weigh a master several
+// times a step.
+i64 WholeMass(const Vrenn* list, int scale) {
+  constexpr int kPending = 32;
+  const Vrenn* pending[kPending];
+  int n = 0;
+  i64 sum = 0;
+  const Vrenn* p = list;
+  for (;;) {
+    for (; p != nullptr; p = p->Next) {
+      if (!Live(p)) continue;
+      if (p->Scale >= scale) {
+        i64 m = LivePartMass(p);
+        if (p->Scale > scale) m = TimesFivePow(m, static_cast<i64>(p->Scale) - scale, kI32Max);
+        sum += m;
+      }
+      for (const Vrenn* held : {p->SubCom, p->InvCom}) {
+        if (held == nullptr) continue;
+        if (n < kPending) {
+          pending[n++] = held;
+        } else {
+          sum += TrackMassWide(held, scale, GMMODE_ADDALL, true);
+        }
+      }
+    }
+    if (n == 0) return sum;
+    p = pending[--n];
+  }
+}
+
+}  // namespace
+
 std::int32_t VrennMass(const Vrenn* master) {
   if (master == nullptr || master->G < 0) return 0;
   i64 it = ComponentMass(master);
-  it += TrackMassWide(master->SubCom, master->Scale, GMMODE_ADDALL, true);
-  it += TrackMassWide(master->InvCom, master->Scale, GMMODE_ADDALL, true);
+  if (master->SubCom != nullptr) it += WholeMass(master->SubCom, master->Scale);
+  if (master->InvCom != nullptr) it += WholeMass(master->InvCom, master->Scale);
   return Sat32(it);
 }
 

@@ -364,6 +364,19 @@ TEST_F(Seeking, MassTotalsAreCutOnceAtTheEnd) {
   EXPECT_EQ(IntrinsicMass(heavy), 2147483647);
   EXPECT_EQ(EquipmentMass(heavy), 2147483647);
   ExpectPlainMasses(heavy, "forty parts at the limit");
+  // A wide tree: more lists wait to be weighed than the walk keeps, at
+  // every level, some under parts that are not live.
+  Vrenn* wide = p.Top(VG_PROP, 0, 2, 1);
+  for (int k = 0; k < 50; ++k) {
+    Vrenn* a = Pool::Sub(wide, VG_PROP, 0, k, 1 + k % 2);
+    for (int j = 0; j < 40; ++j) {
+      Vrenn* b = j % 2 == 0 ? Pool::Sub(a, VG_SWAG, 0, j) : Pool::Inv(a, VG_PROP, 0, j, k % 3);
+      Pool::Sub(b, VG_PROP, 0, 1 + j % 4);
+      Pool::Inv(b, VG_SWAG, 0, 1);
+    }
+    if (k % 7 == 3) a->G = VG_DISPOSEVRENN;
+  }
+  ExpectPlainMasses(wide, "a wide tree");
 }
 
 }  // namespace
