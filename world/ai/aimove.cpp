@@ -53,12 +53,11 @@ void MaybeVrennUp(VrennPtr Mek) {
   if (r == 1) VrennUp(Mek);
 }
 
-// The direction 0..7 of the neighbour with the lowest (Lowest) or highest
-// value strictly beyond V that passes the filter; the lower direction wins
-// ties. -1 when none.
+// The direction 0..7 of the neighbour of Here with the lowest (Lowest) or
+// highest value strictly beyond V that passes the filter; the lower
+// direction wins ties. -1 when none.
 template <typename Filter>
-int ScanNeighbours(int HM, VrennPtr Mek, int16_t V, bool Lowest, Filter&& ok) {
-  const Spot here = Here(Mek);
+int ScanNeighbours(int HM, const Spot& here, int16_t V, bool Lowest, Filter&& ok) {
   return BestNeighbour(
       here.X, here.Y, V, Lowest, [&](int x, int y) { return HotMap(HM, x, y); },
       [&](int x, int y) { return ok(Spot{x, y}); });
@@ -72,15 +71,18 @@ bool DoorPresent(GameBoardPtr GB, int X, int Y) {
 
 bool XMoveTowardsGoal(GameBoardPtr GB, VrennPtr Mek, int HM, int16_t OptMax, int16_t OptMin) {
   if (GB == nullptr || !VrennIsLive(Mek)) return false;
+  // Nothing moves the model before the one action it is given: where it
+  // stands is read once.
+  const Spot here = Here(Mek);
   const int cd = Facing(Mek);
-  const int16_t v = HotMap(HM, X(Mek), Y(Mek));
-  const Spot a = Step(Mek, cd);
+  const int16_t v = HotMap(HM, here.X, here.Y);
+  const Spot a = Step(here, cd);
   auto clear = [&](const Spot& n) { return ColdMap(HM, n.X, n.Y) < 1 && !IsBlocked(Mek, GB, n.X, n.Y); };
 
   if (v < OptMin) {
     // Too close: back off, or step ahead when that goes uphill, or turn to
     // the steepest way up.
-    const Spot b = Step(Mek, cd + 4);
+    const Spot b = Step(here, cd + 4);
     if (OnTheMap(b.X, b.Y) && HotMap(HM, b.X, b.Y) > v && ThisMoveIsOkay(GB, Mek, NAV_REVERSE, b.X, b.Y)) {
       PrepAction(GB, Mek, NAV_REVERSE);
       return true;
@@ -89,7 +91,7 @@ bool XMoveTowardsGoal(GameBoardPtr GB, VrennPtr Mek, int HM, int16_t OptMax, int
       PrepAction(GB, Mek, Mek->G == VG_CHARACTER ? NAV_NORMSPEED : NAV_FULLSPEED);
       return true;
     }
-    const int t = ScanNeighbours(HM, Mek, v, false, clear);
+    const int t = ScanNeighbours(HM, here, v, false, clear);
     if (t >= 0) {
       if (t != cd) {
         TurnToward(GB, Mek, t);
@@ -109,7 +111,7 @@ bool XMoveTowardsGoal(GameBoardPtr GB, VrennPtr Mek, int HM, int16_t OptMax, int
   }
   if (hold) {
     // In the band: face the way to the goal and wait there.
-    const int t = ScanNeighbours(HM, Mek, v, true, [](const Spot&) { return true; });
+    const int t = ScanNeighbours(HM, here, v, true, [](const Spot&) { return true; });
     if (t >= 0 && t != cd) {
       TurnToward(GB, Mek, t);
     } else {
@@ -134,7 +136,7 @@ bool XMoveTowardsGoal(GameBoardPtr GB, VrennPtr Mek, int HM, int16_t OptMax, int
     const int32_t r = Random(4);
     if (v < r && !MoveBlocked(Mek, GB)) return moveAhead(true);
   }
-  const int t = ScanNeighbours(HM, Mek, v, true, clear);
+  const int t = ScanNeighbours(HM, here, v, true, clear);
   if (t >= 0) {
     if (t != cd) {
       TurnToward(GB, Mek, t);
@@ -154,9 +156,10 @@ void MoveTowardsGoal(GameBoardPtr GB, VrennPtr Mek, int HM) {
 
 void FleeFromGoal(GameBoardPtr GB, VrennPtr Mek, int HM) {
   if (GB == nullptr || !VrennIsLive(Mek)) return;
+  const Spot here = Here(Mek);
   const int cd = Facing(Mek);
-  const int16_t v = HotMap(HM, X(Mek), Y(Mek));
-  const Spot a = Step(Mek, cd);
+  const int16_t v = HotMap(HM, here.X, here.Y);
+  const Spot a = Step(here, cd);
   if (OnTheMap(a.X, a.Y) && HotMap(HM, a.X, a.Y) > v) {
     const int32_t r = Random(8);
     if (v > r && !MoveBlocked(Mek, GB)) {
@@ -164,7 +167,7 @@ void FleeFromGoal(GameBoardPtr GB, VrennPtr Mek, int HM) {
       return;
     }
   }
-  const int t = ScanNeighbours(HM, Mek, v, false, [&](const Spot& n) { return ColdMap(HM, n.X, n.Y) < 1; });
+  const int t = ScanNeighbours(HM, here, v, false, [&](const Spot& n) { return ColdMap(HM, n.X, n.Y) < 1; });
   if (t >= 0) {
     if (t != cd) {
       TurnToward(GB, Mek, t);
