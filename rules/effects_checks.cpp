@@ -48,6 +48,19 @@ bool SquareInArc(VrennPtr origin, VrennPtr Weapon, int X, int Y) {
                   WeaponArc(Weapon));
 }
 
+// Whether Range measures the distance (DX, DY) as R or less, without the
+// root: the rounded root of a whole number is at most R exactly when the
+// number is below (R + 1/2) squared, that is at most R * R + R. The
+// distance saturates at the 16-bit limit, which every distance reaches;
+// a step of more than 2^20 squares is beyond every other reach.
+bool DistanceAtMost(int64_t DX, int64_t DY, int16_t R) {
+  if (R < 0) return false;
+  if (R == INT16_MAX) return true;
+  constexpr int64_t kFar = int64_t{1} << 20;
+  if (DX > kFar || DX < -kFar || DY > kFar || DY < -kFar) return false;
+  return DX * DX + DY * DY <= static_cast<int64_t>(R) * R + R;
+}
+
 #ifdef ZORVA_DEBUG
 [[noreturn]] void StaleChecker() {
   ErrorMessage_Fork("FATAL: a range and arc check kept an answer that no longer holds: something changed during its scan.");
@@ -224,14 +237,16 @@ bool RangeArcChecker::InArcAndReach(VrennPtr Weapon, int X, int Y) {
 bool RangeArcChecker::InReach(VrennPtr Weapon, int X, int Y) {
   ReadWeapon(Weapon);
   // The distance as Range(Master, X, Y) measures it, from the place read
-  // as a 16-bit square.
-  const int16_t D = Range(Sat16(x_), Sat16(y_), X, Y);
-  if (reach_ >= D) return true;
+  // as a 16-bit square, compared without its root: the scans ask this of
+  // every model on the board.
+  const int64_t dx = static_cast<int64_t>(X) - Sat16(x_);
+  const int64_t dy = static_cast<int64_t>(Y) - Sat16(y_);
+  if (DistanceAtMost(dx, dy, reach_)) return true;
   if (!thrownRead_) {
     thrown_ = ThrowingRange(gb_, master_, Weapon);
     thrownRead_ = true;
   }
-  return thrown_ >= D;
+  return DistanceAtMost(dx, dy, thrown_);
 }
 
 bool RangeArcChecker::SquareAnswer(VrennPtr Weapon, int X, int Y, int Z) {

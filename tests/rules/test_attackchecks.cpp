@@ -220,6 +220,31 @@ TEST_F(AttackChecks, OneCheckerAnswersEveryWeaponAndTargetAsTheWalk) {
   EXPECT_FALSE(shot.Check(bodyGun, targets[5]));
 }
 
+// The reach of the scans is compared without a square root; it must be
+// the reach the rounded distance gives, up to the last square of every
+// reach and one beyond, for reaches of nothing and below nothing too.
+TEST_F(AttackChecks, TheReachOfAScanIsTheReachOfTheRoundedDistance) {
+  ArmedMecha a = MakeArmedMecha(b_, 10, 10);
+  std::vector<VrennPtr> weapons;
+  for (int range = -1; range <= 13; ++range) weapons.push_back(Weapon(a.arm, GS_BEAMGUN, 5, range));
+  VrennPtr sword = Weapon(a.arm, GS_MELEE, 5);
+  SetSAtt(sword->SA, "TYPE <THROWN>");
+  weapons.push_back(sword);
+  ASSERT_LT(WeaponRange(b_, weapons[0]), 0);
+  ASSERT_EQ(WeaponRange(b_, weapons[1]), 0);
+  RangeArcChecker shot(b_, a.mek);
+  for (int x = -35; x <= 55; ++x) {
+    for (int y = -35; y <= 55; ++y) {
+      for (VrennPtr w : weapons) {
+        ASSERT_EQ(shot.WithinReach(w, x, y), RangeCheck(b_, a.mek, w, x, y, 0)) << x << "," << y << " " << w->Stat[STAT_RANGE];
+      }
+    }
+  }
+  // Far beyond every reach.
+  EXPECT_FALSE(shot.WithinReach(weapons.back(), 10, 3000000));
+  EXPECT_FALSE(shot.WithinReach(weapons.back(), -3000000, 10));
+}
+
 TEST(Range, BetweenPointsInThreeDimensions) {
   EXPECT_EQ(Range(1, 1, 0, 1, 1, 0), 0);
   EXPECT_EQ(Range(1, 1, 0, 4, 5, 0), 5);
