@@ -23,7 +23,10 @@
 // sweep held the map and drew it whole once, where the view ended up.
 // Every master checked alone, each check meeting the others one at a time
 // down the list rather than listing the whole board first: 3.46 ms (beside
-// 4.40 ms, medians of three alternating runs).
+// 4.40 ms, medians of three alternating runs). With lines stepped in tenths
+// and a master of an allied side passed over on its team: a third fewer
+// instructions a check than before these (callgrind: 165,000 beside
+// 246,000).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

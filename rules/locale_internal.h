@@ -194,7 +194,7 @@ public:
   int16_t Obscurement() const { return blocked_ ? int16_t{-1} : Sat16(O_); }
 
 private:
-  template <bool kStopEarly, bool kCells>
+  template <bool kStopEarly, bool kCells, bool kXLong>
   void Walk(int32_t Enough);
 
   GameBoardPtr gb_;

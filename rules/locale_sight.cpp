@@ -308,13 +308,19 @@ void SightLine::WalkUntil(int32_t Enough) {
   // was gathered at every step.
   const bool all = Enough == std::numeric_limits<int32_t>::max();
   if (cells_ != nullptr) {
-    all ? Walk<false, true>(Enough) : Walk<true, true>(Enough);
+    if (xl_) {
+      all ? Walk<false, true, true>(Enough) : Walk<true, true, true>(Enough);
+    } else {
+      all ? Walk<false, true, false>(Enough) : Walk<true, true, false>(Enough);
+    }
+  } else if (xl_) {
+    all ? Walk<false, false, true>(Enough) : Walk<true, false, true>(Enough);
   } else {
-    all ? Walk<false, false>(Enough) : Walk<true, false>(Enough);
+    all ? Walk<false, false, false>(Enough) : Walk<true, false, false>(Enough);
   }
 }
 
-template <bool kStopEarly, bool kCells>
+template <bool kStopEarly, bool kCells, bool kXLong>
 void SightLine::Walk(int32_t Enough) {
   // Everything in locals: the terrain lookup may log, and the compiler
   // would read the members again after every step.
@@ -322,7 +328,6 @@ void SightLine::Walk(int32_t Enough) {
   [[maybe_unused]] const SightCells* cells = cells_;
   const int L = L_, den = den_, sStep = sStep_, sCarry = sCarry_, sIncR = sIncR_, lStep = lStep_;
   const int zden = zden_, zStep = zStep_, zCarry = zCarry_, zIncR = zIncR_;
-  const bool xl = xl_;
   int t = t_, l = l_, sv = sv_, sr = sr_, zv = zv_, zr = zr_;
   int32_t O = O_;
   bool blocked = false;
@@ -343,8 +348,8 @@ void SightLine::Walk(int32_t Enough) {
     }
     // sv stays above 0 (every point lies on the map), the height may not.
     const int h = sv / 10;
-    const int px = xl ? l : h;
-    const int py = xl ? h : l;
+    const int px = kXLong ? l : h;
+    const int py = kXLong ? h : l;
     const int pz = (zv < 0 ? zv - 10 : zv) / 10;
     bool blocks;
     if constexpr (kCells) {
