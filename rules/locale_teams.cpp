@@ -373,8 +373,52 @@ int32_t NumActiveMasters(GameBoardPtr GB, int32_t Team, int32_t Limit) {
   return CountBoardMasters(GB, Team, [](VrennPtr m) { return VrennActive(m); }, Limit);
 }
 
+namespace {
+
+// Where the last search of a board found a team's active master: the
+// scene loop asks after every action whether each side still has one, and
+// the board's list fills with wrecks in front of it, each tested in full.
+// It is only where to look first: it is used only while it is still on the
+// board's list (found there by its address alone, never read otherwise)
+// and is tested in full, so a stale one costs a walk of the list's links.
+struct ActiveSeen {
+  const GameBoard* gb = nullptr;
+  int32_t team = 0;
+  const Vrenn* master = nullptr;
+};
+ActiveSeen g_activeSeen[4];
+int g_activeSeenNext = 0;
+
+bool ActiveOf(VrennPtr m, int32_t Team) { return !Marked(m) && TeamOf(m) == Team && OnTheMap(m) && VrennActive(m); }
+
+}  // namespace
+
 bool HasActiveMaster(GameBoardPtr GB, int32_t Team) {
-  return NumActiveMasters(GB, Team, 1) > 0;
+  if (GB == nullptr) return false;
+  ActiveSeen* seen = nullptr;
+  for (ActiveSeen& s : g_activeSeen) {
+    if (s.gb == GB && s.team == Team) seen = &s;
+  }
+  if (seen == nullptr) {
+    seen = &g_activeSeen[g_activeSeenNext];
+    g_activeSeenNext = (g_activeSeenNext + 1) % 4;
+    *seen = ActiveSeen{GB, Team, nullptr};
+  }
+  if (seen->master != nullptr) {
+    for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+      if (m != seen->master) continue;
+      if (ActiveOf(m, Team)) return true;
+      break;
+    }
+  }
+  seen->master = nullptr;
+  for (VrennPtr m = GB->Meks; m != nullptr; m = m->Next) {
+    if (ActiveOf(m, Team)) {
+      seen->master = m;
+      return true;
+    }
+  }
+  return false;
 }
 
 int32_t NumOperationalMasters(GameBoardPtr GB, int32_t Team) {

@@ -304,6 +304,62 @@ TEST_F(TeamBoard, TheBestMatchReadsHeightsOnlyToCompare) {
   EXPECT_GT(picked, 20);
 }
 
+// A side's active master is looked for first where it was last found; the
+// answer is the full count's through every change to that master and the
+// board, asked for several boards and sides in turn.
+TEST_F(TeamBoard, AnActiveMasterIsLookedForFirstWhereItWasFound) {
+  Board other;
+  auto mek = [](GameBoardPtr gb, int32_t team, int x) {
+    VrennPtr m = OnBoard(gb, Walker(60));
+    SetTeam(m, team);
+    Place(m, x, 5);
+    return m;
+  };
+  // A mecha whose pilot is dead does not work.
+  auto wreck = [](VrennPtr m) { Destroy(LocatePilot(m)); };
+  wreck(mek(b, 1, 1));
+  wreck(mek(b, 1, 2));
+  VrennPtr a = mek(b, 1, 3);
+  VrennPtr c = mek(b, 1, 4);
+  VrennPtr d = mek(b, 2, 5);
+  VrennPtr e = mek(other, 1, 6);
+  // Four sides of two boards, as many as are remembered at once; a fifth
+  // pushes one out.
+  std::vector<int32_t> teams = {1, 2};
+  auto expectAsCounted = [&](const char* when) {
+    for (GameBoardPtr gb : {static_cast<GameBoardPtr>(b), static_cast<GameBoardPtr>(other)}) {
+      for (int32_t team : teams) {
+        EXPECT_EQ(HasActiveMaster(gb, team), NumActiveMasters(gb, team) > 0)
+            << when << ", team " << team << (gb == other ? " on the other board" : "");
+      }
+    }
+  };
+  expectAsCounted("at first");
+  ASSERT_TRUE(HasActiveMaster(b, 1));
+  wreck(a);
+  expectAsCounted("the first found wrecked");
+  Place(c, 0, 5);
+  expectAsCounted("the second off the map");
+  EXPECT_FALSE(HasActiveMaster(b, 1));
+  Place(c, 4, 5);
+  expectAsCounted("the second back");
+  SetTeam(c, 2);
+  expectAsCounted("the second changing sides");
+  teams = {3, 1, 2};
+  expectAsCounted("a fifth side asked");
+  teams = {1, 2};
+  c->G = VG_DISPOSEVRENN;
+  expectAsCounted("the second marked");
+  c->G = VG_MECHA;
+  RemoveVrenn(b->Meks, d);
+  expectAsCounted("the other side's one gone");
+  wreck(e);
+  expectAsCounted("the other board's one wrecked");
+  EXPECT_TRUE(HasActiveMaster(b, 2));
+  EXPECT_FALSE(HasActiveMaster(other, 1));
+  EXPECT_FALSE(HasActiveMaster(nullptr, 1));
+}
+
 TEST_F(TeamBoard, SafeAreaAndTeamCounts) {
   Member(1, 5, 5);
   EXPECT_TRUE(IsSafeArea(b));
