@@ -474,8 +474,17 @@ bool TeamHasSkill(GameBoardPtr GB, int32_t Team, int Skill) {
 
 bool TeamCanSeeTarget(GameBoardPtr GB, int32_t Team, VrennPtr Target) {
   if (Marked(Target)) return false;
-  if (AreAllies(GB, Team, TeamOf(Target))) return true;
-  if (IsMasterVrenn(Target)) {
+  // A side is its own ally without a look at the scene's team records,
+  // which the relations walk: its own members and its own marks are asked
+  // first, as the relations would answer them.
+  const int32_t side = LancemateAsPlayer(Team);
+  const int32_t targetTeam = TeamOf(Target);
+  if (LancemateAsPlayer(targetTeam) == side) return true;
+  const bool master = IsMasterVrenn(Target);
+  if (master && AnySpottedMark(Target, [&](int16_t spotter) { return LancemateAsPlayer(spotter) == side; }))
+    return true;
+  if (AreAllies(GB, Team, targetTeam)) return true;
+  if (master) {
     return AnySpottedMark(Target, [&](int16_t spotter) { return AreAllies(GB, spotter, Team); });
   }
   if (GB == nullptr) return false;

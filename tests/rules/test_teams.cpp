@@ -360,6 +360,60 @@ TEST_F(TeamBoard, AnActiveMasterIsLookedForFirstWhereItWasFound) {
   EXPECT_FALSE(HasActiveMaster(nullptr, 1));
 }
 
+// Whether a side sees a target as the rule puts it: an ally of the
+// target's side, or of a side that spotted it; a thing that is not a
+// master where its square is seen.
+bool PlainCanSee(GameBoardPtr gb, int32_t team, VrennPtr target) {
+  if (AreAllies(gb, team, NAttValue(target->NA, NAG_LOCATION, NAS_TEAM))) return true;
+  if (!IsMasterVrenn(target)) {
+    Point p = VrennCurrentLocation(target);
+    return OnTheMap(p.X, p.Y) && gb->Map(p.X, p.Y).Visible;
+  }
+  for (NAttPtr a = target->NA; a != nullptr; a = a->Next) {
+    if (a->G == NAG_VISIBILITY && a->V == NAV_SPOTTED && AreAllies(gb, a->S, team)) return true;
+  }
+  return false;
+}
+
+// A side's own members and own marks are asked before the team records;
+// the answer is the rule's for sides with and without records, allied,
+// hostile and neutral, the lancemates' side, and targets marked by none,
+// by their watcher, by its allies or by others.
+TEST_F(TeamBoard, OwnMarksAreAskedBeforeTheTeamRecords) {
+  VrennPtr t1 = Team(1);
+  VrennPtr t2 = Team(2);
+  VrennPtr t4 = Team(4);
+  SetNAtt(t1->NA, NAG_SIDEREACTION, 2, NAV_AREENEMIES);
+  SetNAtt(t1->NA, NAG_SIDEREACTION, 4, NAV_AREALLIES);
+  SetNAtt(t4->NA, NAG_SIDEREACTION, 1, NAV_AREALLIES);
+  SetNAtt(t2->NA, NAG_SIDEREACTION, 1, NAV_AREENEMIES);
+  const int32_t sides[] = {1, 2, 3, 4, 5, NAV_LANCEMATETEAM, 0};
+  std::vector<VrennPtr> targets;
+  for (int32_t side : sides) targets.push_back(Member(side, 4, 4));
+  VrennPtr item = OnBoard(b, Part(nullptr, VG_SWAG, 0, 1, 0));
+  Place(item, 5, 5);
+  b->Map(5, 5).Visible = true;
+  targets.push_back(item);
+  int seen = 0;
+  int unseen = 0;
+  // Marks added one side at a time, the earlier ones kept.
+  for (int32_t marker : {0, 2, 1, 5, 4, 3}) {
+    if (marker != 0)
+      for (VrennPtr t : targets) SetNAtt(t->NA, NAG_VISIBILITY, static_cast<int16_t>(marker), NAV_SPOTTED);
+    for (VrennPtr t : targets) {
+      for (int32_t watcher : sides) {
+        const bool plain = PlainCanSee(b, watcher, t);
+        EXPECT_EQ(TeamCanSeeTarget(b, watcher, t), plain)
+            << "side " << watcher << " watching a member of " << NAttValue(t->NA, NAG_LOCATION, NAS_TEAM)
+            << " after the marks of " << marker;
+        ++(plain ? seen : unseen);
+      }
+    }
+  }
+  EXPECT_GT(seen, 0);
+  EXPECT_GT(unseen, 0);
+}
+
 TEST_F(TeamBoard, SafeAreaAndTeamCounts) {
   Member(1, 5, 5);
   EXPECT_TRUE(IsSafeArea(b));
