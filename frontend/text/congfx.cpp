@@ -168,10 +168,14 @@ void DrawZoneBorder(int x1, int y1, int x2, int y2, std::uint8_t color) {
   const bool plain = crt::ByteClass('+') < 2 && crt::ByteClass('-') < 2 && crt::ByteClass('|') < 2;
   if (plain && x1 + 1 < x2 && y1 + 1 < y2) {
     const int w = x2 - x1 + 1, h = y2 - y1 - 1;
-    std::vector<unsigned char> row(static_cast<std::size_t>(w), '-');
+    // The marks are made in room kept for them: every panel and every
+    // whole map draws a border.
+    thread_local std::vector<unsigned char> row, side;
+    thread_local std::vector<std::uint8_t> colours;
+    row.assign(static_cast<std::size_t>(w), '-');
     row.front() = row.back() = '+';
-    const std::vector<unsigned char> side(static_cast<std::size_t>(h), '|');
-    const std::vector<std::uint8_t> colours(static_cast<std::size_t>(h), color);
+    side.assign(static_cast<std::size_t>(h), '|');
+    colours.assign(static_cast<std::size_t>(h), color);
     if (crt::PutRow(x1, y1, row.data(), w, color, 0) && crt::PutRow(x1, y2, row.data(), w, color, 0) &&
         crt::PutColumn(x1, y1 + 1, side.data(), colours.data(), h, 0) &&
         crt::PutColumn(x2, y1 + 1, side.data(), colours.data(), h, 0)) {
