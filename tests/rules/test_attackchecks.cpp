@@ -172,7 +172,7 @@ TEST_F(AttackChecks, OneCheckerAnswersEveryWeaponAndTargetAsTheWalk) {
   targets.push_back(rider.arm);
   ArmedMecha off = MakeArmedMecha(b_, -5, 12);
   targets.push_back(off.mek);
-  VrennPtr nowhere = boardkit::MakeMecha(GS_BATTROID).mek;
+  VrennPtr nowhere = boardkit::OnBoard(b_, boardkit::MakeMecha(GS_BATTROID).mek);  // freed with the board
   targets.push_back(nowhere);
   targets.push_back(nullptr);
 
