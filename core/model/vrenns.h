@@ -152,11 +152,12 @@ inline void NAttLayoutChanged() { ++g_natt_layout_epoch; }
 // list's head then, the last node of each slot (nil when there was none),
 // its visibility nodes in list order (marks; numMarks -1 when there were
 // more than fit) and the layout epoch. A memo with epoch 0 was never
-// filled. The loop's clock (the move and call times) and a character's
-// damage check (its damage, material and Vitality rank) are read from it
-// too. Every read tests the head and the epoch: they share the first cache
-// line with the slots read most (a spot search reads X and Y of every thing
-// on the board, the loop both times of every master every second).
+// filled. The loop's clock (the move and call times), a character's damage
+// check (its damage, material and Vitality rank) and the facing a move
+// steps along are read from it too. Every read tests the head and the
+// epoch: they share the first cache line with the slots read most (a spot
+// search reads X and Y of every thing on the board, the loop both times of
+// every master every second).
 struct alignas(64) PlaceMemo {
   static constexpr int kMarks = 3;
   const NAtt* head = nullptr;
@@ -171,6 +172,7 @@ struct alignas(64) PlaceMemo {
   const NAtt* damage = nullptr;
   const NAtt* material = nullptr;
   const NAtt* vitality = nullptr;
+  const NAtt* facing = nullptr;
   const NAtt* marks[kMarks] = {nullptr, nullptr, nullptr};
   int8_t numMarks = 0;
 };
