@@ -27,16 +27,17 @@ inline VrennPtr RootOf(VrennPtr v) {
 }
 
 // Where a vrenn stands, its team and how it moves, by its own list: X, Y,
-// the team, the move mode and the move action as NAttValue reads them (the
-// last node of a slot counts). The board's searches ask this of every
-// thing on the board for every square they look at, and a list is some
-// twenty nodes long, a third of them removed entries waiting for the purge;
-// so the nodes that held them are remembered beside the list (the vrenn's
-// Place) and read again directly while the memo still holds: the list's
-// head and the layout epoch unchanged (nothing freed, moved or put in a new
-// order, nothing new in front), and the node read still of its slot (not
-// marked removed). A new node can only have come in front, where it does
-// not count. Otherwise the list is walked and the memo filled afresh.
+// the team, the facing, the move mode and the move action as NAttValue
+// reads them (the last node of a slot counts). The board's searches ask
+// this of every thing on the board for every square they look at, and a
+// list is some twenty nodes long, a third of them removed entries waiting
+// for the purge; so the nodes that held them are remembered beside the
+// list (the vrenn's Place) and read again directly while the memo still
+// holds: the list's head and the layout epoch unchanged (nothing freed,
+// moved or put in a new order, nothing new in front), and the node read
+// still of its slot (not marked removed). A new node can only have come in
+// front, where it does not count. Otherwise the list is walked and the
+// memo filled afresh.
 void RememberPlace(const Vrenn* v);
 // The debug build checks every answer of the memo against a walk.
 void CheckPlace(const Vrenn* v, int16_t g, int16_t s, int32_t value);
@@ -84,6 +85,9 @@ inline int32_t MoveModeOf(const Vrenn* v) {
 }
 inline int32_t MoveActionOf(const Vrenn* v) {
   return v == nullptr ? 0 : Remembered(v, &PlaceMemo::moveAction, NAG_ACTION, NAS_MOVEACTION);
+}
+inline int32_t FacingOf(const Vrenn* v) {
+  return v == nullptr ? 0 : Remembered(v, &PlaceMemo::facing, NAG_LOCATION, NAS_D);
 }
 
 // Calls f(team) for each spotted mark of the vrenn (a visibility node with

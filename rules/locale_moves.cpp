@@ -25,7 +25,7 @@ Point VrennDestination(VrennPtr Mek) {
   if (Marked(Mek)) return Point{-1, -1, 0};
   Point p = VrennCurrentLocation(Mek);
   VrennPtr r = RootOf(Mek);
-  const DirStep& d = AngDirOf(NAttOf(r, NAG_LOCATION, NAS_D));
+  const DirStep& d = AngDirOf(FacingOf(r));
   int32_t act = MoveActionOf(r);
   if (act == NAV_NORMSPEED || act == NAV_FULLSPEED) {
     p.X = Sat16(p.X + d.dX);
@@ -163,7 +163,7 @@ int16_t CalcMoveTime(VrennPtr Mek, GameBoardPtr GB, MoveRates& Rates) {
   int32_t act = MoveActionOf(r);
   if (act == NAV_NORMSPEED || act == NAV_FULLSPEED || act == NAV_REVERSE) {
     T = T * (100 + CalcTerrainMod(Mek, GB, Rates)) / 100;
-    if (NAttOf(r, NAG_LOCATION, NAS_D) % 2 != 0) T = T * 141 / 100;
+    if (FacingOf(r) % 2 != 0) T = T * 141 / 100;
   }
   if (T < MINMOVETIME) T = MINMOVETIME;
   return Sat16(T);

@@ -52,6 +52,7 @@ void RememberPlace(const Vrenn* v) {
       if (a->S == NAS_X) m.x = a;
       else if (a->S == NAS_Y) m.y = a;
       else if (a->S == NAS_TEAM) m.team = a;
+      else if (a->S == NAS_D) m.facing = a;
     } else if (a->G == NAG_ACTION) {
       if (a->S == NAS_MOVEMODE) m.moveMode = a;
       else if (a->S == NAS_MOVEACTION) m.moveAction = a;

@@ -69,6 +69,7 @@ void ExpectPlace(VrennPtr v, const std::string& step) {
     EXPECT_EQ(MarksRemembered(v), MarksWalked(v)) << step;
     EXPECT_EQ(locale_detail::MoveModeOf(v), NAttValue(v->NA, NAG_ACTION, NAS_MOVEMODE)) << step;
     EXPECT_EQ(locale_detail::MoveActionOf(v), NAttValue(v->NA, NAG_ACTION, NAS_MOVEACTION)) << step;
+    EXPECT_EQ(locale_detail::FacingOf(v), NAttValue(v->NA, NAG_LOCATION, NAS_D)) << step;
     int32_t eta = -1, call = -1;
     ActionTimesOf(v, eta, call);
     EXPECT_EQ(eta, NAttValue(v->NA, NAG_ACTION, NAS_MOVEETA)) << step;
@@ -111,6 +112,11 @@ TEST(Place, FollowsEveryChangeOfTheList) {
          SetNAtt(v->NA, NAG_SKILL, 5, 3);
        }},
       {"X removed", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_X, 0); }},
+      {"turned", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_D, 3); }},
+      {"turned in place", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_D, 7); }},
+      {"a duplicate facing in front does not count", [&] { Prepend(v, NAG_LOCATION, NAS_D, 5); }},
+      {"the last facing removed: the one in front counts", [&] { RemoveNAtt(v->NA, LastOf(v, NAG_LOCATION, NAS_D)); }},
+      {"turned to the first direction", [&] { SetNAtt(v->NA, NAG_LOCATION, NAS_D, 0); }},
       {"spotted by two teams", [&] {
          SetNAtt(v->NA, NAG_VISIBILITY, 1, NAV_SPOTTED);
          SetNAtt(v->NA, NAG_VISIBILITY, 2, NAV_SPOTTED);
