@@ -42,10 +42,16 @@
 // terrain once, the weapon choice read skills and defences once, movement
 // weighed a master once, the text map wrote its cells directly and the
 // name and message lists were indexed.
-// Most of the rest: the hot-map fill (about a tenth), the search of every
-// thing on the board for each square a move or redraw tests (FindBestMatch,
-// MatchesPattern), the fly rate worked out again for a flyer's height, and
-// mass and pilot searches that walk a mecha's whole tree.
+// Then about 11,400-11,900 on a quiet machine (beside 8,000-8,200 for the
+// build before, alternating): a master's speeds kept for one movement step
+// and its height asked of them only where it can differ, each row's hot-map
+// costs kept while the terrain stays and recent fields remembered, sight
+// checks alone walking the board once with their buffers kept, the target
+// scan's range and arc read once per shooter and weapon choice, cheaper
+// part, mass and pilot walks, and name lookups ending on their first byte.
+// Most of the rest: the first speed worked out in each step (a walk of the
+// legs and the whole tree's mass), the hot-map fill, the pilot searches and
+// the other masters looking back at a mover in each sight check.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

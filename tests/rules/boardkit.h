@@ -108,6 +108,16 @@ inline VrennPtr Walker(int32_t mass, int16_t form = GS_BATTROID) {
   return m.mek;
 }
 
+// An aerofighter with flight jets, in the air with that move action.
+inline Mecha Aloft(int16_t action) {
+  Mecha f = MakeMecha(GS_AEROFIGHTER, false);
+  Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
+  SetMass(f.mek, 20);
+  SetMode(f.mek, MM_FLY);
+  SetAction(f.mek, action);
+  return f;
+}
+
 inline void Free(VrennPtr& v) { DisposeVrenn(v); }
 
 // Gives the board a scene inside an adventure that holds a faction of that

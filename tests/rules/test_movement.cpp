@@ -648,14 +648,7 @@ bool PlainBlocked(VrennPtr Mek, GameBoardPtr GB, int X, int Y) {
 }
 
 // An aerofighter in the air at normal speed.
-Mecha Flier() {
-  Mecha f = MakeMecha(GS_AEROFIGHTER, false);
-  Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
-  SetMass(f.mek, 20);
-  SetMode(f.mek, MM_FLY);
-  SetAction(f.mek, NAV_NORMSPEED);
-  return f;
-}
+Mecha Flier() { return Aloft(NAV_NORMSPEED); }
 
 // Others standing in the way: on the ground at 11,10, in the air at 9,9,
 // and a wreck at 10,11.

@@ -161,16 +161,6 @@ TEST_F(TeamBoard, AltitudeOfWalkersAndSkimmersInWater) {
   EXPECT_EQ(CalcObscurement(pc, 5, 5, b), -1);
 }
 
-// An aerofighter that flies, in the air with that action.
-Mecha Aloft(int16_t action) {
-  Mecha f = MakeMecha(GS_AEROFIGHTER, false);
-  Part(f.mek, VG_MOVESYS, GS_FLIGHTJETS, 10, 2);
-  SetMass(f.mek, 20);
-  SetMode(f.mek, MM_FLY);
-  SetAction(f.mek, action);
-  return f;
-}
-
 // The height as the rule gives it: the ground's, but for a skimmer that
 // can skim (never below the water's surface) and a flyer in motion that can
 // fly and works (5).
