@@ -2,7 +2,6 @@
 #include "rules/boardplay.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/base/errmsg.h"
 #include "core/base/i18nmsg.h"
@@ -178,9 +177,8 @@ TeamRelation TeamRelationOfStanding(GameBoardPtr GB, VrennPtr Mek) {
   }
 #ifdef ZORVA_DEBUG
   if (working != VrennOperational(Mek)) {
-    ErrorMessage_Fork("FATAL: TeamRelationOfStanding asked of a vrenn that is destroyed, or it reads its pilot "
-                      "otherwise than VrennOperational.");
-    std::abort();
+    FatalMessage("FATAL: TeamRelationOfStanding asked of a vrenn that is destroyed, or it reads its pilot "
+                 "otherwise than VrennOperational.");
   }
 #endif
   return RelationOfWorking(GB, Mek, working);

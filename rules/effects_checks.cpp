@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 #include "core/base/errmsg.h"
 #include "core/base/texutil.h"
@@ -63,8 +62,7 @@ bool DistanceAtMost(int64_t DX, int64_t DY, int16_t R) {
 
 #ifdef ZORVA_DEBUG
 [[noreturn]] void StaleChecker() {
-  ErrorMessage_Fork("FATAL: a range and arc check kept an answer that no longer holds: something changed during its scan.");
-  std::abort();
+  FatalMessage("FATAL: a range and arc check kept an answer that no longer holds: something changed during its scan.");
 }
 #endif
 
@@ -549,8 +547,7 @@ namespace {
 
 #ifdef ZORVA_DEBUG
 [[noreturn]] void StaleSituation() {
-  ErrorMessage_Fork("FATAL: the situation of an attack kept a modifier that no longer holds: something changed during the choice.");
-  std::abort();
+  FatalMessage("FATAL: the situation of an attack kept a modifier that no longer holds: something changed during the choice.");
 }
 #endif
 

@@ -5,7 +5,6 @@
 #include "rules/locale.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "core/base/errmsg.h"
@@ -91,8 +90,7 @@ void CheckMarks(const Vrenn* v) {
   }
   while (same && k < m.numMarks) same = m.marks[k++]->G != NAG_VISIBILITY;
   if (same) return;
-  ErrorMessage_Fork("FATAL: the remembered visibility nodes of a vrenn are not its attributes'.");
-  std::abort();
+  FatalMessage("FATAL: the remembered visibility nodes of a vrenn are not its attributes'.");
 }
 
 void CheckPlace(const Vrenn* v, int16_t g, int16_t s, int32_t value) {
@@ -100,9 +98,8 @@ void CheckPlace(const Vrenn* v, int16_t g, int16_t s, int32_t value) {
   if (walked == value) return;
   // A list was changed behind the memo's back: some routine that frees,
   // moves or reorders attribute nodes does not call NAttLayoutChanged.
-  ErrorMessage_Fork("FATAL: the remembered attribute " + std::to_string(g) + " " + std::to_string(s) + " of a vrenn reads " +
-                    std::to_string(value) + ", its attributes " + std::to_string(walked) + ".");
-  std::abort();
+  FatalMessage("FATAL: the remembered attribute " + std::to_string(g) + " " + std::to_string(s) + " of a vrenn reads " +
+               std::to_string(value) + ", its attributes " + std::to_string(walked) + ".");
 }
 
 Stance StanceOf(const Vrenn* r) {

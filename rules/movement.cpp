@@ -3,7 +3,6 @@
 #include "rules/movement.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "core/base/errmsg.h"
@@ -329,8 +328,7 @@ int16_t JumpRate(VrennPtr Master, MoveRates& w) {
 // master during the calls that share the reading without forgetting it.
 void CheckKept(bool same, const char* what) {
   if (same) return;
-  ErrorMessage_Fork(std::string("FATAL: the kept ") + what + " of a master is not what it now reads.");
-  std::abort();
+  FatalMessage(std::string("FATAL: the kept ") + what + " of a master is not what it now reads.");
 }
 #endif
 

@@ -1,5 +1,6 @@
 #include "core/base/errmsg.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "core/base/program.h"
@@ -71,6 +72,11 @@ std::string EscapeLogText(const std::string& msg) {
 }
 
 void ErrorMessage_Fork(const std::string& msg) { WriteLogLine(EscapeLogText(msg)); }
+
+void FatalMessage(const std::string& msg) {
+  ErrorMessage_Fork(msg);
+  std::abort();
+}
 
 void ErrorMessage(const std::string& raw) {
   const std::string msg = EscapeLogText(raw);

@@ -18,6 +18,12 @@ std::string EscapeLogText(const std::string& msg);
 // whatever the log is shown on must not take orders from them.
 void ErrorMessage_Fork(const std::string& msg);
 
+// The log line, then the program stops at once (std::abort, so that a
+// debugger or a death test sees where). For the debug build's checks that
+// a remembered answer still is what a fresh reading gives: a mismatch is
+// a fault of the code, and going on would spread it.
+[[noreturn]] void FatalMessage(const std::string& msg);
+
 // The log line, and in the windowed programs a modal box titled "ERROR"
 // (with the same escaped text).
 void ErrorMessage(const std::string& msg);

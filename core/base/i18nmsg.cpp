@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 #include <unordered_map>
 
@@ -98,9 +97,8 @@ std::string Lookup(SAttPtr list, std::string_view whole) {
       }
 #ifdef ZORVA_DEBUG
       if (value != SAttValueInLongList(list, label)) {
-        ErrorMessage_Fork("FATAL: the index of a message list answers \"" + value + "\" for \"" + std::string(label) +
-                          "\", the list itself \"" + SAttValueInLongList(list, label) + "\".");
-        std::abort();
+        FatalMessage("FATAL: the index of a message list answers \"" + value + "\" for \"" + std::string(label) +
+                     "\", the list itself \"" + SAttValueInLongList(list, label) + "\".");
       }
 #endif
       return value;
@@ -209,8 +207,7 @@ std::string I18N_Name_WithDefault(const std::string& MsgLabel, const std::string
 #ifdef ZORVA_DEBUG
     const std::string label = ConcatenateLabel("", MsgLabel);
     if (!SAttValueInLongList(I18N_Name_SAtt, Cut(label)).empty()) {
-      ErrorMessage_Fork("FATAL: the name list's index finds no \"" + label + "\", the list itself does.");
-      std::abort();
+      FatalMessage("FATAL: the name list's index finds no \"" + label + "\", the list itself does.");
     }
 #endif
     return DefaultMsg;

@@ -1,7 +1,6 @@
 #include "world/ai/hotmaps.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <cstdint>
 #include <utility>
@@ -296,8 +295,7 @@ const CostLayer& CostsFor(GameBoardPtr GB, int MM, bool Walls) {
   const bool same = L.made && std::equal(std::begin(fresh), std::end(fresh), std::begin(L.cost));
   if (kept && !same) {
     // The terrain the costs were made from is the board's, yet they differ.
-    ErrorMessage_Fork("FATAL: the kept costs of a hot-map row are not the board's.");
-    std::abort();
+    FatalMessage("FATAL: the kept costs of a hot-map row are not the board's.");
   }
   if (!same) {
     std::copy(std::begin(fresh), std::end(fresh), std::begin(L.cost));
@@ -555,8 +553,7 @@ void Fill(GameBoardPtr GB, int N, int MM, bool Walls) {
     for (int y = 1; y <= YMAX; ++y) H[x - 1][y - 1] = g_dist[PadIndex(x, y)];
   }
   if (memo != nullptr && !std::equal(&H[0][0], &H[0][0] + XMAX * YMAX, &memo->field[0][0])) {
-    ErrorMessage_Fork("FATAL: a remembered hot map is not the field its fill gives.");
-    std::abort();
+    FatalMessage("FATAL: a remembered hot map is not the field its fill gives.");
   }
   if (memoised && memo == nullptr) Remember(layer.id, starts, H);
 }
