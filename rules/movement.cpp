@@ -139,8 +139,9 @@ bool HasActiveIntrinsic(VrennPtr Master, int G, int S) {
 
 namespace {
 
-// The rates below, each weighing the master through w: the public routines
-// make one Weight per calculation and pass it down.
+// The rates below, each reading the master's mass and other speeds
+// through w: the public routines make one MoveRates per calculation and
+// pass it down.
 
 int16_t WalkRate(VrennPtr Mek, MoveRates& w) {
   if (!Live(Mek)) return 0;
